@@ -1,0 +1,25 @@
+#include "app/CNIRS_VX31App.h"
+
+#include <QFontDatabase>
+
+#include "app/CNIRS_VX31Dlg.h"
+#include "platform/qt/QtServices.h"
+#include "platform/qt/QtSurface.h"
+
+namespace vx31 {
+
+CNIRS_VX31App::CNIRS_VX31App(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("nirs-vx31"));
+    registerFontSubstitutions();
+}
+
+int CNIRS_VX31App::InitInstance() {
+    QtServices services;
+    CNIRS_VX31Dlg dlg(services);
+    services.setParent(&dlg);
+    if (!dlg.OnInitDialog()) return 1;
+    dlg.exec();
+    return 0;
+}
+
+}  // namespace vx31

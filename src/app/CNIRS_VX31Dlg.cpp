@@ -1,0 +1,342 @@
+#include "app/CNIRS_VX31Dlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "app/StartUp.h"
+#include "platform/Text.h"
+
+namespace vx31 {
+
+namespace {
+
+// The template is in dialog units of its 9-point font; 1.5 pixels a unit
+// stands in until the layout places the visible controls.
+QRect dlu(int x, int y, int w, int h) {
+    return QRect(x * 3 / 2, y * 3 / 2, w * 3 / 2, h * 3 / 2);
+}
+
+enum class Kind { Button, DefaultButton, Frame, List, Combo, Label, Progress, HScroll, OwnerDraw };
+
+struct ControlSpec {
+    int id;
+    Kind kind;
+    const char16_t* text;
+    QRect rect;
+    bool visible;
+    bool enabled;
+};
+
+const ControlSpec kTemplate[] = {
+    {IDOK_, Kind::DefaultButton, u"OK", dlu(365, 7, 50, 16), false, false},
+    {IDCANCEL_, Kind::Button, u"キャンセル", dlu(365, 25, 50, 16), false, true},
+    {IDC_GRAPH, Kind::Frame, u"", dlu(302, 32, 20, 20), true, true},
+    {IDC_DOWNLOAD, Kind::Button, u"測定データのダウンロード", dlu(312, 210, 97, 14), false, false},
+    {IDC_SAVE_CSV, Kind::Button, u"CSVファイルへ保存", dlu(12, 318, 96, 14), true, true},
+    {IDC_LIST, Kind::List, u"", dlu(126, 280, 174, 74), true, true},
+    {IDC_ZOOM, Kind::Combo, u"", dlu(342, 300, 48, 77), true, true},
+    {IDC_ZOOM_LABEL, Kind::Label, u"拡大表示", dlu(306, 306, 28, 8), true, true},
+    {IDC_REMOVE, Kind::Button, u"リストから削除", dlu(306, 282, 96, 14), true, true},
+    {IDC_PRINT_HIDDEN, Kind::Button, u"印刷", dlu(312, 168, 96, 14), false, false},
+    {IDC_SD_IMPORT, Kind::Button, u"SDカードの読み込み", dlu(12, 282, 97, 14), true, true},
+    {IDC_OPEN, Kind::Button, u"ファイルを開く", dlu(12, 300, 96, 14), true, true},
+    {IDC_ERASE, Kind::Button, u"測定データの消去", dlu(312, 186, 96, 14), false, false},
+    {IDC_PROGRESS, Kind::Progress, u"", dlu(312, 228, 80, 14), false, false},
+    {IDC_HSCROLL, Kind::HScroll, u"", dlu(330, 260, 40, 11), false, true},
+    {IDC_AVERAGE, Kind::Combo, u"", dlu(342, 318, 48, 30), true, true},
+    {IDC_AVERAGE_LABEL, Kind::Label, u"移動平均", dlu(306, 324, 28, 8), true, true},
+    {IDC_STORE_A, Kind::Combo, u"", dlu(342, 336, 48, 30), false, false},
+    {IDC_STORE_B, Kind::Combo, u"", dlu(306, 60, 48, 30), false, false},
+    {IDC_MAKER_LOGO, Kind::OwnerDraw, u"", dlu(318, 144, 20, 20), true, true},
+    {IDC_MAKER_REF, Kind::OwnerDraw, u"", dlu(342, 144, 20, 21), false, true},
+    {IDC_TITLE, Kind::Label, u"Viewer", dlu(12, 12, 21, 8), true, true},
+    {IDC_PRINT, Kind::Button, u"印刷", dlu(12, 336, 96, 14), true, true},
+    {IDC_PRODUCT_LOGO, Kind::OwnerDraw, u"", dlu(366, 144, 20, 20), true, true},
+    {IDC_PRODUCT_REF, Kind::OwnerDraw, u"", dlu(390, 144, 20, 20), true, true},
+    {IDC_SCRATCH, Kind::Combo, u"", dlu(306, 78, 48, 30), false, false},
+};
+
+}  // namespace
+
+CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, std::optional<ScreenMetrics> screen, QWidget* parent)
+    : QDialog(parent), services_(services), injectedScreen_(screen) {
+    setWindowTitle(QStringLiteral("NIRS解析プログラム Orvek"));
+    // A modal frame with a system menu and close box, no minimise/maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icon128.png")));
+    setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
+    resize(dlu(0, 0, 422, 366).size());
+    setMouseTracking(true);
+    createControls();
+    wireMessageMap();
+}
+
+CNIRS_VX31Dlg::~CNIRS_VX31Dlg() {
+    timer1_.stop();
+    qApp->removeEventFilter(this);
+}
+
+QWidget* CNIRS_VX31Dlg::control(int id) const {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void CNIRS_VX31Dlg::createControls() {
+    for (const ControlSpec& spec : kTemplate) {
+        QWidget* w = nullptr;
+        const QString text = QString::fromUtf16(spec.text);
+        switch (spec.kind) {
+            case Kind::Button:
+            case Kind::DefaultButton: {
+                auto* b = new QPushButton(text, this);
+                b->setDefault(spec.kind == Kind::DefaultButton);
+                w = b;
+                break;
+            }
+            case Kind::Frame:
+                w = new SurfaceControl(this, true);
+                break;
+            case Kind::OwnerDraw:
+                w = new SurfaceControl(this, false);
+                break;
+            case Kind::List: {
+                auto* l = new QListWidget(this);
+                l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                l->setSelectionMode(QAbstractItemView::SingleSelection);
+                l->setUniformItemSizes(true);
+                w = l;
+                break;
+            }
+            case Kind::Combo: {
+                auto* c = new QComboBox(this);
+                c->setEditable(true);  // a drop-down combo box has an edit field
+                c->setInsertPolicy(QComboBox::NoInsert);
+                w = c;
+                break;
+            }
+            case Kind::Label:
+                w = new QLabel(text, this);
+                break;
+            case Kind::Progress: {
+                auto* p = new QProgressBar(this);
+                p->setRange(0, 100);
+                p->setValue(0);
+                p->setTextVisible(false);
+                w = p;
+                break;
+            }
+            case Kind::HScroll:
+                w = new QScrollBar(Qt::Horizontal, this);
+                break;
+        }
+        w->setObjectName(QStringLiteral("control%1").arg(spec.id));
+        w->setGeometry(spec.rect);
+        w->setVisible(spec.visible);
+        w->setEnabled(spec.enabled);
+        // The graph and logo statics let pointer events through to the
+        // window, which converts them to graph coordinates itself.
+        if (spec.kind == Kind::Frame || spec.kind == Kind::OwnerDraw)
+            w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        controls_[spec.id] = w;
+    }
+}
+
+void CNIRS_VX31Dlg::wireMessageMap() {
+    auto button = [this](int id) { return static_cast<QPushButton*>(control(id)); };
+    auto combo = [this](int id) { return static_cast<QComboBox*>(control(id)); };
+    connect(button(IDOK_), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnEmpty);
+    connect(button(IDC_DOWNLOAD), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnEmpty);
+    connect(button(IDCANCEL_), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnCancel);
+    connect(button(IDC_REMOVE), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnRemoveFromList);
+    connect(button(IDC_SAVE_CSV), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnSaveCsv);
+    connect(button(IDC_SD_IMPORT), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnSdImport);
+    connect(button(IDC_OPEN), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnOpenFiles);
+    connect(button(IDC_PRINT_HIDDEN), &QPushButton::clicked, this, [] {});
+    connect(button(IDC_ERASE), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnErase);
+    connect(button(IDC_PRINT), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnPrint);
+    auto* list = static_cast<QListWidget*>(control(IDC_LIST));
+    connect(list, &QListWidget::currentRowChanged, this, [this](int) { OnListSelChange(); });
+    connect(list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OnEmpty(); });
+    connect(combo(IDC_ZOOM), &QComboBox::editTextChanged, this, [this](const QString&) { OnZoomEditUpdate(); });
+    connect(combo(IDC_ZOOM), &QComboBox::activated, this, [this](int) { OnZoomSelChange(); });
+    connect(combo(IDC_AVERAGE), &QComboBox::activated, this, [this](int) { OnAverageSelChange(); });
+    connect(&timer1_, &QTimer::timeout, this, [this] { OnTimer(1); });
+}
+
+ScreenMetrics CNIRS_VX31Dlg::readScreenMetrics() const {
+    if (injectedScreen_) return *injectedScreen_;
+    ScreenMetrics m;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return m;
+    const QRect avail = screen->availableGeometry();
+    // The client area of a full-screen window: the work area less a title bar.
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QMenuBar probe;
+    probe.addMenu(QStringLiteral("X"));
+    m.screenWidth = avail.width();
+    m.screenHeight = avail.height() - titleBar;
+    m.menuHeight = std::max(1, probe.sizeHint().height());
+    return m;
+}
+
+bool CNIRS_VX31Dlg::OnInitDialog() {
+    // Controls exist from the constructor (the template and its binding).
+    state_.measurementExtension = u".VMR";
+    state_.screen = clampScreenMetrics(readScreenMetrics());
+    const std::u16string cwd = services_.currentDirectory();
+    state_.closingRequested = 0;
+    state_.record.initialise();
+    state_.comPortNames = makeComPortNames();
+
+    auto* zoom = static_cast<QComboBox*>(control(IDC_ZOOM));
+    QtComboBox zoomBox(zoom);
+    zoomBox.resetContent();
+    for (const auto& t : zoomItemTexts()) zoomBox.insertString(-1, t);
+    zoomBox.setCurSel(1);
+    auto* average = static_cast<QComboBox*>(control(IDC_AVERAGE));
+    QtComboBox averageBox(average);
+    averageBox.resetContent();
+    for (const auto& t : averageItemTexts()) averageBox.insertString(-1, t);
+    averageBox.setCurSel(0);
+
+    const auto wd = dataWorkingDirectory(cwd);
+    if (!wd) {
+        // Cutting the path would archive into a different folder: refuse.
+        services_.messageBox(workingDirectoryTooLongMessage(cwd));
+        return false;
+    }
+    state_.workingDirectory = *wd;
+    prepareDataFolder(services_, state_.workingDirectory);
+
+    zoomEditHandle_ = zoom->lineEdit();
+    smoothingEditHandle_ = average->lineEdit();
+
+    qApp->installEventFilter(this);
+    timer1_.start(1000);
+    startedUp_ = true;
+    return true;
+}
+
+void CNIRS_VX31Dlg::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    OnShowWindow();
+}
+
+void CNIRS_VX31Dlg::OnShowWindow() {
+    const int w = state_.screen.screenWidth;
+    const int h = state_.screen.screenHeight + state_.screen.menuHeight;
+    // The outer frame is placed at 0,0 with W x (H + M); the client area is
+    // what remains inside the window manager's decoration.
+    const QRect frame = frameGeometry(), client = geometry();
+    const int extraW = std::max(0, frame.width() - client.width());
+    const int extraH = std::max(0, frame.height() - client.height());
+    move(0, 0);
+    resize(std::max(1, w - extraW), std::max(1, h - extraH));
+}
+
+void CNIRS_VX31Dlg::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    OnPaint();
+}
+
+void CNIRS_VX31Dlg::OnPaint() {}
+
+void CNIRS_VX31Dlg::closeEvent(QCloseEvent* e) {
+    OnClose();
+    e->accept();
+}
+
+void CNIRS_VX31Dlg::OnClose() {
+    state_.closingRequested = 1;
+    if (!closing_) OnCancel();
+}
+
+void CNIRS_VX31Dlg::reject() { OnCancel(); }
+
+void CNIRS_VX31Dlg::accept() { OnEmpty(); }
+
+void CNIRS_VX31Dlg::OnCancel() {
+    state_.closingRequested = 1;
+    if (closing_) return;
+    closing_ = true;
+    timer1_.stop();
+    QDialog::reject();
+}
+
+void CNIRS_VX31Dlg::OnEmpty() {}
+
+void CNIRS_VX31Dlg::keyPressEvent(QKeyEvent* e) {
+    // Enter goes to the OK command, which does nothing; Escape cancels.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isVisible() && b->isEnabled()) {
+            b->click();  // a focused push button takes Enter as its own click
+        } else {
+            OnEmpty();
+        }
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void CNIRS_VX31Dlg::OnTimer(int id) {
+    if (id != 1) return;
+}
+
+void CNIRS_VX31Dlg::OnRemoveFromList() {}
+void CNIRS_VX31Dlg::OnSaveCsv() {}
+void CNIRS_VX31Dlg::OnZoomEditUpdate() {}
+void CNIRS_VX31Dlg::OnZoomSelChange() {}
+void CNIRS_VX31Dlg::OnSdImport() {}
+void CNIRS_VX31Dlg::OnOpenFiles() {}
+void CNIRS_VX31Dlg::OnListSelChange() {}
+void CNIRS_VX31Dlg::OnErase() {}
+void CNIRS_VX31Dlg::OnAverageSelChange() {}
+void CNIRS_VX31Dlg::OnPrint() {}
+void CNIRS_VX31Dlg::OnLButtonDown(int, int, Qt::KeyboardModifiers) {}
+void CNIRS_VX31Dlg::OnLButtonUp(int, int, Qt::KeyboardModifiers) {}
+void CNIRS_VX31Dlg::OnMouseMove(int, int, Qt::KeyboardModifiers, bool) {}
+
+void CNIRS_VX31Dlg::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        const QPoint p = e->position().toPoint();
+        OnLButtonDown(p.x(), p.y(), e->modifiers());
+    }
+    QDialog::mousePressEvent(e);
+}
+
+void CNIRS_VX31Dlg::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        const QPoint p = e->position().toPoint();
+        OnLButtonUp(p.x(), p.y(), e->modifiers());
+    }
+    QDialog::mouseReleaseEvent(e);
+}
+
+void CNIRS_VX31Dlg::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    OnMouseMove(p.x(), p.y(), e->modifiers(), (e->buttons() & Qt::LeftButton) != 0);
+    QDialog::mouseMoveEvent(e);
+}
+
+bool CNIRS_VX31Dlg::PreTranslateMessage(QObject*, QEvent*) { return false; }
+
+bool CNIRS_VX31Dlg::eventFilter(QObject* watched, QEvent* event) {
+    if (PreTranslateMessage(watched, event)) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace vx31

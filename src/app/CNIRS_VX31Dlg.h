@@ -1,0 +1,125 @@
+#pragma once
+// The main window: one modal dialog with the controls of the original
+// template (addressed by their ids), whose handlers are the commands.
+
+#include <QDialog>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/SurfaceControl.h"
+#include "app/ViewerState.h"
+#include "platform/SystemServices.h"
+#include "platform/qt/QtControls.h"
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QLineEdit;
+
+namespace vx31 {
+
+// Control ids of the window.
+enum ControlId : int {
+    IDOK_ = 1,
+    IDCANCEL_ = 2,
+    IDC_GRAPH = 1000,
+    IDC_DOWNLOAD = 1001,
+    IDC_SAVE_CSV = 1002,
+    IDC_LIST = 1003,
+    IDC_ZOOM = 1004,
+    IDC_ZOOM_LABEL = 1005,
+    IDC_REMOVE = 1006,
+    IDC_PRINT_HIDDEN = 1007,
+    IDC_SD_IMPORT = 1026,
+    IDC_OPEN = 1027,
+    IDC_ERASE = 1028,
+    IDC_PROGRESS = 1029,
+    IDC_HSCROLL = 1030,
+    IDC_AVERAGE = 1031,
+    IDC_AVERAGE_LABEL = 1032,
+    IDC_STORE_A = 1033,
+    IDC_STORE_B = 1034,
+    IDC_MAKER_LOGO = 1035,
+    IDC_MAKER_REF = 1036,
+    IDC_TITLE = 1037,
+    IDC_PRINT = 1038,
+    IDC_PRODUCT_LOGO = 1039,
+    IDC_PRODUCT_REF = 1040,
+    IDC_SCRATCH = 1041,
+};
+
+class CNIRS_VX31Dlg : public QDialog {
+    Q_OBJECT
+public:
+    // `services` answers message boxes and dialogs (the real Qt ones, or a
+    // scripted double in tests); `screen` replaces the real screen's metrics.
+    explicit CNIRS_VX31Dlg(SystemServices& services, std::optional<ScreenMetrics> screen = std::nullopt,
+                           QWidget* parent = nullptr);
+    ~CNIRS_VX31Dlg() override;
+
+    QWidget* control(int id) const;
+    const std::map<int, QWidget*>& controls() const { return controls_; }
+
+    ViewerState& state() { return state_; }
+    SystemServices& services() { return services_; }
+    // False when start-up refused to run (working directory too long).
+    bool startedUp() const { return startedUp_; }
+
+    // Handlers (the message map).
+    bool OnInitDialog();
+    void OnPaint();
+    void OnShowWindow();
+    void OnClose();
+    void OnCancel();
+    void OnEmpty();  // OK, button 1001, double click in the list
+    void OnTimer(int id);
+    void OnRemoveFromList();
+    void OnSaveCsv();
+    void OnZoomEditUpdate();
+    void OnZoomSelChange();
+    void OnSdImport();
+    void OnOpenFiles();
+    void OnListSelChange();
+    void OnErase();
+    void OnAverageSelChange();
+    void OnPrint();
+    void OnLButtonDown(int x, int y, Qt::KeyboardModifiers mods);
+    void OnLButtonUp(int x, int y, Qt::KeyboardModifiers mods);
+    void OnMouseMove(int x, int y, Qt::KeyboardModifiers mods, bool leftDown);
+    // Sees every event of the application before dispatch; true consumes it.
+    bool PreTranslateMessage(QObject* target, QEvent* event);
+
+    QLineEdit* zoomEditHandle() const { return zoomEditHandle_; }
+    QLineEdit* smoothingEditHandle() const { return smoothingEditHandle_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    void accept() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void wireMessageMap();
+    ScreenMetrics readScreenMetrics() const;
+
+    SystemServices& services_;
+    std::optional<ScreenMetrics> injectedScreen_;
+    ViewerState state_;
+    std::map<int, QWidget*> controls_;
+    QTimer timer1_;
+    QLineEdit* zoomEditHandle_ = nullptr;
+    QLineEdit* smoothingEditHandle_ = nullptr;
+    bool startedUp_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace vx31

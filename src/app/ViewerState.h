@@ -1,0 +1,26 @@
+#pragma once
+// The single-instance records of the viewer, owned by the main dialog and
+// passed by reference to the commands: the measurement in memory and, as the
+// subsystems arrive, the view, drag and list state.
+
+#include <array>
+#include <string>
+
+#include "data/MeasurementRecord.h"
+#include "graph/ScreenMetrics.h"
+
+namespace vx31 {
+
+struct ViewerState {
+    MeasurementRecord record;
+    ScreenMetrics screen;
+    // Working directory from which every data path is built.
+    std::u16string workingDirectory;
+    // ".VMR": the extension looked for on removable drives.
+    std::u16string measurementExtension = u".VMR";
+    std::array<std::u16string, 256> comPortNames;
+    // Set by the close box and Cancel; ends a device wait in progress.
+    int closingRequested = 0;
+};
+
+}  // namespace vx31

@@ -1,0 +1,83 @@
+#pragma once
+// The one measurement held in memory: header fields, counts and nine flat
+// per-sample arrays. Readers overwrite it in place; the graph, the printout
+// and the CSV export only read it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vx31 {
+
+class MeasurementRecord {
+public:
+    static constexpr int32_t kInitialCapacity = 16384;
+    // Upper bound of `capacity`: 14 days of half-second samples. All nine
+    // arrays together then take 2,419,200 * 36 bytes = 87 MB, so a hostile
+    // or damaged file can never make the viewer allocate more than that.
+    static constexpr int32_t kMaxSampleCount = 2419200;
+
+    // Header fields (see the readers for their ranges).
+    int32_t startYear = 0;  // two digits; shown as 2000 + startYear
+    int32_t startMonth = 0;
+    int32_t startDay = 0;
+    int32_t startHour = 0;
+    int32_t startMinute = 0;
+    int32_t startSecond = 0;
+    int32_t endHour = 0;
+    int32_t endMinute = 0;
+    int32_t endSecond = 0;
+    std::u16string deviceId;  // 13 decimal digits after a read
+
+    int32_t sampleCount = 0;
+    int32_t durationHalfSeconds = 0;
+    int32_t capacity = 0;
+
+    std::vector<int32_t> sampleTime;  // time of day (s) of an anchor, -1 otherwise
+    std::vector<float> rawRso2;
+    std::vector<float> rawOxHb;
+    std::vector<float> rawDxHb;
+    std::vector<float> rawToHb;
+    std::vector<float> smoothRso2;
+    std::vector<float> smoothOxHb;
+    std::vector<float> smoothDxHb;
+    std::vector<float> smoothToHb;
+
+    // Allocates the nine arrays with 16384 entries and empties the counts.
+    void initialise();
+
+    // When n > capacity (compared unsigned), reallocates every array to
+    // ((n / 32) + 1) * 32 entries, limited to kMaxSampleCount, discarding the
+    // contents. Returns whether capacity now holds n samples.
+    bool growCapacity(uint32_t n);
+
+    // Like growCapacity but keeps the samples stored so far; used by the
+    // readers when a file delivers more samples than its header planned.
+    bool growCapacityKeeping(uint32_t n);
+
+    // Empties the list's view of the record; arrays and header stay.
+    void clear() { sampleCount = 0; }
+
+    bool isAnchor(int32_t i) const { return sampleTime[static_cast<size_t>(i)] >= 0; }
+    bool hasData(int32_t i) const { return rawOxHb[static_cast<size_t>(i)] >= 0.0f; }
+
+    // Time of day of sample i in half seconds: 2 * sampleTime[a] + (i - a),
+    // a being the last anchor at or before i (or 0 when there is none).
+    int64_t timeOfDayHalfSeconds(int32_t i) const;
+    // Half seconds since the start of the measurement, one day added when
+    // the difference would be negative (midnight).
+    int64_t elapsedHalfSeconds(int32_t i) const;
+
+private:
+    void resizeAll(size_t n, bool keep);
+};
+
+// (end - start) in seconds, plus a day when the end is earlier, times 2.
+int32_t computeDurationHalfSeconds(int32_t startH, int32_t startM, int32_t startS, int32_t endH, int32_t endM,
+                                   int32_t endS);
+
+// The archive folder of a device: <workingDirectory>/NIRS_VX31/Data/<ID
+// left-padded with "0" to 13 characters>.
+std::u16string deviceFolderPath(const std::u16string& workingDirectory, const std::u16string& deviceId);
+
+}  // namespace vx31

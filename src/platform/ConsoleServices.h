@@ -1,0 +1,28 @@
+#pragma once
+// Services for the command-line tool: messages a window would show in a
+// box go to standard error; dialogs are never shown (they answer "cancel").
+
+#include "platform/PosixFileSystem.h"
+
+namespace vx31 {
+
+class ConsoleServices : public SystemServices, public PosixFileSystem {
+public:
+    MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
+                                MessageBoxType type) override;
+    std::vector<std::u16string> openFileDialog(std::u16string_view, bool) override { return {}; }
+    std::optional<std::u16string> saveFileDialog(std::u16string_view) override { return std::nullopt; }
+    std::unique_ptr<PrintJob> printDialog() override { return nullptr; }
+    Clock& clock() override { return clock_; }
+    void setBusyCursor(bool) override {}
+    void processPendingEvents() override {}
+
+    // Number of messages written so far.
+    int messageCount() const { return messages_; }
+
+private:
+    SystemClock clock_;
+    int messages_ = 0;
+};
+
+}  // namespace vx31

@@ -1,0 +1,94 @@
+#pragma once
+// Window and system services that the commands talk through: message boxes,
+// file dialogs, folders and files, the clock, the busy cursor and the nested
+// event pump. The Qt implementation lives in platform/qt, the scriptable
+// double for tests in platform/testing.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Clock.h"
+
+namespace vx31 {
+
+class DrawingSurface;
+
+enum class MessageBoxType { Ok, YesNo, YesNoCancel };
+enum class MessageBoxResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct DirEntry {
+    std::u16string name;
+    bool isDirectory = false;
+    bool isTemporary = false;
+};
+
+// A print job chosen in the print dialog: a printer surface in device pixels.
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+    virtual DrawingSurface& surface() = 0;
+    virtual bool startDocument(std::u16string_view name) = 0;
+    virtual bool startPage() = 0;
+    virtual bool endPage() = 0;
+    virtual bool endDocument() = 0;
+    virtual void abortDocument() = 0;
+};
+
+// File system access. Implemented on POSIX; shared by the real services and
+// the test double so that tests work on real temporary folders.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    virtual std::u16string currentDirectory() = 0;
+    virtual std::u16string systemDirectory() = 0;
+    // `pattern` is a path whose last component may hold * and ?; names match
+    // without regard to case. A pattern without wildcards finds that entry.
+    virtual std::vector<DirEntry> findFiles(std::u16string_view pattern) = 0;
+    virtual bool createDirectory(std::u16string_view path) = 0;
+    virtual bool copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) = 0;
+    virtual bool fileExists(std::u16string_view path) = 0;
+    // Whole file, or nullopt when it cannot be opened, is not a regular file,
+    // or is larger than `maxBytes`.
+    virtual std::optional<std::vector<uint8_t>> readFile(std::u16string_view path, size_t maxBytes) = 0;
+    // Creates `path` with `bytes` only if it does not exist yet; written to a
+    // temporary name, flushed and moved into place, so a failure never leaves
+    // a partial file behind.
+    virtual bool writeNewFile(std::u16string_view path, const std::vector<uint8_t>& bytes) = 0;
+};
+
+class SystemServices : public virtual FileSystem {
+public:
+    // caption: nullopt shows the application's name, u"" an empty caption.
+    virtual MessageBoxResult messageBox(std::u16string_view text,
+                                        const std::optional<std::u16string>& caption = std::nullopt,
+                                        MessageBoxType type = MessageBoxType::Ok) = 0;
+    // Full paths in the dialog's order; empty when cancelled. `filter` uses
+    // the "name(patterns)|patterns||" form.
+    virtual std::vector<std::u16string> openFileDialog(std::u16string_view filter, bool multiSelect) = 0;
+    virtual std::optional<std::u16string> saveFileDialog(std::u16string_view filter) = 0;
+    virtual std::unique_ptr<PrintJob> printDialog() = 0;
+
+    virtual Clock& clock() = 0;
+    virtual void setBusyCursor(bool busy) = 0;
+    // Lets the window handle what is queued (the nested wait of the device link).
+    virtual void processPendingEvents() = 0;
+};
+
+// Shows a busy cursor for the life of the object.
+class BusyCursor {
+public:
+    explicit BusyCursor(SystemServices& s) : s_(s) { s_.setBusyCursor(true); }
+    ~BusyCursor() { s_.setBusyCursor(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    SystemServices& s_;
+};
+
+}  // namespace vx31

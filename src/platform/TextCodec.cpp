@@ -1,0 +1,95 @@
+#include "platform/TextCodec.h"
+
+#include <unicode/ucnv.h>
+
+#include <memory>
+#include <mutex>
+
+#include "platform/Text.h"
+
+namespace vx31 {
+
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+ConverterPtr openCp932() {
+    UErrorCode err = U_ZERO_ERROR;
+    ConverterPtr conv(ucnv_open("windows-31j", &err));
+    if (U_FAILURE(err)) return nullptr;
+    return conv;
+}
+
+}  // namespace
+
+std::string encodeCp932(std::u16string_view text) {
+    ConverterPtr conv = openCp932();
+    if (!conv || text.empty()) return {};
+    UErrorCode err = U_ZERO_ERROR;
+    // Unmappable characters: the single-byte substitute "?", as the run-time
+    // library writes them.
+    ucnv_setSubstChars(conv.get(), "?", 1, &err);
+    err = U_ZERO_ERROR;
+    std::string out(text.size() * 2 + 16, '\0');
+    const int32_t n = ucnv_fromUChars(conv.get(), out.data(), static_cast<int32_t>(out.size()),
+                                      reinterpret_cast<const UChar*>(text.data()),
+                                      static_cast<int32_t>(text.size()), &err);
+    if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING) return {};
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::u16string decodeCp932(const char* data, size_t size) {
+    ConverterPtr conv = openCp932();
+    if (!conv || size == 0) return {};
+    UErrorCode err = U_ZERO_ERROR;
+    std::u16string out(size + 16, u'\0');
+    const int32_t n = ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(out.data()),
+                                    static_cast<int32_t>(out.size()), data, static_cast<int32_t>(size), &err);
+    if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING) return {};
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::optional<TextEncoding> detectTextEncoding(const uint8_t* data, size_t size, size_t* bomLength) {
+    size_t bom = 0;
+    std::optional<TextEncoding> enc = TextEncoding::Cp932;
+    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
+        enc = TextEncoding::Utf8;
+        bom = 3;
+    } else if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
+        enc = TextEncoding::Utf16Le;
+        bom = 2;
+    } else if (size >= 2 && data[0] == 0xFE && data[1] == 0xFF) {
+        enc = std::nullopt;
+    }
+    if (bomLength) *bomLength = bom;
+    return enc;
+}
+
+std::optional<std::u16string> decodeTextFile(const std::vector<uint8_t>& bytes) {
+    size_t bom = 0;
+    const auto enc = detectTextEncoding(bytes.data(), bytes.size(), &bom);
+    if (!enc) return std::nullopt;
+    const char* p = reinterpret_cast<const char*>(bytes.data()) + bom;
+    const size_t n = bytes.size() - bom;
+    switch (*enc) {
+        case TextEncoding::Utf8:
+            return fromUtf8(std::string_view(p, n));
+        case TextEncoding::Utf16Le: {
+            std::u16string out(n / 2, u'\0');
+            for (size_t i = 0; i < n / 2; ++i)
+                out[i] = static_cast<char16_t>(static_cast<uint8_t>(p[2 * i]) |
+                                               (static_cast<uint8_t>(p[2 * i + 1]) << 8));
+            return out;
+        }
+        case TextEncoding::Cp932:
+            return decodeCp932(p, n);
+    }
+    return std::nullopt;
+}
+
+}  // namespace vx31

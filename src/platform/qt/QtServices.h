@@ -1,0 +1,40 @@
+#pragma once
+// Window and system services on Qt (dialogs, message boxes, cursor, event
+// pump) and POSIX (files, folders, clock).
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/PosixFileSystem.h"
+
+namespace vx31 {
+
+class QtServices : public SystemServices, public PosixFileSystem {
+public:
+    explicit QtServices(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
+                                MessageBoxType type) override;
+    std::vector<std::u16string> openFileDialog(std::u16string_view filter, bool multiSelect) override;
+    std::optional<std::u16string> saveFileDialog(std::u16string_view filter) override;
+    std::unique_ptr<PrintJob> printDialog() override;
+    Clock& clock() override { return clock_; }
+    void setBusyCursor(bool busy) override;
+    void processPendingEvents() override;
+
+    // The caption of boxes without one of their own: the program file's
+    // base name.
+    static QString applicationName();
+
+private:
+    QPointer<QWidget> parent_;
+    SystemClock clock_;
+};
+
+// "name(*.a;*.b)|*.a;*.b||" to Qt's "name(*.a *.A *.b *.B)" filters. Both
+// letter cases are listed because Linux file names are case-sensitive while
+// the device writes upper-case names.
+QStringList qtFiltersFrom(std::u16string_view filter);
+
+}  // namespace vx31

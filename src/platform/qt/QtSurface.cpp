@@ -1,0 +1,246 @@
+#include "platform/qt/QtSurface.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace vx31 {
+
+namespace {
+
+QColor qc(Rgb c) { return QColor(c.r, c.g, c.b); }
+QRgb qrgbOf(Rgb c) { return qRgb(c.r, c.g, c.b); }
+
+QString qs(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
+
+QString resolveFontFace(const std::u16string& face) {
+    if (face == u"ＭＳ ゴシック" || face == u"MS Gothic") return QStringLiteral("IPAGothic");
+    if (face == u"MS UI Gothic" || face == u"ＭＳ Ｐゴシック") return QStringLiteral("IPAPGothic");
+    return qs(face);
+}
+
+void registerFontSubstitutions() {
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic"));
+}
+
+QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold) {
+    // Fonts are asked for by cell height (ascent + descent), not em size:
+    // measure the face once at a large size and scale.
+    static std::map<std::pair<QString, bool>, double> ratios;
+    const QString family = resolveFontFace(face);
+    auto key = std::make_pair(family, bold);
+    auto it = ratios.find(key);
+    if (it == ratios.end()) {
+        QFont probe(family);
+        probe.setPixelSize(1000);
+        probe.setBold(bold);
+        QFontMetricsF m(probe);
+        const double cell = m.ascent() + m.descent();
+        it = ratios.emplace(key, cell > 0 ? 1000.0 / cell : 1.0).first;
+    }
+    QFont f(family);
+    f.setStyleStrategy(QFont::PreferQuality);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    int pixelSize = std::max(1, static_cast<int>(std::lround(cellHeight * it->second)));
+    // In the fixed-pitch face a half-width glyph is half an em: an even em
+    // keeps full-width characters exactly two columns wide at any size.
+    if (family == QStringLiteral("IPAGothic") && pixelSize % 2 == 1) pixelSize += 1;
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+QtSurface::QtSurface(int width, int height)
+    : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32), width_(width), height_(height) {
+    image_.fill(Qt::white);
+}
+
+QtSurface::QtSurface(QPaintDevice* device, int width, int height, int dpiX, int dpiY)
+    : device_(device), width_(width), height_(height), dpiX_(dpiX), dpiY_(dpiY) {}
+
+QtSurface::~QtSurface() { endPainter(); }
+
+QPainter& QtSurface::painter() {
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>();
+        painter_->begin(device_ ? device_ : static_cast<QPaintDevice*>(&image_));
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    return *painter_;
+}
+
+void QtSurface::endPainter() {
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+const QImage& QtSurface::image() {
+    endPainter();
+    return image_;
+}
+
+void QtSurface::selectFont(const FontSpec& font) {
+    if (font == fontSpec_ && !font_.family().isEmpty()) return;
+    fontSpec_ = font;
+    font_ = makeCellHeightFont(font.face, font.height, font.bold);
+}
+
+void QtSurface::textOut(int x, int y, std::u16string_view text) {
+    QPainter& p = painter();
+    p.setFont(font_);
+    const QString s = qs(text);
+    QFontMetrics m(font_, device_ ? device_ : &image_);
+    const int w = m.horizontalAdvance(s);
+    p.fillRect(QRect(x, y, w, m.ascent() + m.descent()), qc(bkColor_));
+    p.setPen(qc(textColor_));
+    p.drawText(QPoint(x, y + m.ascent()), s);
+}
+
+int QtSurface::textWidth(std::u16string_view text) {
+    QFontMetrics m(font_, device_ ? device_ : &image_);
+    return m.horizontalAdvance(qs(text));
+}
+
+void QtSurface::plotLine1(int x0, int y0, int x1, int y1) {
+    // Bresenham from (x0, y0) towards (x1, y1), the end point left out.
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    const QRgb c = qrgbOf(pen_.color);
+    const int w = image_.width(), h = image_.height();
+    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / 4;
+    int x = x0, y = y0;
+    while (!(x == x1 && y == y1)) {
+        if (x >= 0 && y >= 0 && x < w && y < h) bits[y * stride + x] = c;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void QtSurface::painterLine(const QPoint* pts, int n) {
+    QPainter& p = painter();
+    QPen pen(qc(pen_.color));
+    pen.setWidth(pen_.width);
+    // Wide pens of the classic device context are round-capped and joined.
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(pts, n);
+}
+
+void QtSurface::lineTo(int x, int y) {
+    if (pen_.width <= 1 && !device_) {
+        endPainter();
+        plotLine1(pos_.x, pos_.y, x, y);
+    } else {
+        const QPoint pts[2] = {QPoint(pos_.x, pos_.y), QPoint(x, y)};
+        painterLine(pts, 2);
+    }
+    pos_ = {x, y};
+}
+
+void QtSurface::polylineTo(const Point* points, size_t count) {
+    if (count == 0) return;
+    if (pen_.width <= 1 && !device_) {
+        endPainter();
+        Point from = pos_;
+        for (size_t i = 0; i < count; ++i) {
+            plotLine1(from.x, from.y, points[i].x, points[i].y);
+            from = points[i];
+        }
+    } else {
+        std::vector<QPoint> pts;
+        pts.reserve(count + 1);
+        pts.emplace_back(pos_.x, pos_.y);
+        for (size_t i = 0; i < count; ++i) pts.emplace_back(points[i].x, points[i].y);
+        painterLine(pts.data(), static_cast<int>(pts.size()));
+    }
+    pos_ = points[count - 1];
+}
+
+void QtSurface::fillSolidRect(int left, int top, int width, int height, Rgb color) {
+    if (width <= 0 || height <= 0) return;
+    painter().fillRect(QRect(left, top, width, height), qc(color));
+}
+
+void QtSurface::rectangle(int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top) return;
+    if (brush_) painter().fillRect(QRect(left, top, right - left, bottom - top), qc(*brush_));
+    // Outline inside the rectangle, as the classic device context draws it.
+    const Point corners[4] = {{right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
+    moveTo(left, top);
+    polylineTo(corners, 4);
+}
+
+void QtSurface::bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int sx, int sy) {
+    auto* src = dynamic_cast<QtSurface*>(&source);
+    if (!src || src->device_) return;
+    const QImage& img = src->image();
+    painter().drawImage(QPoint(dx, dy), img, QRect(sx, sy, w, h));
+    if (onChanged_) {
+        endPainter();
+        onChanged_();
+    }
+}
+
+void QtSurface::stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& source, int sx, int sy, int sw,
+                           int sh) {
+    auto* src = dynamic_cast<QtSurface*>(&source);
+    if (!src || src->device_ || dw <= 0 || dh <= 0) return;
+    const QImage& img = src->image();
+    QPainter& p = painter();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Scale in one smooth pass first; drawImage's own filtering is bilinear
+    // only, which aliases when shrinking a 400-pixel logo to a third.
+    const QImage part = img.copy(sx, sy, sw, sh).scaled(dw, dh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    p.drawImage(QPoint(dx, dy), part);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (onChanged_) {
+        endPainter();
+        onChanged_();
+    }
+}
+
+bool QtSurface::getPixels(std::vector<uint8_t>& bgrx) {
+    if (device_) return false;
+    endPainter();
+    bgrx.resize(static_cast<size_t>(width_) * height_ * 4);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(bgrx.data() + static_cast<size_t>(y) * width_ * 4, image_.constScanLine(y),
+                    static_cast<size_t>(width_) * 4);
+    return true;
+}
+
+bool QtSurface::setPixels(const std::vector<uint8_t>& bgrx) {
+    if (device_ || bgrx.size() < static_cast<size_t>(width_) * height_ * 4) return false;
+    endPainter();
+    for (int y = 0; y < height_; ++y) {
+        auto* row = image_.scanLine(y);
+        std::memcpy(row, bgrx.data() + static_cast<size_t>(y) * width_ * 4, static_cast<size_t>(width_) * 4);
+        // Format_RGB32 wants the fourth byte at 0xFF.
+        for (int x = 0; x < width_; ++x) row[x * 4 + 3] = 0xFF;
+    }
+    return true;
+}
+
+}  // namespace vx31

@@ -1,0 +1,90 @@
+#pragma once
+// DrawingSurface on Qt: an off-screen QImage (memory and window surfaces) or
+// any QPaintDevice such as a printer. One-pixel lines on images are drawn
+// with our own Bresenham walk so that, like the classic device context, the
+// end point is excluded and the pixels are exactly predictable.
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <memory>
+
+#include "platform/DrawingSurface.h"
+
+namespace vx31 {
+
+class QtSurface : public DrawingSurface {
+public:
+    // Memory surface of width x height pixels (32-bit, B,G,R,x in memory).
+    QtSurface(int width, int height);
+    // Surface over a device the caller owns (a printer); no pixel access.
+    QtSurface(QPaintDevice* device, int width, int height, int dpiX, int dpiY);
+    ~QtSurface() override;
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void selectPen(const PenSpec& pen) override { pen_ = pen; }
+    void selectFont(const FontSpec& font) override;
+    void selectBrush(std::optional<Rgb> fill) override { brush_ = fill; }
+    void setTextColor(Rgb c) override { textColor_ = c; }
+    void setBkColor(Rgb c) override { bkColor_ = c; }
+    void textOut(int x, int y, std::u16string_view text) override;
+    int textWidth(std::u16string_view text) override;
+    void moveTo(int x, int y) override { pos_ = {x, y}; }
+    void lineTo(int x, int y) override;
+    void polylineTo(const Point* points, size_t count) override;
+    void fillSolidRect(int left, int top, int width, int height, Rgb color) override;
+    void rectangle(int left, int top, int right, int bottom) override;
+    void bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int sx, int sy) override;
+    void stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& source, int sx, int sy, int sw,
+                    int sh) override;
+    bool getPixels(std::vector<uint8_t>& bgrx) override;
+    bool setPixels(const std::vector<uint8_t>& bgrx) override;
+    int dpiX() const override { return dpiX_; }
+    int dpiY() const override { return dpiY_; }
+
+    // The image of a memory surface (null for device surfaces). Ends any
+    // painting in progress so the pixels are complete.
+    const QImage& image();
+    // Called after every block copy into this surface: a window surface
+    // uses it to schedule the widget's repaint.
+    void setOnChanged(std::function<void()> f) { onChanged_ = std::move(f); }
+    // Finishes painting on a device surface (a printed page).
+    void finish() { endPainter(); }
+
+private:
+    QPainter& painter();
+    void endPainter();
+    void plotLine1(int x0, int y0, int x1, int y1);  // end point excluded
+    void painterLine(const QPoint* pts, int n);
+
+    QImage image_;
+    QPaintDevice* device_ = nullptr;
+    std::unique_ptr<QPainter> painter_;
+    int width_, height_, dpiX_ = 96, dpiY_ = 96;
+    PenSpec pen_;
+    FontSpec fontSpec_;
+    QFont font_;
+    std::optional<Rgb> brush_;
+    Rgb textColor_, bkColor_{255, 255, 255};
+    Point pos_;
+    std::function<void()> onChanged_;
+};
+
+// Qt face for a face name of the classic Japanese Windows fonts: the fixed
+// "ＭＳ ゴシック" becomes IPAGothic, the proportional "MS UI Gothic" IPAPGothic.
+QString resolveFontFace(const std::u16string& face);
+// Registers those substitutions with Qt (for widgets that name the faces).
+void registerFontSubstitutions();
+// A QFont whose cell height (ascent + descent) is `cellHeight` pixels.
+QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold);
+
+class QtSurfaceFactory : public SurfaceFactory {
+public:
+    std::unique_ptr<DrawingSurface> createMemorySurface(int width, int height) override {
+        return std::make_unique<QtSurface>(width, height);
+    }
+};
+
+}  // namespace vx31

@@ -1,0 +1,62 @@
+#include "platform/testing/ScriptedServices.h"
+
+namespace vx31 {
+
+MessageBoxResult ScriptedServices::messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
+                                              MessageBoxType type) {
+    messages.push_back({std::u16string(text), caption, type});
+    if (!messageAnswers.empty()) {
+        const auto a = messageAnswers.front();
+        messageAnswers.pop_front();
+        return a;
+    }
+    return type == MessageBoxType::Ok ? MessageBoxResult::Ok : MessageBoxResult::Cancel;
+}
+
+std::vector<std::u16string> ScriptedServices::openFileDialog(std::u16string_view filter, bool) {
+    openFilters.emplace_back(filter);
+    if (openAnswers.empty()) return {};
+    auto a = openAnswers.front();
+    openAnswers.pop_front();
+    return a;
+}
+
+std::optional<std::u16string> ScriptedServices::saveFileDialog(std::u16string_view filter) {
+    saveFilters.emplace_back(filter);
+    if (saveAnswers.empty()) return std::nullopt;
+    auto a = saveAnswers.front();
+    saveAnswers.pop_front();
+    return a;
+}
+
+std::unique_ptr<PrintJob> ScriptedServices::printDialog() { return printAnswer ? printAnswer() : nullptr; }
+
+void ScriptedServices::setBusyCursor(bool busy) {
+    if (busy) {
+        ++busyDepth;
+        ++busyCount;
+    } else {
+        --busyDepth;
+    }
+}
+
+void ScriptedServices::processPendingEvents() {
+    ++pumpCount;
+    if (onPump) onPump();
+}
+
+bool ScriptedServices::copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) {
+    if (copyOverride && !copyOverride(from, to)) return false;
+    return PosixFileSystem::copyFile(from, to, failIfExists);
+}
+
+bool ScriptedServices::writeNewFile(std::u16string_view path, const std::vector<uint8_t>& bytes) {
+    if (failWrites) return false;
+    return PosixFileSystem::writeNewFile(path, bytes);
+}
+
+std::u16string ScriptedServices::currentDirectory() {
+    return currentDirectoryOverride ? *currentDirectoryOverride : PosixFileSystem::currentDirectory();
+}
+
+}  // namespace vx31

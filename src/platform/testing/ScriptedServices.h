@@ -1,0 +1,57 @@
+#pragma once
+// Test double of the window and system services: records every message box
+// and answers dialogs from queues. File operations are the real POSIX ones,
+// so tests work on temporary folders; a test may make copies or writes fail.
+
+#include <deque>
+#include <functional>
+
+#include "platform/PosixFileSystem.h"
+
+namespace vx31 {
+
+struct RecordedMessage {
+    std::u16string text;
+    std::optional<std::u16string> caption;
+    MessageBoxType type = MessageBoxType::Ok;
+};
+
+class ScriptedServices : public SystemServices, public PosixFileSystem {
+public:
+    MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
+                                MessageBoxType type) override;
+    std::vector<std::u16string> openFileDialog(std::u16string_view filter, bool multiSelect) override;
+    std::optional<std::u16string> saveFileDialog(std::u16string_view filter) override;
+    std::unique_ptr<PrintJob> printDialog() override;
+    Clock& clock() override { return clock_; }
+    void setBusyCursor(bool busy) override;
+    void processPendingEvents() override;
+
+    bool copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) override;
+    bool writeNewFile(std::u16string_view path, const std::vector<uint8_t>& bytes) override;
+    std::u16string currentDirectory() override;
+
+    // What happened.
+    std::vector<RecordedMessage> messages;
+    std::vector<std::u16string> openFilters;
+    std::vector<std::u16string> saveFilters;
+    int busyDepth = 0;     // current nesting of busy cursors
+    int busyCount = 0;     // how often a busy cursor was shown
+    int pumpCount = 0;     // calls of processPendingEvents
+
+    // Answers, taken from the front; when empty: OK/Cancel/none.
+    std::deque<MessageBoxResult> messageAnswers;
+    std::deque<std::vector<std::u16string>> openAnswers;
+    std::deque<std::optional<std::u16string>> saveAnswers;
+    std::function<std::unique_ptr<PrintJob>()> printAnswer;
+
+    // Hooks.
+    std::function<void()> onPump;  // runs inside processPendingEvents
+    std::function<bool(std::u16string_view, std::u16string_view)> copyOverride;  // return false to fail
+    bool failWrites = false;
+    std::optional<std::u16string> currentDirectoryOverride;
+
+    ManualClock clock_;
+};
+
+}  // namespace vx31

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Clock.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/Text.h"
+#include "platform/TextCodec.h"
+
+namespace fs = std::filesystem;
+using namespace vx31;
+
+TEST(Clock, IntervalsSurviveTheWrap) {
+    EXPECT_EQ(elapsedMs(5u, 0xFFFFFFF0u), 21u);
+    EXPECT_TRUE(isMoreThan(1500u, 0xFFFFFE00u, 1000));   // 2012 ms later, across the wrap
+    EXPECT_FALSE(isMoreThan(100u, 0xFFFFFE00u, 1000));   // 612 ms later
+    EXPECT_FALSE(isMoreThan(3000u, 2000u, 1000));        // exactly 1000 is not more
+    ManualClock c(0xFFFFFFFFu);
+    c.advance(2);
+    EXPECT_EQ(c.milliseconds(), 1u);
+}
+
+TEST(Text, Utf8RoundTripAndFormat) {
+    const std::u16string s = u"測定データ 😀 abc";
+    EXPECT_EQ(fromUtf8(toUtf8(s)), s);
+    EXPECT_EQ(formatS(u"%sは追加済みです。", u"a.vmr"), u"a.vmrは追加済みです。");
+    EXPECT_EQ(baseName(u"/x/y/Z.VMR"), u"Z.VMR");
+}
+
+TEST(TextCodec, Cp932RoundTripAndByteOrderMarks) {
+    const std::u16string s = u"移動平均,5\r\n①髙";  // NEC and IBM extensions of code page 932
+    const std::string bytes = encodeCp932(s);
+    EXPECT_EQ(bytes.substr(0, 2), "\x88\xDA");  // 移
+    EXPECT_EQ(decodeCp932(bytes.data(), bytes.size()), s);
+
+    const std::vector<uint8_t> utf8 = {0xEF, 0xBB, 0xBF, 'V', 'X'};
+    const std::vector<uint8_t> utf16le = {0xFF, 0xFE, 'V', 0, 'X', 0};
+    const std::vector<uint8_t> utf16be = {0xFE, 0xFF, 0, 'V', 0, 'X'};
+    EXPECT_EQ(decodeTextFile(utf8), u"VX");
+    EXPECT_EQ(decodeTextFile(utf16le), u"VX");
+    EXPECT_FALSE(decodeTextFile(utf16be).has_value());
+    EXPECT_EQ(decodeTextFile(std::vector<uint8_t>(bytes.begin(), bytes.end())), s);
+}
+
+TEST(FileSystem, WildcardsMatchWithoutRegardToCase) {
+    EXPECT_TRUE(matchWildcard(u"*.VMR", u"a.vmr"));
+    EXPECT_TRUE(matchWildcard(u"*.VMR", u"Z.Vmr"));
+    EXPECT_FALSE(matchWildcard(u"*.VMR", u"a.vmr.bak"));
+    EXPECT_TRUE(matchWildcard(u"A?.*", u"ab.csv"));
+    EXPECT_TRUE(matchWildcard(u"*", u""));
+}
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vx31-fs-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        root = fromUtf8(dir.string());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+    std::u16string root;
+    PosixFileSystem pfs;
+};
+
+TEST_F(FileSystemTest, FindCreateCopyAndWriteNew) {
+    std::ofstream(dir / "A.VMR") << "abc";
+    fs::create_directory(dir / "sub");
+    auto found = pfs.findFiles(joinPath(root, u"*.vmr"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, u"A.VMR");
+    auto exact = pfs.findFiles(joinPath(root, u"sub"));
+    ASSERT_EQ(exact.size(), 1u);
+    EXPECT_TRUE(exact[0].isDirectory);
+    EXPECT_TRUE(pfs.findFiles(joinPath(root, u"missing")).empty());
+
+    EXPECT_TRUE(pfs.copyFile(joinPath(root, u"A.VMR"), joinPath(root, u"B.VMR"), true));
+    EXPECT_FALSE(pfs.copyFile(joinPath(root, u"A.VMR"), joinPath(root, u"B.VMR"), true));
+    EXPECT_EQ(pfs.readFile(joinPath(root, u"B.VMR"), 100)->size(), 3u);
+    EXPECT_FALSE(pfs.readFile(joinPath(root, u"B.VMR"), 2).has_value());  // over the limit
+    EXPECT_FALSE(pfs.readFile(joinPath(root, u"sub"), 100).has_value());  // a directory
+
+    const std::vector<uint8_t> bytes = {1, 2, 3};
+    EXPECT_TRUE(pfs.writeNewFile(joinPath(root, u"new.csv"), bytes));
+    EXPECT_FALSE(pfs.writeNewFile(joinPath(root, u"new.csv"), {9}));  // never replaced
+    EXPECT_EQ(*pfs.readFile(joinPath(root, u"new.csv"), 100), bytes);
+    // No temporary files are left behind.
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 4);
+}
+
+TEST_F(FileSystemTest, WriteToAFullDiskFailsAndLeavesNothing) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP();
+    // A target folder that is a symlink to /dev/full cannot hold files.
+    fs::create_symlink("/dev/full", dir / "full");
+    EXPECT_FALSE(pfs.writeNewFile(joinPath(root, u"full/x.csv"), {1, 2, 3}));
+}

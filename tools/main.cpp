@@ -1,0 +1,50 @@
+// nirs-vx31-tool: batch work on measurement files with the viewer's own code.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "Command.h"
+
+namespace vx31::tool {
+
+std::vector<Command>& commands() {
+    static std::vector<Command> list;
+    return list;
+}
+
+namespace {
+
+void printHelp(FILE* out) {
+    std::fprintf(out, "usage: nirs-vx31-tool COMMAND [ARGS]\n\ncommands:\n");
+    auto sorted = commands();
+    std::sort(sorted.begin(), sorted.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+    for (const auto& c : sorted) std::fprintf(out, "  %s\n", c.usage.c_str());
+    std::fprintf(out, "\n  --help      this text\n  --version   the program version\n");
+}
+
+}  // namespace
+}  // namespace vx31::tool
+
+int main(int argc, char** argv) {
+    using namespace vx31::tool;
+    if (argc < 2) {
+        printHelp(stderr);
+        return kExitUsage;
+    }
+    const std::string first = argv[1];
+    if (first == "--help" || first == "-h" || first == "help") {
+        printHelp(stdout);
+        return kExitOk;
+    }
+    if (first == "--version") {
+        std::printf("nirs-vx31-tool %s\n", VX31_VERSION);
+        return kExitOk;
+    }
+    for (const auto& c : commands()) {
+        if (c.name == first) return c.run(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    std::fprintf(stderr, "nirs-vx31-tool: unknown command '%s'\n", first.c_str());
+    printHelp(stderr);
+    return kExitUsage;
+}
