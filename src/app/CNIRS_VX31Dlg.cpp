@@ -143,7 +143,11 @@ void CNIRS_VX31Dlg::createControls() {
                 break;
         }
         w->setObjectName(QStringLiteral("control%1").arg(spec.id));
-        w->setGeometry(spec.rect);
+        QRect rect = spec.rect;
+        // A combo box's template height includes its drop-down list; the
+        // control itself is one line high.
+        if (spec.kind == Kind::Combo) rect.setHeight(w->sizeHint().height());
+        w->setGeometry(rect);
         w->setVisible(spec.visible);
         w->setEnabled(spec.enabled);
         // The graph and logo statics let pointer events through to the
