@@ -186,6 +186,31 @@ std::optional<std::vector<uint8_t>> PosixFileSystem::readFile(std::u16string_vie
     return data;
 }
 
+std::optional<std::vector<uint8_t>> PosixFileSystem::readFileHead(std::u16string_view path, size_t count) {
+    const int fd = ::open(u8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> data(count);
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, data.data() + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
+    return data;
+}
+
 bool PosixFileSystem::writeNewFile(std::u16string_view path, const std::vector<uint8_t>& bytes) {
     const std::string dst = u8(path);
     if (::access(dst.c_str(), F_OK) == 0) return false;

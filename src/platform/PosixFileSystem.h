@@ -13,6 +13,7 @@ public:
     bool copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) override;
     bool fileExists(std::u16string_view path) override;
     std::optional<std::vector<uint8_t>> readFile(std::u16string_view path, size_t maxBytes) override;
+    std::optional<std::vector<uint8_t>> readFileHead(std::u16string_view path, size_t count) override;
     bool writeNewFile(std::u16string_view path, const std::vector<uint8_t>& bytes) override;
 };
 

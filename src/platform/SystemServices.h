@@ -55,6 +55,14 @@ public:
     // Whole file, or nullopt when it cannot be opened, is not a regular file,
     // or is larger than `maxBytes`.
     virtual std::optional<std::vector<uint8_t>> readFile(std::u16string_view path, size_t maxBytes) = 0;
+    // The first `count` bytes of a regular file (fewer when it is shorter),
+    // or nullopt when it cannot be opened. Lets headers be read without
+    // loading whole measurements. The fallback reads files up to 1 MB whole.
+    virtual std::optional<std::vector<uint8_t>> readFileHead(std::u16string_view path, size_t count) {
+        auto bytes = readFile(path, size_t{1} << 20);
+        if (bytes && bytes->size() > count) bytes->resize(count);
+        return bytes;
+    }
     // Creates `path` with `bytes` only if it does not exist yet; written to a
     // temporary name, flushed and moved into place, so a failure never leaves
     // a partial file behind.
