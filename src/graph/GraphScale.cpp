@@ -1,0 +1,206 @@
+#include "graph/GraphScale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Text.h"
+
+namespace vx31 {
+
+ZoomLevel zoomLevel(int selection) {
+    static constexpr ZoomLevel kTable[kZoomLevels] = {{0.5f, 0}, {1.0f, 0}, {2.0f, 1}, {4.0f, 3}, {8.0f, 7}};
+    if (selection < 0 || selection >= kZoomLevels) selection = kDefaultZoomSelection;
+    return kTable[selection];
+}
+
+float pixelsPerSample(const GraphGeometry& g) {
+    if (g.samplesPerWidth <= 0) return 1.0f;
+    const float q = static_cast<float>(g.plotWidth) / static_cast<float>(g.samplesPerWidth);
+    return q > 0.0f ? q : 1.0f;
+}
+
+int effectiveVerticalOffset(int32_t& stored, int plotHeight, int zoomSteps) {
+    const int maximum = std::max(0, plotHeight) * zoomSteps;
+    if (stored < 0) {
+        stored = 0;
+        return 0;
+    }
+    const int v = std::min<int>(stored, maximum);
+    if (v == 0) stored = 0;
+    return v;
+}
+
+VisibleRange visibleRange(int32_t windowStart, int32_t windowEnd, int32_t sampleCount) {
+    VisibleRange r;
+    r.start = windowStart;
+    r.end = std::min(windowEnd, sampleCount - 1);
+    r.span = r.end - r.start;
+    return r;
+}
+
+HorizontalScale::HorizontalScale(const VisibleRange& r, float pps, int samplesPerWidth) : start(r.start) {
+    xScale = r.span > samplesPerWidth
+                 ? pps * (static_cast<float>(samplesPerWidth) / static_cast<float>(r.span))
+                 : pps;
+}
+
+VerticalScale::VerticalScale(const GraphGeometry& g, float zoomFactor, int effectiveOffset)
+    : baseline(g.plotTop + g.plotHeight + effectiveOffset), plotTop(g.plotTop), plotHeight(g.plotHeight) {
+    percentScale = static_cast<float>(g.plotHeight) * zoomFactor / 100.0f;
+    indexScale = static_cast<float>(g.plotHeight) * zoomFactor;
+}
+
+int VerticalScale::y(ValueScale s, float v, bool firstRso2Point) const {
+    const float scale = s == ValueScale::Percent ? percentScale : indexScale;
+    const float f = static_cast<float>(baseline) - scale * v;
+    const int lo = firstRso2Point ? plotTop : plotTop + 1;
+    const int hi = plotTop + plotHeight - 1;
+    // Clamp before converting: a damaged file may hold huge values or NaN,
+    // which must land on an edge rather than overflow the conversion.
+    if (std::isnan(f)) return std::max(lo, hi);
+    if (f <= static_cast<float>(lo)) return lo;
+    if (f >= static_cast<float>(hi)) return std::max(lo, hi);
+    return std::clamp(static_cast<int>(f), lo, std::max(lo, hi));
+}
+
+int valueLineCount(int zoomSteps) { return 10 * zoomSteps + 10; }
+
+int gridLineY(int baseline, int plotHeight, int k) {
+    const float d = static_cast<float>(k * plotHeight) * 0.2f + 0.5f;
+    return baseline - static_cast<int>(d);
+}
+
+bool gridLineVisible(int y, int plotTop, int plotHeight) { return plotTop < y && y < plotTop + plotHeight; }
+
+int labelRowY(int baseline, int plotHeight, int k) { return baseline - k * plotHeight / 5; }
+
+bool labelRowVisible(int yk, int plotTop, int plotHeight) { return plotTop + 16 < yk && yk < plotTop + plotHeight; }
+
+namespace {
+
+std::u16string formatValue(const char* format, float value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, static_cast<double>(value));
+    return fromUtf8(buf);
+}
+
+}  // namespace
+
+std::u16string percentLabel(int k, float zoomFactor) {
+    float value = 20.0f * static_cast<float>(k) / zoomFactor;
+    if (std::fabs(value) < 0.00001f) value = 0.0f;
+    if (value < 0.0f || value > 100.0f) return {};
+    const float t = 20.0f / zoomFactor;
+    const char* format = t >= 1.0f ? "%2.1f" : t >= 0.1f ? "%2.2f" : t >= 0.01f ? "%2.3f" : "%2.4f";
+    return formatValue(format, value);
+}
+
+std::u16string indexLabel(int k, float zoomFactor) {
+    float value = 0.2f * static_cast<float>(k) / zoomFactor;
+    if (std::fabs(value) < 0.00001f) value = 0.0f;
+    if (value < 0.0f || value > 1.0f) return {};
+    const float t = 0.1f / zoomFactor;
+    const char* format = t >= 0.01f ? "%2.3f" : t >= 0.001f ? "%2.4f" : t >= 0.0001f ? "%2.5f" : "%2.6f";
+    return formatValue(format, value);
+}
+
+std::vector<ValueLine> valueLines(const GraphGeometry& g, const ZoomLevel& zoom, int baseline) {
+    std::vector<ValueLine> lines;
+    const int count = valueLineCount(zoom.steps);
+    lines.reserve(static_cast<size_t>(count) + 1);
+    for (int k = 0; k <= count; ++k) {
+        ValueLine l;
+        l.k = k;
+        l.y = gridLineY(baseline, g.plotHeight, k);
+        l.gridVisible = gridLineVisible(l.y, g.plotTop, g.plotHeight);
+        l.labelY = labelRowY(baseline, g.plotHeight, k);
+        if (labelRowVisible(l.labelY, g.plotTop, g.plotHeight)) {
+            l.percent = percentLabel(k, zoom.factor);
+            l.index = indexLabel(k, zoom.factor);
+        }
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+int64_t timeOfDaySeconds(const MeasurementRecord& r, int32_t i) {
+    int32_t a = i;
+    while (a > 0 && r.sampleTime[static_cast<size_t>(a)] < 0) --a;
+    const int64_t base = r.sampleTime[static_cast<size_t>(a)] < 0 ? 0 : r.sampleTime[static_cast<size_t>(a)];
+    return base + (i - a) / 2;
+}
+
+int timeTickStepFor(int f) {
+    if (f > 5400) return 5400;
+    if (f > 3600) return 3600;
+    if (f > 1800) return 1800;
+    if (f > 900) return 900;
+    if (f >= 600) return 600;
+    if (f >= 300) return 300;
+    if (f >= 120) return 120;
+    if (f >= 60) return 60;
+    if (f >= 30) return 30;
+    if (f >= 15) return 15;
+    if (f >= 10) return 10;
+    return 5;
+}
+
+int timeTickStep(const VisibleRange& r, int samplesPerWidth) {
+    int halfSpan = 0;
+    if (r.end >= samplesPerWidth)
+        halfSpan = r.span / 2;
+    else if (r.end > r.start)
+        halfSpan = samplesPerWidth / 2;
+    return timeTickStepFor(halfSpan / 5);
+}
+
+std::u16string formatClock(uint32_t t) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(t / 3600), static_cast<int>(t % 3600 / 60),
+                  static_cast<int>(t % 60));
+    return fromUtf8(buf);
+}
+
+const std::vector<float>& channelValues(const MeasurementRecord& r, Channel c, int averageLength) {
+    const bool raw = averageLength <= 1;
+    switch (c) {
+        case Channel::OxHb:
+            return raw ? r.rawOxHb : r.smoothOxHb;
+        case Channel::DxHb:
+            return raw ? r.rawDxHb : r.smoothDxHb;
+        case Channel::ToHb:
+            return raw ? r.rawToHb : r.smoothToHb;
+        case Channel::Rso2:
+            break;
+    }
+    return raw ? r.rawRso2 : r.smoothRso2;
+}
+
+bool channelHasData(const MeasurementRecord& r, Channel c, int averageLength, int32_t i, bool first) {
+    const auto idx = static_cast<size_t>(i);
+    // rSO2 is judged on the raw value in both modes: smoothing must not
+    // paper over a sample the device marked as missing.
+    if (c == Channel::Rso2) return r.rawRso2[idx] > 0.01f;
+    const float v = channelValues(r, c, averageLength)[idx];
+    if (c == Channel::OxHb && first && averageLength > 1) return v > 0.0f;
+    return v >= 0.0f;
+}
+
+int32_t& channelSwitch(GraphView& v, Channel c) {
+    switch (c) {
+        case Channel::OxHb:
+            return v.showOxHb;
+        case Channel::DxHb:
+            return v.showDxHb;
+        case Channel::ToHb:
+            return v.showToHb;
+        case Channel::Rso2:
+            break;
+    }
+    return v.showRso2;
+}
+
+bool channelShown(const GraphView& v, Channel c) { return channelSwitch(const_cast<GraphView&>(v), c) > 0; }
+
+}  // namespace vx31

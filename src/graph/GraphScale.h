@@ -1,0 +1,107 @@
+#pragma once
+// The scaling rules that turn the view state into pixels and labels. Pure
+// functions of the view, the record and the geometry: the screen drawing and
+// the printed page evaluate them afresh each time, the page mapping the
+// resulting screen pixels onto paper.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/MeasurementRecord.h"
+#include "graph/DrawingResources.h"
+#include "graph/GraphGeometry.h"
+#include "graph/GraphView.h"
+
+namespace vx31 {
+
+// Screen pixels per sample at the natural scale.
+float pixelsPerSample(const GraphGeometry& g);
+
+// The vertical offset a drawing uses. Resets the stored value to 0 when it
+// is negative or when the result is 0; a stored value above the maximum
+// stays stored, so zooming out and back in returns to the same pan.
+int effectiveVerticalOffset(int32_t& storedOffset, int plotHeight, int zoomSteps);
+
+struct VisibleRange {
+    int32_t start = 0;
+    int32_t end = 0;  // clamped: min(windowEnd, sampleCount - 1), the exclusive end of the traces
+    int32_t span = 0;
+};
+
+VisibleRange visibleRange(int32_t windowStart, int32_t windowEnd, int32_t sampleCount);
+
+// Sample index -> pixel x. A window longer than samplesPerWidth is squeezed
+// into the plot; a shorter one keeps the natural scale.
+struct HorizontalScale {
+    int32_t start = 0;
+    float xScale = 1.0f;
+
+    HorizontalScale() = default;
+    HorizontalScale(const VisibleRange& r, float pixelsPerSample, int samplesPerWidth);
+    int x(int32_t i) const { return static_cast<int>(static_cast<float>(i - start) * xScale + 10.0); }
+};
+
+enum class ValueScale { Percent, Index };
+
+inline ValueScale valueScaleOf(Channel c) { return c == Channel::Rso2 ? ValueScale::Percent : ValueScale::Index; }
+
+// Value -> pixel y for both scales, clamped to the inside of the plot.
+struct VerticalScale {
+    int baseline = 0;  // y of the value 0: plot bottom + effective offset
+    int plotTop = 0;
+    int plotHeight = 0;
+    float percentScale = 0;
+    float indexScale = 0;
+
+    VerticalScale() = default;
+    VerticalScale(const GraphGeometry& g, float zoomFactor, int effectiveOffset);
+    // `firstRso2Point` lowers the upper clamp to the plot's top edge itself.
+    int y(ValueScale s, float v, bool firstRso2Point = false) const;
+};
+
+// Number of value grid lines above the baseline (K): lines k = 0 .. K.
+int valueLineCount(int zoomSteps);
+// y of grid line k; drawn only when strictly inside the plot.
+int gridLineY(int baseline, int plotHeight, int k);
+bool gridLineVisible(int y, int plotTop, int plotHeight);
+// y of the labels of line k; drawn only when gridLabelVisible.
+int labelRowY(int baseline, int plotHeight, int k);
+bool labelRowVisible(int yk, int plotTop, int plotHeight);
+
+// The label of line k on each side; empty when the line is not labelled
+// (negative, above 100 % or above index 1).
+std::u16string percentLabel(int k, float zoomFactor);
+std::u16string indexLabel(int k, float zoomFactor);
+
+// A value grid line with the labels it carries.
+struct ValueLine {
+    int k = 0;
+    int y = 0;              // grid line position
+    bool gridVisible = false;
+    int labelY = 0;         // label row position (yk)
+    std::u16string percent; // empty when not drawn
+    std::u16string index;   // empty when not drawn
+};
+std::vector<ValueLine> valueLines(const GraphGeometry& g, const ZoomLevel& zoom, int baseline);
+
+// Time of day of sample i in whole seconds (hours may pass 24).
+int64_t timeOfDaySeconds(const MeasurementRecord& r, int32_t i);
+
+// Seconds between time ticks for the visible range.
+int timeTickStep(const VisibleRange& r, int samplesPerWidth);
+// The step for a given f = halfSpan div 5.
+int timeTickStepFor(int f);
+
+// "hh:mm:ss" with unwrapped hours.
+std::u16string formatClock(uint32_t seconds);
+
+// Whether sample i of `channel` has data for the drawing; `first` marks the
+// window's first sample.
+bool channelHasData(const MeasurementRecord& r, Channel c, int averageLength, int32_t i, bool first);
+// The array a channel is drawn from.
+const std::vector<float>& channelValues(const MeasurementRecord& r, Channel c, int averageLength);
+bool channelShown(const GraphView& v, Channel c);
+int32_t& channelSwitch(GraphView& v, Channel c);
+
+}  // namespace vx31

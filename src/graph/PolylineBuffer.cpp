@@ -1,0 +1,74 @@
+#include "graph/PolylineBuffer.h"
+
+#include <algorithm>
+
+namespace vx31 {
+
+PolylineBuffer& polylineBuffer() {
+    static PolylineBuffer buffer;
+    return buffer;
+}
+
+void RunWriter::begin(Point p) {
+    end();
+    open_ = true;
+    count_ = 0;
+    used_ = 0;
+    column_ = false;
+    surface_.moveTo(p.x, p.y);
+    add(p);
+}
+
+void RunWriter::add(Point p) {
+    if (!open_) {
+        begin(p);
+        return;
+    }
+    const int64_t seq = count_++;
+    if (!aggregate_) {
+        put(p);
+        return;
+    }
+    if (column_ && p.x == first_.p.x) {
+        // y grows downward: the lowest value is the largest y.
+        if (p.y < high_.p.y) high_ = {p, seq};
+        if (p.y > low_.p.y) low_ = {p, seq};
+        last_ = {p, seq};
+        return;
+    }
+    emitColumn();
+    column_ = true;
+    first_ = low_ = high_ = last_ = {p, seq};
+}
+
+void RunWriter::emitColumn() {
+    if (!column_) return;
+    column_ = false;
+    Tagged pts[4] = {first_, low_, high_, last_};
+    std::sort(pts, pts + 4, [](const Tagged& a, const Tagged& b) { return a.seq < b.seq; });
+    for (int i = 0; i < 4; ++i)
+        if (i == 0 || pts[i].seq != pts[i - 1].seq) put(pts[i].p);
+}
+
+void RunWriter::put(Point p) {
+    if (used_ == buffer_.points.size()) drawBuffered();
+    buffer_.points[used_++] = p;
+}
+
+void RunWriter::drawBuffered() {
+    if (used_ > 0) surface_.polylineTo(buffer_.points.data(), used_);
+    used_ = 0;
+}
+
+void RunWriter::end() {
+    if (!open_) return;
+    open_ = false;
+    emitColumn();
+    // A single point would draw a dot with a wide round pen; the run has no
+    // line to show.
+    if (count_ >= 2) drawBuffered();
+    used_ = 0;
+    count_ = 0;
+}
+
+}  // namespace vx31

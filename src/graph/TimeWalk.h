@@ -1,0 +1,48 @@
+#pragma once
+// Walks over the samples of a window that find the time ticks and the
+// restarts, shared by the screen graph and the printed page. Times are whole
+// seconds of the day computed in unsigned arithmetic (hours pass 24 without
+// wrapping); when sample 0 is not an anchor they carry no meaning, but stay
+// defined.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "data/MeasurementRecord.h"
+#include "graph/GraphScale.h"
+
+namespace vx31 {
+
+// Calls tick(i, t) for every sample i in start .. end - 1 (end the clamped
+// end) whose time t is a multiple of `step` and later than the previous
+// tick, so each tick second gets one tick although two samples fall in it.
+void forEachTimeTick(const MeasurementRecord& r, const VisibleRange& range, int step,
+                     const std::function<void(int32_t i, uint32_t t)>& tick);
+
+// Calls restart(i, before, after) for every anchor i with start < i <= last:
+// `before` is the time of the sample before it (the end of the previous
+// segment), `after` the anchor's own time.
+void forEachRestart(const MeasurementRecord& r, int32_t start, int32_t last,
+                    const std::function<void(int32_t i, uint32_t before, uint32_t after)>& restart);
+
+// Row slots of the restart labels: a label goes into the lowest row whose
+// previous label lies more than 9T + 22 pixels to its left; when no row has
+// room it takes the row after the previous label's, cycling through the
+// first `fallbackRows` rows.
+class RestartRows {
+public:
+    RestartRows(int textUnit, int fallbackRows = 8);
+    int place(int x);
+
+private:
+    std::array<int, 8> slot_;
+    int distance_;
+    int fallbackRows_;
+    int row_ = 0;
+};
+
+// "hh:mm:ss→hh:mm:ss".
+std::u16string formatRestart(uint32_t before, uint32_t after);
+
+}  // namespace vx31
