@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "DeviceTestSupport.h"
+#include "platform/testing/SerialTestDoubles.h"
 #include "platform/Text.h"
 #include "platform/testing/ScriptedServices.h"
 

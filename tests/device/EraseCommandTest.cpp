@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DeviceTestSupport.h"
+#include "platform/testing/SerialTestDoubles.h"
 #include "platform/testing/ScriptedServices.h"
 
 namespace vx31 {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "DeviceTestSupport.h"
+#include "platform/testing/SerialTestDoubles.h"
 
 namespace vx31 {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DeviceTestSupport.h"
+#include "platform/testing/SerialTestDoubles.h"
 #include "device/DeviceLink.h"
 #include "platform/testing/ScriptedServices.h"
 

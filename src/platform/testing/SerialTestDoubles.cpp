@@ -1,4 +1,4 @@
-#include "DeviceTestSupport.h"
+#include "platform/testing/SerialTestDoubles.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,5 +1,5 @@
 #pragma once
-// Test support for the device link: a simulated device on a pseudo-terminal
+// Test doubles of the serial link: a simulated device on a pseudo-terminal
 // pair, a serial port that records what happens to it, and a discovery that
 // reports whatever the test sets.
 

@@ -1,0 +1,20 @@
+#include "platform/qt/DeviceChangeNotifier.h"
+
+namespace vx31 {
+
+DeviceChangeNotifier::DeviceChangeNotifier(std::unique_ptr<DeviceChangeWatcher> watcher,
+                                           std::function<void()> onChange, QObject* parent)
+    : QObject(parent), watcher_(std::move(watcher)), onChange_(std::move(onChange)) {
+    if (!watcher_ || !watcher_->start()) return;
+    notifier_ = std::make_unique<QSocketNotifier>(watcher_->fd(), QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+        if (watcher_->takeChanges() && onChange_) onChange_();
+    });
+}
+
+DeviceChangeNotifier::~DeviceChangeNotifier() {
+    notifier_.reset();
+    if (watcher_) watcher_->stop();
+}
+
+}  // namespace vx31

@@ -1,0 +1,30 @@
+#pragma once
+// Delivers a DeviceChangeWatcher's signal through the Qt event loop: when a
+// serial device appears or goes away, `onChange` runs on the user-interface
+// thread like any other window message.
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <functional>
+#include <memory>
+
+#include "platform/SerialPort.h"
+
+namespace vx31 {
+
+class DeviceChangeNotifier final : public QObject {
+public:
+    DeviceChangeNotifier(std::unique_ptr<DeviceChangeWatcher> watcher, std::function<void()> onChange,
+                         QObject* parent = nullptr);
+    ~DeviceChangeNotifier() override;
+
+    // False when the platform offers no watch (the watchdog then never runs).
+    bool active() const { return notifier_ != nullptr; }
+
+private:
+    std::unique_ptr<DeviceChangeWatcher> watcher_;
+    std::function<void()> onChange_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+}  // namespace vx31
