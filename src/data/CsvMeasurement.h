@@ -1,0 +1,47 @@
+#pragma once
+// The CSV measurement file the viewer exports and reads back: three header
+// lines ("VX31" and the start, the end and the smoothing, the column heads)
+// and one line per sample, in code page 932 with CR LF line ends.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/MeasurementRecord.h"
+#include "data/ReadFailure.h"
+
+namespace vx31 {
+
+class FileSystem;
+class SystemServices;
+
+// Largest CSV file the reader loads: well above 14 days of samples in code
+// page 932 (about 120 MB) and above the rows a spreadsheet can save in
+// UTF-16; larger files are refused before being read into memory.
+constexpr size_t kMaxCsvFileBytes = 256u * 1024u * 1024u;
+
+// The bytes of the export: the raw arrays, or the smoothed ones with line 2
+// naming `averageLength`.
+std::vector<uint8_t> formatMeasurementCsv(const MeasurementRecord& record, bool smoothed, int averageLength);
+
+// Writes the export to `path`. The file is created only if it does not exist
+// and appears complete or not at all; false when it cannot be written (no
+// message is shown).
+bool writeMeasurementCsv(const MeasurementRecord& record, FileSystem& files, const std::u16string& path,
+                         bool smoothed, int averageLength);
+
+// Fills the record from the bytes of a CSV file (byte-order mark included).
+// Returns ReadFailure::CannotOpen for a UTF-16 big-endian file and
+// WrongFormat when the text does not start with "VX31"; the record is then
+// untouched. Shows no messages.
+ReadFailure decodeCsvMeasurement(MeasurementRecord& record, const uint8_t* data, size_t size);
+
+// Reads the file at `path` into the record. False without a message when the
+// file cannot be opened, is too large or is UTF-16 big-endian; "フォーマット
+// が異なります。" and false when it does not start with "VX31". toHb is
+// recomputed from oxHb and dxHb; the moving average is the caller's job.
+bool readCsvMeasurement(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
+                        ReadFailure* failure = nullptr);
+
+}  // namespace vx31

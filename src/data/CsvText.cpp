@@ -1,0 +1,127 @@
+#include "data/CsvText.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+
+#include "platform/Text.h"
+
+namespace vx31 {
+
+namespace {
+
+// Units decoded per chunk, and the longest stretch of non-ASCII bytes handed
+// to the code page converter at once.
+constexpr size_t kChunkUnits = 1u << 15;
+constexpr size_t kMaxRunBytes = 1u << 16;
+
+bool isCp932Lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+}  // namespace
+
+std::u16string_view TextUnitStream::next() {
+    chunk_.clear();
+    if (encoding_ == TextEncoding::Utf16Le) {
+        const size_t units = (size_ - pos_) / 2;
+        const size_t n = units < kChunkUnits ? units : kChunkUnits;
+        chunk_.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            chunk_[k] = static_cast<char16_t>(data_[pos_ + 2 * k] | (data_[pos_ + 2 * k + 1] << 8));
+        }
+        pos_ += 2 * n;
+        return chunk_;
+    }
+    while (pos_ < size_ && chunk_.size() < kChunkUnits) {
+        // ASCII is the same in all three byte encodings (windows-31j maps
+        // 0x00-0x7F to U+0000-U+007F) and is most of a measurement file.
+        const uint8_t b = data_[pos_];
+        if (b < 0x80) {
+            chunk_.push_back(static_cast<char16_t>(b));
+            ++pos_;
+        } else if (encoding_ == TextEncoding::Utf8) {
+            appendUtf8Run();
+        } else {
+            appendCp932Run();
+        }
+    }
+    return chunk_;
+}
+
+// Decodes from a character boundary up to the next byte at or below 0x3F.
+// Such a byte is never the second byte of a code page 932 character, so the
+// converter starts afresh there exactly as it would have continued. A run
+// without one is cut after a whole lead/trail pair.
+void TextUnitStream::appendCp932Run() {
+    size_t end = pos_;
+    while (end < size_ && data_[end] > 0x3F && end - pos_ < kMaxRunBytes) end += isCp932Lead(data_[end]) ? 2 : 1;
+    if (end > size_) end = size_;
+    chunk_ += decodeCp932(reinterpret_cast<const char*>(data_ + pos_), end - pos_);
+    pos_ = end;
+}
+
+// Decodes from a character boundary up to the next ASCII byte (or a byte that
+// starts a sequence, for very long runs).
+void TextUnitStream::appendUtf8Run() {
+    size_t end = pos_;
+    while (end < size_ && data_[end] >= 0x80 && end - pos_ < kMaxRunBytes) ++end;
+    while (end < size_ && (data_[end] & 0xC0) == 0x80) ++end;
+    chunk_ += fromUtf8(std::string_view(reinterpret_cast<const char*>(data_ + pos_), end - pos_));
+    pos_ = end;
+}
+
+int32_t leadingDigitsValue(std::u16string_view text) {
+    int32_t v = 0;
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9') break;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+float leadingNumber(std::u16string_view text) {
+    // Fields are at most 30 characters, so the number fits a small buffer.
+    if (text.size() > kCsvFieldLimit) text = text.substr(0, kCsvFieldLimit);
+    char buf[2 * kCsvFieldLimit];
+    size_t n = 0, k = 0;
+    while (k < text.size() && (text[k] == u' ' || text[k] == u'\t')) ++k;
+    bool negative = false;
+    if (k < text.size() && (text[k] == u'+' || text[k] == u'-')) negative = text[k++] == u'-';
+    auto digits = [&]() {
+        size_t count = 0;
+        while (k < text.size() && text[k] >= u'0' && text[k] <= u'9') {
+            buf[n++] = static_cast<char>(text[k++]);
+            ++count;
+        }
+        return count;
+    };
+    size_t mantissa = digits();
+    if (k < text.size() && text[k] == u'.') {
+        buf[n++] = '.';
+        ++k;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return negative ? -0.0f : 0.0f;
+    bool exponentNegative = false;
+    if (k < text.size() && (text[k] == u'e' || text[k] == u'E')) {
+        // Only an exponent with digits continues the number.
+        size_t e = k + 1;
+        if (e < text.size() && (text[e] == u'+' || text[e] == u'-')) ++e;
+        if (e < text.size() && text[e] >= u'0' && text[e] <= u'9') {
+            buf[n++] = 'e';
+            if (text[k + 1] == u'-') {
+                buf[n++] = '-';
+                exponentNegative = true;
+            }
+            k = e;
+            digits();
+        }
+    }
+    double v = 0.0;
+    const auto res = std::from_chars(buf, buf + n, v, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) v = exponentNegative ? 0.0 : INFINITY;
+    if (v > FLT_MAX) v = INFINITY;
+    float f = static_cast<float>(v);
+    return negative ? -f : f;
+}
+
+}  // namespace vx31

@@ -1,0 +1,24 @@
+#pragma once
+// Room for samples while a reader stores them. A file may deliver more
+// samples than its header planned (more records, or pauses filled with break
+// samples); the arrays then grow keeping what is stored, doubling so that a
+// long file costs few reallocations, but never beyond the record's maximum.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "data/MeasurementRecord.h"
+
+namespace vx31 {
+
+// True when indices below `needed` may be written.
+inline bool ensureSampleSlots(MeasurementRecord& record, int64_t needed) {
+    if (needed <= record.capacity) return true;
+    if (needed > MeasurementRecord::kMaxSampleCount) return false;
+    const int64_t doubled = std::max<int64_t>(2 * static_cast<int64_t>(record.capacity), 1024);
+    const int64_t target = std::min<int64_t>(std::max(needed, doubled), MeasurementRecord::kMaxSampleCount);
+    record.growCapacityKeeping(static_cast<uint32_t>(target));
+    return needed <= record.capacity;
+}
+
+}  // namespace vx31

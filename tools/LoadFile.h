@@ -1,0 +1,35 @@
+#pragma once
+// Loading a measurement file for the subcommands: the kind comes from the
+// extension as in the viewer's measurement list ("vmr"/"VMR" binary,
+// "csv"/"CSV" CSV, anything else, "Vmr" included, is no measurement file).
+
+#include <string>
+#include <string_view>
+
+#include "data/MeasurementRecord.h"
+
+namespace vx31 {
+class SystemServices;
+}
+
+namespace vx31::tool {
+
+enum class InputKind { None, Binary, Csv };
+
+// The kind of `path` by the text after its last ".".
+InputKind inputKindOf(std::u16string_view path);
+
+// Reads `path` with the reader its extension names and computes nothing
+// else (no moving average). On failure `error` gets a short English reason
+// such as "no such file" or "not a VX31 measurement file". A binary file
+// ensures its device folder below the current directory, as the viewer does.
+bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
+                         std::string* error);
+
+// "FILE: reason" on standard error, prefixed with the program name.
+void reportFileError(const std::u16string& path, const std::string& reason);
+
+// Parses a moving-average half-width 1..30; false for anything else.
+bool parseAverageLength(const std::string& text, int* n);
+
+}  // namespace vx31::tool

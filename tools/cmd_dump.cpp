@@ -1,0 +1,62 @@
+// nirs-vx31-tool dump FILE [--average N]: every sample as text, for diffing.
+
+#include <cstdio>
+
+#include "Command.h"
+#include "LoadFile.h"
+#include "data/MovingAverage.h"
+#include "platform/ConsoleServices.h"
+#include "platform/Text.h"
+
+namespace vx31::tool {
+namespace {
+
+int runDump(const std::vector<std::string>& args) {
+    std::string file;
+    int average = 1;
+    for (size_t k = 0; k < args.size(); ++k) {
+        if (args[k] == "--average" && k + 1 < args.size() && parseAverageLength(args[k + 1], &average)) {
+            ++k;
+        } else if (file.empty() && !args[k].empty() && args[k][0] != '-') {
+            file = args[k];
+        } else {
+            file.clear();
+            break;
+        }
+    }
+    const std::u16string path = fromUtf8(file);
+    if (file.empty() || inputKindOf(path) == InputKind::None) {
+        std::fprintf(stderr, "usage: nirs-vx31-tool dump FILE [--average N]  (FILE *.vmr or *.csv, N 1..30)\n");
+        return kExitUsage;
+    }
+    ConsoleServices services;
+    MeasurementRecord rec;
+    rec.initialise();
+    std::string error;
+    if (!loadMeasurementFile(rec, services, path, &error)) {
+        reportFileError(path, error);
+        return kExitFile;
+    }
+    applyMovingAverage(rec, average);
+
+    std::printf(
+        "# startYear=%d startMonth=%d startDay=%d startHour=%d startMinute=%d startSecond=%d endHour=%d "
+        "endMinute=%d endSecond=%d deviceId=%s sampleCount=%d durationHalfSeconds=%d\n",
+        rec.startYear, rec.startMonth, rec.startDay, rec.startHour, rec.startMinute, rec.startSecond, rec.endHour,
+        rec.endMinute, rec.endSecond, toUtf8(rec.deviceId).c_str(), rec.sampleCount, rec.durationHalfSeconds);
+    for (int32_t i = 0; i < rec.sampleCount; ++i) {
+        const auto k = static_cast<size_t>(i);
+        std::printf("%d\t%d\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\n", i, rec.sampleTime[k],
+                    static_cast<double>(rec.rawRso2[k]), static_cast<double>(rec.rawOxHb[k]),
+                    static_cast<double>(rec.rawDxHb[k]), static_cast<double>(rec.rawToHb[k]),
+                    static_cast<double>(rec.smoothRso2[k]), static_cast<double>(rec.smoothOxHb[k]),
+                    static_cast<double>(rec.smoothDxHb[k]), static_cast<double>(rec.smoothToHb[k]));
+    }
+    return std::fflush(stdout) == 0 ? kExitOk : kExitFile;
+}
+
+const Registrar registrar({"dump", "dump FILE [--average N]         every sample, raw and smoothed, tab-separated",
+                           runDump});
+
+}  // namespace
+}  // namespace vx31::tool

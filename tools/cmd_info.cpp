@@ -1,0 +1,81 @@
+// nirs-vx31-tool info FILE: the header and counts of a measurement as JSON.
+
+#include <cstdio>
+
+#include "Command.h"
+#include "LoadFile.h"
+#include "platform/ConsoleServices.h"
+#include "platform/Text.h"
+
+namespace vx31::tool {
+namespace {
+
+std::string jsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+int runInfo(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: nirs-vx31-tool info FILE\n");
+        return kExitUsage;
+    }
+    const std::u16string path = fromUtf8(args[0]);
+    const InputKind kind = inputKindOf(path);
+    if (kind == InputKind::None) {
+        std::fprintf(stderr, "nirs-vx31-tool: %s: the extension must be vmr, VMR, csv or CSV\n", args[0].c_str());
+        return kExitUsage;
+    }
+    ConsoleServices services;
+    MeasurementRecord rec;
+    rec.initialise();
+    std::string error;
+    if (!loadMeasurementFile(rec, services, path, &error)) {
+        reportFileError(path, error);
+        return kExitFile;
+    }
+    long anchors = 0, restarts = 0, breaks = 0;
+    for (int32_t i = 0; i < rec.sampleCount; ++i) {
+        const auto k = static_cast<size_t>(i);
+        if (rec.sampleTime[k] >= 0) {
+            ++anchors;
+            if (i > 0) ++restarts;
+        }
+        if (!(rec.rawOxHb[k] >= 0.0f)) ++breaks;
+    }
+    std::printf("{\n");
+    std::printf("  \"file\": %s,\n", jsonString(args[0]).c_str());
+    std::printf("  \"kind\": \"%s\",\n", kind == InputKind::Binary ? "binary" : "csv");
+    const std::pair<const char*, int32_t> fields[] = {
+        {"startYear", rec.startYear},     {"startMonth", rec.startMonth}, {"startDay", rec.startDay},
+        {"startHour", rec.startHour},     {"startMinute", rec.startMinute}, {"startSecond", rec.startSecond},
+        {"endHour", rec.endHour},         {"endMinute", rec.endMinute},   {"endSecond", rec.endSecond}};
+    for (const auto& [name, value] : fields) std::printf("  \"%s\": %d,\n", name, static_cast<int>(value));
+    std::printf("  \"deviceId\": %s,\n", jsonString(toUtf8(rec.deviceId)).c_str());
+    std::printf("  \"sampleCount\": %d,\n", static_cast<int>(rec.sampleCount));
+    std::printf("  \"durationHalfSeconds\": %d,\n", static_cast<int>(rec.durationHalfSeconds));
+    std::printf("  \"anchors\": %ld,\n", anchors);
+    std::printf("  \"restarts\": %ld,\n", restarts);
+    std::printf("  \"breakSamples\": %ld\n", breaks);
+    std::printf("}\n");
+    return kExitOk;
+}
+
+const Registrar registrar({"info", "info FILE                       header and counts of a measurement as JSON",
+                           runInfo});
+
+}  // namespace
+}  // namespace vx31::tool
