@@ -1,0 +1,228 @@
+#include "library/SdCardImport.h"
+
+#include <map>
+#include <optional>
+
+#include "data/BinaryMeasurement.h"
+#include "data/MeasurementRecord.h"
+#include "platform/RemovableVolumes.h"
+#include "platform/SystemServices.h"
+#include "platform/Text.h"
+
+namespace vx31 {
+
+namespace {
+
+// Magic, six stamp bytes, three end-time bytes, two count bytes, 13 ID bytes.
+constexpr size_t kStampEnd = 10;
+constexpr size_t kIdOffset = 15;
+constexpr size_t kIdLength = 13;
+
+bool hasMagic(const std::vector<uint8_t>& b) {
+    return b.size() >= 4 && b[0] == 'P' && b[1] == 'Z' && b[2] == '4' && b[3] == '8';
+}
+
+// The six decoded stamp values of a header that starts with the magic and
+// holds them all.
+std::optional<RecordingStamp> stampOf(const std::vector<uint8_t>& b) {
+    if (!hasMagic(b) || b.size() < kStampEnd) return std::nullopt;
+    return RecordingStamp{decodeBcdByte(b[4]), decodeBcdByte(b[5]), decodeBcdByte(b[6]),
+                          decodeBcdByte(b[7]), decodeBcdByte(b[8]), decodeBcdByte(b[9])};
+}
+
+bool isPlainFile(const DirEntry& e) {
+    return !e.isDirectory && !e.isTemporary && e.name != u"." && e.name != u"..";
+}
+
+std::u16string wildcardFor(const std::u16string& folder, std::u16string_view extension) {
+    std::u16string pattern(1, u'*');
+    pattern.append(extension.data(), extension.size());
+    return joinPath(folder, pattern);
+}
+
+bool isDirectory(FileSystem& files, const std::u16string& path) {
+    const auto found = files.findFiles(path);
+    return !found.empty() && found.front().isDirectory;
+}
+
+// NAME.VMR -> NAME~n.VMR
+std::u16string alternativeName(const std::u16string& name, int n) {
+    const auto dot = name.find_last_of(u'.');
+    const std::u16string stem = dot == std::u16string::npos ? name : name.substr(0, dot);
+    const std::u16string ext = dot == std::u16string::npos ? std::u16string() : name.substr(dot);
+    return stem + u"~" + toU16(n) + ext;
+}
+
+// The recording stamps of the measurements archived in each device folder,
+// read once per run and kept up to date as copies are made.
+class ArchiveIndex {
+public:
+    ArchiveIndex(FileSystem& files, std::u16string_view extension) : files_(files), extension_(extension) {}
+
+    bool contains(const std::u16string& folder, const RecordingStamp& stamp) {
+        for (const auto& s : stampsIn(folder)) {
+            if (s == stamp) return true;
+        }
+        return false;
+    }
+    void add(const std::u16string& folder, const RecordingStamp& stamp) { stampsIn(folder).push_back(stamp); }
+
+private:
+    std::vector<RecordingStamp>& stampsIn(const std::u16string& folder) {
+        auto it = folders_.find(folder);
+        if (it != folders_.end()) return it->second;
+        std::vector<RecordingStamp> stamps;
+        for (const auto& e : files_.findFiles(wildcardFor(folder, extension_))) {
+            if (!isPlainFile(e)) continue;
+            const auto head = files_.readFileHead(joinPath(folder, e.name), kStampEnd);
+            if (!head) continue;
+            if (auto s = stampOf(*head)) stamps.push_back(*s);
+        }
+        return folders_.emplace(folder, std::move(stamps)).first->second;
+    }
+
+    FileSystem& files_;
+    std::u16string extension_;
+    std::map<std::u16string, std::vector<RecordingStamp>> folders_;
+};
+
+// Archives one file of the card; returns the path of the copy made, if any.
+std::u16string archiveFile(SystemServices& services, ArchiveIndex& index, const std::u16string& workingDirectory,
+                           const std::u16string& src, const std::u16string& name) {
+    const auto head = services.readFileHead(src, kIdOffset + kIdLength);
+    if (!head) return {};
+    const auto stamp = stampOf(*head);
+    // Without the whole ID the device folder is unknown: leave the file on
+    // the card rather than file it under a guessed device.
+    if (!stamp || head->size() < kIdOffset + kIdLength) return {};
+    std::u16string id;
+    for (size_t k = 0; k < kIdLength; ++k) {
+        const uint8_t c = (*head)[kIdOffset + k];
+        id.push_back(c >= '0' && c <= '9' ? static_cast<char16_t>(c) : u'0');
+    }
+    const std::u16string folder = deviceFolderPath(workingDirectory, id);
+    if (!isDirectory(services, folder) && !services.createDirectory(folder)) return {};
+    if (index.contains(folder, *stamp)) return {};
+
+    // A name taken by another measurement keeps its file: the new one gets
+    // the next free NAME~n.
+    std::u16string target = joinPath(folder, name);
+    for (int n = 2; services.fileExists(target); ++n) {
+        if (n > kMaxArchiveAlternatives) return {};
+        target = joinPath(folder, alternativeName(name, n));
+    }
+    // The copy is made under a temporary name and moved into place only when
+    // complete, so a card pulled mid-copy leaves nothing that a later import
+    // would take for an archived copy; failIfExists never replaces a file.
+    if (!services.copyFile(src, target, true)) return {};
+    index.add(folder, *stamp);
+    return target;
+}
+
+std::vector<std::u16string> measurementNames(FileSystem& files, const std::u16string& root,
+                                             std::u16string_view extension, bool nameTest) {
+    std::vector<std::u16string> names;
+    for (const auto& e : files.findFiles(wildcardFor(root, extension))) {
+        if (!isPlainFile(e)) continue;
+        if (nameTest && !isCardMeasurementName(e.name, extension)) continue;
+        names.push_back(e.name);
+    }
+    return names;
+}
+
+// Compares over the length of the shorter path; negative when a sorts first.
+int compareOverShorter(const std::u16string& a, const std::u16string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t k = 0; k < n; ++k) {
+        if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool isCardMeasurementName(std::u16string_view name, std::u16string_view extension) {
+    if (name.size() < extension.size()) return false;
+    const std::u16string_view tail = name.substr(name.size() - extension.size());
+    if (tail == extension) return true;
+    std::u16string lower(extension);
+    for (auto& c : lower) c = asciiLower(c);
+    return tail == lower;
+}
+
+void sortCardCandidates(std::vector<std::u16string>& paths) {
+    // Insertion sort: "equal over the shorter length" is not transitive, so
+    // the order must come from a walk whose result is defined for it; an
+    // element moves up only past paths that compare strictly greater.
+    for (size_t k = 1; k < paths.size(); ++k) {
+        std::u16string p = std::move(paths[k]);
+        size_t j = k;
+        while (j > 0 && compareOverShorter(p, paths[j - 1]) < 0) {
+            paths[j] = std::move(paths[j - 1]);
+            --j;
+        }
+        paths[j] = std::move(p);
+    }
+}
+
+SdImportResult importFromSdCard(ListContext& ctx, RemovableVolumes& volumes, std::u16string_view extension) {
+    SdImportResult result;
+    SystemServices& services = ctx.services;
+    std::optional<std::vector<std::u16string>> roots;
+    {
+        BusyCursor busy(services);
+        roots = volumes.removableRoots();
+        if (!roots) return result;
+        result.ran = true;
+
+        // First pass: count and archive.
+        ArchiveIndex index(services, extension);
+        for (const auto& root : *roots) {
+            ++result.removableVolumes;
+            const auto counted = measurementNames(services, root, extension, true);
+            result.measurementFiles += static_cast<int>(counted.size());
+            if (counted.empty()) continue;
+            // Every entry the pattern finds is archived, also names such as
+            // Z.Vmr that are not listed.
+            for (const auto& name : measurementNames(services, root, extension, false)) {
+                auto copy = archiveFile(services, index, ctx.workingDirectory, joinPath(root, name), name);
+                if (!copy.empty()) result.copies.push_back(std::move(copy));
+            }
+        }
+    }
+
+    if (result.removableVolumes == 0) services.messageBox(kInsertCardMessage);
+    if (result.measurementFiles == 0) {
+        services.messageBox(kNoMeasurementDataMessage);
+        if (ctx.list.Source() == ListSource::SdCard && ctx.list.Count() > 0) {
+            ctx.list.Clear();
+            ctx.record.clear();
+            if (ctx.graph.redraw) ctx.graph.redraw();
+        }
+        return result;
+    }
+
+    BusyCursor busy(services);
+    // Second pass: the measurement files of the volumes, in path order.
+    std::vector<std::u16string> candidates;
+    for (const auto& root : *roots) {
+        for (const auto& name : measurementNames(services, root, extension, true)) {
+            std::u16string path = joinPath(root, name);
+            const auto head = services.readFileHead(path, 4);
+            if (head && hasMagic(*head)) candidates.push_back(std::move(path));
+        }
+    }
+    sortCardCandidates(candidates);
+
+    ctx.list.Clear();
+    for (const auto& path : candidates) {
+        const std::u16string name = baseName(path);
+        RecordingStamp stamp;
+        if (readRecordingStampDetailed(services, path, FileKind::Binary, stamp) == StampRead::CannotOpen) continue;
+        ctx.list.Append(FormatListLine(name, stamp, kRebuiltCutMarker), path, name);
+    }
+    ctx.list.SetSource(ListSource::SdCard);
+    return result;
+}
+
+}  // namespace vx31
