@@ -39,6 +39,12 @@ VisibleRange visibleRange(int32_t windowStart, int32_t windowEnd, int32_t sample
     return r;
 }
 
+void resetWindowAfterLoad(GraphView& view, int32_t durationHalfSeconds, int samplesPerWidth) {
+    if (durationHalfSeconds <= 0) return;
+    view.windowStart = 0;
+    view.windowEnd = std::min<int32_t>(samplesPerWidth, durationHalfSeconds);
+}
+
 HorizontalScale::HorizontalScale(const VisibleRange& r, float pps, int samplesPerWidth) : start(r.start) {
     xScale = r.span > samplesPerWidth
                  ? pps * (static_cast<float>(samplesPerWidth) / static_cast<float>(r.span))

@@ -31,6 +31,11 @@ struct VisibleRange {
 
 VisibleRange visibleRange(int32_t windowStart, int32_t windowEnd, int32_t sampleCount);
 
+// After a measurement is read: the window goes back to the start and shows
+// one plot width (or the whole measurement when it is shorter). A record
+// without duration leaves the window as it was.
+void resetWindowAfterLoad(GraphView& view, int32_t durationHalfSeconds, int samplesPerWidth);
+
 // Sample index -> pixel x. A window longer than samplesPerWidth is squeezed
 // into the plot; a shorter one keeps the natural scale.
 struct HorizontalScale {
