@@ -16,6 +16,11 @@
 #include <QStyle>
 
 #include "app/StartUp.h"
+#include "device/EraseCommand.h"
+#include "platform/DevWatcher.h"
+#include "platform/PosixSerialPort.h"
+#include "platform/SysfsSerialDiscovery.h"
+#include "platform/qt/DeviceChangeNotifier.h"
 #include "platform/Text.h"
 
 namespace vx31 {
@@ -82,6 +87,15 @@ CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, std::optional<ScreenMetri
     setMouseTracking(true);
     createControls();
     wireMessageMap();
+    setDevicePlatform(std::make_unique<SysfsSerialDiscovery>(), std::make_unique<PosixSerialPort>());
+}
+
+void CNIRS_VX31Dlg::setDevicePlatform(std::unique_ptr<SerialPortDiscovery> discovery, std::unique_ptr<SerialPort> port) {
+    if (deviceLink_) deviceLink_->closeDeviceLink();
+    deviceLink_.reset();
+    deviceDiscovery_ = std::move(discovery);
+    devicePort_ = std::move(port);
+    deviceLink_ = std::make_unique<DeviceLink>(services_, *deviceDiscovery_, *devicePort_);
 }
 
 CNIRS_VX31Dlg::~CNIRS_VX31Dlg() {
@@ -229,6 +243,10 @@ bool CNIRS_VX31Dlg::OnInitDialog() {
     smoothingEditHandle_ = average->lineEdit();
 
     qApp->installEventFilter(this);
+    // Device changes feed the watchdog that the timer runs.
+    deviceNotifier_ = std::make_unique<DeviceChangeNotifier>(std::make_unique<DevWatcher>(), [this] {
+        deviceLink_->onDeviceChange(services_.clock().milliseconds());
+    });
     timer1_.start(1000);
     startedUp_ = true;
     return true;
@@ -298,6 +316,7 @@ void CNIRS_VX31Dlg::keyPressEvent(QKeyEvent* e) {
 
 void CNIRS_VX31Dlg::OnTimer(int id) {
     if (id != 1) return;
+    deviceLink_->onTimerTick(services_.clock().milliseconds());
 }
 
 void CNIRS_VX31Dlg::OnRemoveFromList() {}
@@ -307,7 +326,11 @@ void CNIRS_VX31Dlg::OnZoomSelChange() {}
 void CNIRS_VX31Dlg::OnSdImport() {}
 void CNIRS_VX31Dlg::OnOpenFiles() {}
 void CNIRS_VX31Dlg::OnListSelChange() {}
-void CNIRS_VX31Dlg::OnErase() {}
+void CNIRS_VX31Dlg::OnErase() {
+    auto* bar = static_cast<QProgressBar*>(control(IDC_PROGRESS));
+    FunctionProgressSink progress([bar](int position) { bar->setValue(position); });
+    runEraseCommand(*deviceLink_, services_, state_.closingRequested, progress);
+}
 void CNIRS_VX31Dlg::OnAverageSelChange() {}
 void CNIRS_VX31Dlg::OnPrint() {}
 void CNIRS_VX31Dlg::OnLButtonDown(int, int, Qt::KeyboardModifiers) {}

@@ -10,6 +10,7 @@
 
 #include "app/SurfaceControl.h"
 #include "app/ViewerState.h"
+#include "device/DeviceLink.h"
 #include "platform/SystemServices.h"
 #include "platform/qt/QtControls.h"
 
@@ -19,6 +20,8 @@ class QPushButton;
 class QLineEdit;
 
 namespace vx31 {
+
+class DeviceChangeNotifier;
 
 // Control ids of the window.
 enum ControlId : int {
@@ -64,6 +67,10 @@ public:
 
     ViewerState& state() { return state_; }
     SystemServices& services() { return services_; }
+    DeviceLink& deviceLink() { return *deviceLink_; }
+    // Replaces the port discovery and the serial port of the device link
+    // (tests put a simulated device there).
+    void setDevicePlatform(std::unique_ptr<SerialPortDiscovery> discovery, std::unique_ptr<SerialPort> port);
     // False when start-up refused to run (working directory too long).
     bool startedUp() const { return startedUp_; }
 
@@ -120,6 +127,11 @@ private:
     QLineEdit* smoothingEditHandle_ = nullptr;
     bool startedUp_ = false;
     bool closing_ = false;
+    // The device link (hidden erase command, watchdog on the timer).
+    std::unique_ptr<SerialPortDiscovery> deviceDiscovery_;
+    std::unique_ptr<SerialPort> devicePort_;
+    std::unique_ptr<DeviceLink> deviceLink_;
+    std::unique_ptr<DeviceChangeNotifier> deviceNotifier_;
 };
 
 }  // namespace vx31
