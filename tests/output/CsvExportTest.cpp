@@ -1,0 +1,177 @@
+// The CSV export command with scripted dialogs and real temporary folders.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data/MeasurementRecord.h"
+#include "library/MeasurementList.h"
+#include "output/CsvExport.h"
+#include "platform/Text.h"
+#include "platform/TextCodec.h"
+#include "platform/testing/ScriptedServices.h"
+
+namespace vx31 {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CsvExportTest : public ::testing::Test {
+protected:
+    CsvExportTest() {
+        std::string pattern = (fs::temp_directory_path() / "vx31-csv-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        dir = pattern;
+        record.initialise();
+        record.deviceId = u"0000000012345";
+        record.startYear = 12, record.startMonth = 3, record.startDay = 4;
+        record.startHour = 10, record.startMinute = 20, record.startSecond = 30;
+        record.sampleCount = 60;
+        record.durationHalfSeconds = 60;
+        for (int i = 0; i < record.sampleCount; ++i) {
+            const auto k = static_cast<size_t>(i);
+            record.sampleTime[k] = i == 0 ? 37230 : -1;
+            record.rawRso2[k] = 0.7f, record.rawOxHb[k] = 0.5f, record.rawDxHb[k] = 0.2f, record.rawToHb[k] = 0.7f;
+            record.smoothRso2[k] = 0.6f, record.smoothOxHb[k] = 0.4f, record.smoothDxHb[k] = 0.1f;
+            record.smoothToHb[k] = 0.5f;
+        }
+        list.SetSource(ListSource::OpenedFiles);
+        list.Append(u"line", u"/m/a.vmr", u"/m/a.vmr");
+    }
+    ~CsvExportTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::u16string at(const std::string& name) const { return fromUtf8((dir / name).string()); }
+    // Line `n` (from 1) of a written file, decoded from code page 932.
+    std::u16string lineOf(const std::string& name, int n) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::string line;
+        for (int k = 0; k < n; ++k) std::getline(in, line);
+        return decodeCp932(line.data(), line.size());
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    CsvExportOutcome run(int averageLength = 1) { return exportCsv(services, list, record, averageLength); }
+
+    fs::path dir;
+    ScriptedServices services;
+    MeasurementList list;
+    MeasurementRecord record;
+};
+
+TEST(CsvTargetPath, NamingRule) {
+    const struct {
+        std::u16string chosen, target;
+    } cases[] = {
+        {u"/data/result", u"/data/result.csv"},
+        {u"/data/result.CSV", u"/data/result.CSV"},
+        {u"/data/result.csv", u"/data/result.csv"},
+        {u"C:\\my.csv.files\\data", u"C:\\my.csv.files\\data"},
+        {u"/my.CSV.files/data", u"/my.CSV.files/data"},
+        {u"/data/a.Csv", u"/data/a.Csv.csv"},
+        {u".csv", u".csv.csv"},  // only after the first character
+        {u"x.csv", u"x.csv"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(csvTargetPath(c.chosen), c.target) << toUtf8(c.chosen);
+}
+
+TEST_F(CsvExportTest, DoesNothingWithoutAListedAndLoadedMeasurement) {
+    MeasurementList none;
+    EXPECT_EQ(exportCsv(services, none, record, 1), CsvExportOutcome::NotAvailable);
+    list.Clear();
+    EXPECT_EQ(run(), CsvExportOutcome::NotAvailable);
+    list.Append(u"line", u"/m/a.vmr", u"/m/a.vmr");
+    record.durationHalfSeconds = 0;
+    EXPECT_EQ(run(), CsvExportOutcome::NotAvailable);
+    EXPECT_TRUE(services.saveFilters.empty());
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(CsvExportTest, RawExportAsksNothingAndAppendsTheExtension) {
+    list.SetSource(ListSource::SdCard);
+    services.saveAnswers.push_back(at("result"));
+    EXPECT_EQ(run(1), CsvExportOutcome::Written);
+    EXPECT_EQ(services.saveFilters, (std::vector<std::u16string>{u"CSVファイル(*.csv)|*.csv||"}));
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(lineOf("result.csv", 1), u"VX31,ID 0000000012345,測定日時,2012年,03月04日,10時20分30\r");
+    EXPECT_EQ(lineOf("result.csv", 2).substr(0, 2), u",,");
+}
+
+TEST_F(CsvExportTest, SmoothingQuestionDecidesTheArrays) {
+    services.saveAnswers = {at("yes.csv"), at("no.csv"), at("cancel.csv")};
+    services.messageAnswers = {MessageBoxResult::Yes, MessageBoxResult::No, MessageBoxResult::Cancel};
+    EXPECT_EQ(run(5), CsvExportOutcome::Written);
+    EXPECT_EQ(run(5), CsvExportOutcome::Written);
+    EXPECT_EQ(run(5), CsvExportOutcome::Cancelled);
+
+    ASSERT_EQ(services.messages.size(), 3u);
+    EXPECT_EQ(services.messages[0].text, u"移動平均を反映させますか？");
+    EXPECT_EQ(services.messages[0].caption, std::u16string());
+    EXPECT_EQ(services.messages[0].type, MessageBoxType::YesNoCancel);
+    EXPECT_EQ(lineOf("yes.csv", 2).substr(0, 6), u"移動平均,5");
+    EXPECT_EQ(lineOf("no.csv", 2).substr(0, 2), u",,");
+    EXPECT_FALSE(fs::exists(dir / "cancel.csv"));
+}
+
+TEST_F(CsvExportTest, ExistingTargetIsReportedAndTheDialogShownAgain) {
+    std::ofstream(dir / "taken.csv") << "keep";
+    services.saveAnswers = {at("taken"), std::nullopt};
+    EXPECT_EQ(run(), CsvExportOutcome::Cancelled);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, at("taken.csv") + u" は存在します。ファイル名を変更して下さい。");
+    EXPECT_EQ(services.messages[0].caption, std::u16string());
+    EXPECT_EQ(services.saveFilters.size(), 2u);
+
+    services.saveAnswers = {at("taken.csv"), at("fresh")};
+    EXPECT_EQ(run(), CsvExportOutcome::Written);
+    EXPECT_TRUE(fs::exists(dir / "fresh.csv"));
+    std::ifstream in(dir / "taken.csv");
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+}
+
+TEST_F(CsvExportTest, FailuresAreReportedAndLeaveNoFile) {
+    // A folder of the target's name, a failing writer, and a disk that fills
+    // up half-way (writes beyond 200 bytes fail as on a full disk).
+    fs::create_directory(dir / "folder.csv");
+    services.saveAnswers = {at("folder.csv")};
+    EXPECT_EQ(run(), CsvExportOutcome::Failed);
+
+    services.failWrites = true;
+    services.saveAnswers = {at("double.csv")};
+    EXPECT_EQ(run(), CsvExportOutcome::Failed);
+    services.failWrites = false;
+
+    services.saveAnswers = {at("full.csv")};
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 200;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto outcome = run();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(outcome, CsvExportOutcome::Failed);
+
+    ASSERT_EQ(services.messages.size(), 3u);
+    for (const auto& m : services.messages) {
+        EXPECT_EQ(m.text, u"ファイルを保存できません。");
+        EXPECT_EQ(m.caption, std::u16string());
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{"folder.csv"}));  // no partial file, no temporary
+}
+
+}  // namespace
+}  // namespace vx31
