@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <memory>
 
 #include "data/BinaryMeasurement.h"
 #include "data/MovingAverage.h"
@@ -18,13 +17,14 @@ namespace {
 using namespace vx31;
 
 void ensureGui() {
-    static std::unique_ptr<QGuiApplication> app;
     if (QGuiApplication::instance()) return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "vx31_bench";
     static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    // Lives until the process ends: tearing it down after the benchmark
+    // library's own exit handling would race the font caches.
+    new QGuiApplication(argc, argv);
 }
 
 struct DayFixture {

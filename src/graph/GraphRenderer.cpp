@@ -69,22 +69,36 @@ void drawFrame(DrawingSurface& s, const GraphGeometry& g) {
     s.lineTo(9, top - 1);
 }
 
+// One channel's runs. The loop visits every visible sample (a whole day
+// squeezed into the plot is some 170,000 per channel), so it works on the
+// raw arrays; the data tests are those of channelHasData.
 void drawTrace(DrawingSurface& s, RunWriter& run, const MeasurementRecord& r, Channel c, int averageLength,
                const VisibleRange& range, const HorizontalScale& hs, const VerticalScale& vs) {
-    const std::vector<float>& values = channelValues(r, c, averageLength);
-    const ValueScale scale = valueScaleOf(c);
+    if (range.end <= range.start) return;
     s.selectPen(tracePen(c));
-    for (int32_t i = range.start; i < range.end; ++i) {
-        const bool first = i == range.start;
-        const bool has = channelHasData(r, c, averageLength, i, first);
-        const bool anchor = r.sampleTime[static_cast<size_t>(i)] != -1;
-        if (!has || anchor) run.end();
-        if (!has) continue;
-        const Point p{hs.x(i), vs.y(scale, values[static_cast<size_t>(i)], first && c == Channel::Rso2)};
-        if (run.open())
-            run.add(p);
-        else
+    const float* values = channelValues(r, c, averageLength).data();
+    const float* rawRso2 = r.rawRso2.data();
+    const int32_t* times = r.sampleTime.data();
+    const bool rso2 = c == Channel::Rso2;
+    const float scale = rso2 ? vs.percentScale : vs.indexScale;
+    const float base = static_cast<float>(vs.baseline);
+    const int lo = vs.plotTop + 1;
+
+    // The window's first sample has its own data test and clamp.
+    const int32_t start = range.start;
+    if (channelHasData(r, c, averageLength, start, true))
+        run.begin({hs.x(start), vs.y(valueScaleOf(c), values[start], rso2)});
+    for (int32_t i = start + 1; i < range.end; ++i) {
+        const bool has = rso2 ? rawRso2[i] > 0.01f : values[i] >= 0.0f;
+        if (!has) {
+            run.end();
+            continue;
+        }
+        const Point p{hs.x(i), vs.clampRow(base - scale * values[i], lo)};
+        if (times[i] != -1 || !run.open())
             run.begin(p);
+        else
+            run.add(p);
     }
     run.end();
 }

@@ -57,19 +57,6 @@ VerticalScale::VerticalScale(const GraphGeometry& g, float zoomFactor, int effec
     indexScale = static_cast<float>(g.plotHeight) * zoomFactor;
 }
 
-int VerticalScale::y(ValueScale s, float v, bool firstRso2Point) const {
-    const float scale = s == ValueScale::Percent ? percentScale : indexScale;
-    const float f = static_cast<float>(baseline) - scale * v;
-    const int lo = firstRso2Point ? plotTop : plotTop + 1;
-    const int hi = plotTop + plotHeight - 1;
-    // Clamp before converting: a damaged file may hold huge values or NaN,
-    // which must land on an edge rather than overflow the conversion.
-    if (std::isnan(f)) return std::max(lo, hi);
-    if (f <= static_cast<float>(lo)) return lo;
-    if (f >= static_cast<float>(hi)) return std::max(lo, hi);
-    return std::clamp(static_cast<int>(f), lo, std::max(lo, hi));
-}
-
 int valueLineCount(int zoomSteps) { return 10 * zoomSteps + 10; }
 
 int gridLineY(int baseline, int plotHeight, int k) {

@@ -62,7 +62,18 @@ struct VerticalScale {
     VerticalScale() = default;
     VerticalScale(const GraphGeometry& g, float zoomFactor, int effectiveOffset);
     // `firstRso2Point` lowers the upper clamp to the plot's top edge itself.
-    int y(ValueScale s, float v, bool firstRso2Point = false) const;
+    int y(ValueScale s, float v, bool firstRso2Point = false) const {
+        return clampRow(static_cast<float>(baseline) - (s == ValueScale::Percent ? percentScale : indexScale) * v,
+                        firstRso2Point ? plotTop : plotTop + 1);
+    }
+    // trunc(f) clamped to [lo, plot bottom - 1]. Clamps before converting: a
+    // damaged file may hold huge values or NaN, which must land on an edge
+    // rather than overflow the conversion.
+    int clampRow(float f, int lo) const {
+        const int hi = plotTop + plotHeight - 1 > lo ? plotTop + plotHeight - 1 : lo;
+        if (f >= static_cast<float>(lo)) return f < static_cast<float>(hi) ? static_cast<int>(f) : hi;
+        return f < static_cast<float>(lo) ? lo : hi;  // NaN fails both tests: bottom
+    }
 };
 
 // Number of value grid lines above the baseline (K): lines k = 0 .. K.

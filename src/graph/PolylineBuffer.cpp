@@ -19,7 +19,7 @@ void RunWriter::begin(Point p) {
     add(p);
 }
 
-void RunWriter::add(Point p) {
+void RunWriter::addSlow(Point p) {
     if (!open_) {
         begin(p);
         return;
@@ -27,13 +27,6 @@ void RunWriter::add(Point p) {
     const int64_t seq = count_++;
     if (!aggregate_) {
         put(p);
-        return;
-    }
-    if (column_ && p.x == first_.p.x) {
-        // y grows downward: the lowest value is the largest y.
-        if (p.y < high_.p.y) high_ = {p, seq};
-        if (p.y > low_.p.y) low_ = {p, seq};
-        last_ = {p, seq};
         return;
     }
     emitColumn();

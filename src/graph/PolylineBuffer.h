@@ -44,7 +44,18 @@ public:
     // Starts a run at p (ends any run in progress).
     void begin(Point p);
     // Appends p to the run in progress (starts one when none is).
-    void add(Point p);
+    void add(Point p) {
+        // Fast path: another point on the pixel column being collected.
+        if (aggregate_ && open_ && column_ && p.x == first_.p.x) {
+            const int64_t seq = count_++;
+            // y grows downward: the lowest value is the largest y.
+            if (p.y < high_.p.y) high_ = {p, seq};
+            if (p.y > low_.p.y) low_ = {p, seq};
+            last_ = {p, seq};
+            return;
+        }
+        addSlow(p);
+    }
     // Ends the run in progress and draws it.
     void end();
     bool open() const { return open_; }
@@ -54,6 +65,7 @@ private:
         Point p;
         int64_t seq = 0;
     };
+    void addSlow(Point p);
     void put(Point p);       // into the buffer, drawing a full buffer
     void emitColumn();       // the pending column's reduced points
     void drawBuffered();
