@@ -1,5 +1,7 @@
 #include "platform/qt/QtSurface.h"
 
+#include "platform/qt/WideLine.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <cmath>
@@ -137,6 +139,16 @@ void QtSurface::plotLine1(int x0, int y0, int x1, int y1) {
 }
 
 void QtSurface::painterLine(const QPoint* pts, int n) {
+    if (!device_) {
+        // On images wide lines are filled directly as round-capped capsules:
+        // the same shape the stroker makes, at a fraction of its cost.
+        endPainter();
+        std::vector<Point> points(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) points[static_cast<size_t>(i)] = {pts[i].x(), pts[i].y()};
+        fillRoundPolyline(reinterpret_cast<uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, image_.width(),
+                          image_.height(), points.data(), n, pen_.width / 2.0, qrgbOf(pen_.color));
+        return;
+    }
     QPainter& p = painter();
     QPen pen(qc(pen_.color));
     pen.setWidth(pen_.width);
