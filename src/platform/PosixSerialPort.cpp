@@ -43,8 +43,8 @@ bool PosixSerialPort::applyLineSettings() {
     // The protocol is binary: the terminal line discipline must pass every
     // byte unchanged (no echo, no line editing, no CR/LF translation and no
     // XON/XOFF bytes swallowed). Hardware flow control stays as it was.
-    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
-                                        IXANY);
+    t.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cc[VMIN] = 0;

@@ -80,10 +80,11 @@ protected:
 TEST_F(EraseButtonTest, ErasesTheDeviceFromTheHiddenButton) {
     services.messageAnswers = {MessageBoxResult::Yes};
     clickErase();
-    EXPECT_EQ(texts(), (std::vector<std::u16string>{
-                           u"VX31の測定データを消去しますか？",
-                           u"データの消去に10秒ほどかかります。消去完了メッセージが出るまで、USBケーブルを抜かないで下さい。",
-                           u"消去しました。"}));
+    EXPECT_EQ(texts(),
+              (std::vector<std::u16string>{
+                  u"VX31の測定データを消去しますか？",
+                  u"データの消去に10秒ほどかかります。消去完了メッセージが出るまで、USBケーブルを抜かないで下さい。",
+                  u"消去しました。"}));
     EXPECT_EQ(device->commands, (std::vector<std::string>{"LN", "DD"}));
     // The bar moved (elapsed / 130, every 200 ms) up to its last step before
     // the confirmation at 3 s, taken 2810 ms into the wait.

@@ -1,13 +1,12 @@
-#include "device/DeviceLink.h"
-
 #include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "platform/testing/SerialTestDoubles.h"
+#include "device/DeviceLink.h"
 #include "platform/Text.h"
 #include "platform/testing/ScriptedServices.h"
+#include "platform/testing/SerialTestDoubles.h"
 
 namespace vx31 {
 namespace {
@@ -80,7 +79,8 @@ TEST_F(DeviceLinkTest, FindsRepliesHoweverTheyArrive) {
     };
     const std::vector<Case> cases = {
         {"late but within the limit", Reply{2900, {kFirstReply}}},
-        {"split over three reads", Reply{100, {bytesOf({0x02, 'L'}), bytesOf({'N', 'V', '3'}), bytesOf({'1', 0x03})}, 60}},
+        {"split over three reads",
+         Reply{100, {bytesOf({0x02, 'L'}), bytesOf({'N', 'V', '3'}), bytesOf({'1', 0x03})}, 60}},
         {"after noise and an earlier answer",
          Reply{10, {concat({noise(300), bytesOf({0x02, 'L', 'N', 0x03}), noise(20)}), kFirstReply}, 30}},
         {"an ETX inside, split after it", Reply{10, {bytesOf({0x02, 'L', 'N', 0x03}), bytesOf({'x', 'y', 0x03})}, 30}},
@@ -170,6 +170,14 @@ TEST_F(DeviceLinkTest, FailedHandshakeWriteIsReportedOnlyOnFirstConnection) {
     EXPECT_EQ(link.connectDevice(closing), 0);
     expectClosed();
     EXPECT_EQ(services.messages.size(), 1u);
+}
+
+TEST_F(DeviceLinkTest, UnpluggedDeviceFailsSilently) {
+    // Its node still listed (the watch has not caught up), but the line is dead.
+    device.unplug();
+    EXPECT_EQ(link.connectDevice(closing), 0);
+    expectClosed();
+    EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(DeviceLinkTest, ClosingTheWindowEndsTheHandshake) {

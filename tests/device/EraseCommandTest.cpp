@@ -1,9 +1,8 @@
-#include "device/EraseCommand.h"
-
 #include <gtest/gtest.h>
 
-#include "platform/testing/SerialTestDoubles.h"
+#include "device/EraseCommand.h"
 #include "platform/testing/ScriptedServices.h"
+#include "platform/testing/SerialTestDoubles.h"
 
 namespace vx31 {
 namespace {
@@ -99,6 +98,19 @@ TEST_F(EraseCommandTest, NoConfirmationTimesOut) {
     run();
     EXPECT_EQ(texts(), (std::vector<std::u16string>{kConfirm, kKeepPlugged, kTimeout}));
     EXPECT_NE(std::find(progress.begin(), progress.end(), 100), progress.end());
+    expectClosedAndReset();
+}
+
+TEST_F(EraseCommandTest, UnpluggingDuringTheEraseEndsWithTimeout) {
+    device.answer("DD", Reply{20000, {bytesOf({0x02, 'D', 'D', 0x03})}});
+    int passes = 0;
+    device.afterStep = [&] {
+        if (device.commands.size() == 2 && ++passes == 10) device.unplug();
+    };
+    const uint32_t start = services.clock_.milliseconds();
+    run();
+    EXPECT_GT(elapsedMs(services.clock_.milliseconds(), start), DeviceLink::kEraseLimitMs);
+    EXPECT_EQ(texts(), (std::vector<std::u16string>{kConfirm, kKeepPlugged, kTimeout}));
     expectClosedAndReset();
 }
 

@@ -1,9 +1,8 @@
-#include "device/HandshakeBuffer.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "device/HandshakeBuffer.h"
 #include "platform/testing/SerialTestDoubles.h"
 
 namespace vx31 {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/SerialTestDoubles.h"
 #include "device/DeviceLink.h"
 #include "platform/testing/ScriptedServices.h"
+#include "platform/testing/SerialTestDoubles.h"
 
 namespace vx31 {
 namespace {

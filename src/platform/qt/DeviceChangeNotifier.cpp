@@ -2,8 +2,8 @@
 
 namespace vx31 {
 
-DeviceChangeNotifier::DeviceChangeNotifier(std::unique_ptr<DeviceChangeWatcher> watcher,
-                                           std::function<void()> onChange, QObject* parent)
+DeviceChangeNotifier::DeviceChangeNotifier(std::unique_ptr<DeviceChangeWatcher> watcher, std::function<void()> onChange,
+                                           QObject* parent)
     : QObject(parent), watcher_(std::move(watcher)), onChange_(std::move(onChange)) {
     if (!watcher_ || !watcher_->start()) return;
     notifier_ = std::make_unique<QSocketNotifier>(watcher_->fd(), QSocketNotifier::Read);

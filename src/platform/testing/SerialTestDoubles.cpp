@@ -68,7 +68,8 @@ int queuedAt(int fd) {
 
 void waitUntil(const std::function<bool()>& done) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!done() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    while (!done() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
 }
 
 }  // namespace
@@ -84,11 +85,18 @@ PtyDevice::PtyDevice(ManualClock& clock, const RecordingPort& port, uint32_t ste
 }
 
 PtyDevice::~PtyDevice() {
-    ::close(master_);
+    unplug();
     ::close(slave_);
 }
 
+void PtyDevice::unplug() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+    due_.clear();
+}
+
 void PtyDevice::send(const Bytes& bytes) {
+    if (master_ < 0) return;
     const int before = queuedAt(slave_);
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -101,6 +109,7 @@ void PtyDevice::send(const Bytes& bytes) {
 }
 
 void PtyDevice::receive() {
+    if (master_ < 0) return;
     // Take everything the link has written so far (it may still be on its way).
     auto drain = [&] {
         for (;;) {

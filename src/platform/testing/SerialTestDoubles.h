@@ -80,6 +80,8 @@ public:
     // Writes bytes now, unasked.
     void send(const Bytes& bytes);
     void step();
+    // Pulls the cable: the far end goes away and the line hangs up.
+    void unplug();
     // Termios of the link's end, as the link left it.
     bool lineIs38400_8N1() const;
 
