@@ -1,5 +1,6 @@
 #include "app/CNIRS_VX31App.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 
 #include "app/CNIRS_VX31Dlg.h"
@@ -18,6 +19,13 @@ int CNIRS_VX31App::InitInstance() {
     CNIRS_VX31Dlg dlg(services);
     services.setParent(&dlg);
     if (!dlg.OnInitDialog()) return 1;
+    // Files named on the command line ("open with" of a file manager) are
+    // listed as one choice of the open dialog.
+    QStringList args = arguments();
+    if (!args.isEmpty()) args.removeFirst();
+    std::vector<std::u16string> paths;
+    for (const QString& a : args) paths.push_back(fromQString(QFileInfo(a).absoluteFilePath()));
+    if (!paths.empty()) dlg.openFiles(paths);
     dlg.exec();
     return 0;
 }

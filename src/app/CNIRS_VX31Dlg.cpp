@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include "app/StartUp.h"
@@ -22,6 +23,9 @@
 #include "platform/SysfsSerialDiscovery.h"
 #include "platform/qt/DeviceChangeNotifier.h"
 #include "platform/Text.h"
+#include "graph/GraphGeometry.h"
+#include "library/ListCommands.h"
+#include "platform/qt/QtSurface.h"
 
 namespace vx31 {
 
@@ -214,6 +218,12 @@ bool CNIRS_VX31Dlg::OnInitDialog() {
     // Controls exist from the constructor (the template and its binding).
     state_.measurementExtension = u".VMR";
     state_.screen = clampScreenMetrics(readScreenMetrics());
+    // The list lines rely on a fixed-pitch face in which a full-width
+    // character takes two columns, so that the dates line up.
+    auto* listWidget = static_cast<QListWidget*>(control(IDC_LIST));
+    listWidget->setFont(makeCellHeightFont(u"ＭＳ ゴシック", computeLayoutUnits(state_.screen).controlUnit, false));
+    listBox_ = std::make_unique<QtListBox>(listWidget);
+    state_.list.attach(listBox_.get());
     const std::u16string cwd = services_.currentDirectory();
     state_.closingRequested = 0;
     state_.record.initialise();
@@ -319,13 +329,40 @@ void CNIRS_VX31Dlg::OnTimer(int id) {
     deviceLink_->onTimerTick(services_.clock().milliseconds());
 }
 
-void CNIRS_VX31Dlg::OnRemoveFromList() {}
+void CNIRS_VX31Dlg::OnRemoveFromList() {
+    // Lines put back and selected by the command are not the user's choice.
+    QSignalBlocker quiet(control(IDC_LIST));
+    ListContext ctx = listContext();
+    removeSelectedCommand(ctx);
+}
 void CNIRS_VX31Dlg::OnSaveCsv() {}
 void CNIRS_VX31Dlg::OnZoomEditUpdate() {}
 void CNIRS_VX31Dlg::OnZoomSelChange() {}
 void CNIRS_VX31Dlg::OnSdImport() {}
-void CNIRS_VX31Dlg::OnOpenFiles() {}
-void CNIRS_VX31Dlg::OnListSelChange() {}
+void CNIRS_VX31Dlg::OnOpenFiles() {
+    QSignalBlocker quiet(control(IDC_LIST));
+    QtEnable button(control(IDC_OPEN));
+    openFilesCommand(state_.list, services_, &button);
+}
+
+void CNIRS_VX31Dlg::openFiles(const std::vector<std::u16string>& paths) {
+    QSignalBlocker quiet(control(IDC_LIST));
+    addOpenedFiles(state_.list, services_, paths);
+}
+
+void CNIRS_VX31Dlg::OnListSelChange() {
+    ListContext ctx = listContext();
+    listSelectionCommand(ctx);
+}
+
+ListContext CNIRS_VX31Dlg::listContext() {
+    GraphHooks graph;
+    graph.resetWindow = [] {};
+    graph.averageLength = [this] { return static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1; };
+    graph.redraw = [this] { control(IDC_GRAPH)->update(); };
+    return ListContext{state_.list, state_.record, services_, state_.workingDirectory, std::move(graph)};
+}
+
 void CNIRS_VX31Dlg::OnErase() {
     auto* bar = static_cast<QProgressBar*>(control(IDC_PROGRESS));
     FunctionProgressSink progress([bar](int position) { bar->setValue(position); });

@@ -23,6 +23,8 @@ namespace vx31 {
 
 class DeviceChangeNotifier;
 
+struct ListContext;
+
 // Control ids of the window.
 enum ControlId : int {
     IDOK_ = 1,
@@ -98,6 +100,9 @@ public:
     // Sees every event of the application before dispatch; true consumes it.
     bool PreTranslateMessage(QObject* target, QEvent* event);
 
+    // Lists files as one choice of the open dialog would (the command line).
+    void openFiles(const std::vector<std::u16string>& paths);
+
     QLineEdit* zoomEditHandle() const { return zoomEditHandle_; }
     QLineEdit* smoothingEditHandle() const { return smoothingEditHandle_; }
 
@@ -117,11 +122,14 @@ private:
     void createControls();
     void wireMessageMap();
     ScreenMetrics readScreenMetrics() const;
+    // What the list commands work on: the list, the record and the graph.
+    ListContext listContext();
 
     SystemServices& services_;
     std::optional<ScreenMetrics> injectedScreen_;
     ViewerState state_;
     std::map<int, QWidget*> controls_;
+    std::unique_ptr<QtListBox> listBox_;
     QTimer timer1_;
     QLineEdit* zoomEditHandle_ = nullptr;
     QLineEdit* smoothingEditHandle_ = nullptr;

@@ -8,11 +8,15 @@
 
 #include "data/MeasurementRecord.h"
 #include "graph/ScreenMetrics.h"
+#include "library/MeasurementList.h"
 
 namespace vx31 {
 
 struct ViewerState {
     MeasurementRecord record;
+    // The measurements the list box shows (shown there once the window
+    // attaches it).
+    MeasurementList list;
     ScreenMetrics screen;
     // Working directory from which every data path is built.
     std::u16string workingDirectory;

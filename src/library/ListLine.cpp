@@ -129,8 +129,7 @@ std::u16string FormatNameColumn(std::u16string_view fileName, std::u16string_vie
     return out;
 }
 
-std::u16string FormatListLine(std::u16string_view fileName, const RecordingStamp& stamp,
-                              std::u16string_view marker) {
+std::u16string FormatListLine(std::u16string_view fileName, const RecordingStamp& stamp, std::u16string_view marker) {
     std::u16string line = FormatNameColumn(fileName, marker);
     line += u' ';
     appendPadded(line, 2000 + stamp.year % 100, 4);

@@ -35,8 +35,7 @@ enum class StampRead { Recognised, WrongMagic, CannotOpen };
 // it was not recognised: the file could not be opened (for CSV: as text, so
 // a UTF-16 big-endian file counts as unopenable) or its magic ("PZ48",
 // "VX31") is wrong. `stamp` is all zero where it was not read.
-StampRead readRecordingStampDetailed(FileSystem& files, std::u16string_view path, FileKind kind,
-                                     RecordingStamp& stamp);
+StampRead readRecordingStampDetailed(FileSystem& files, std::u16string_view path, FileKind kind, RecordingStamp& stamp);
 
 // Whether the header was recognised; see readRecordingStampDetailed.
 bool ReadRecordingStamp(FileSystem& files, std::u16string_view path, FileKind kind, RecordingStamp& stamp);
@@ -58,7 +57,6 @@ inline int displayColumns(char16_t c) { return c > 0x00FF ? 2 : 1; }
 std::u16string FormatNameColumn(std::u16string_view fileName, std::u16string_view marker);
 
 // "<name column> YYYY年MM月DD日 hh:mm:ss", the year shown as 2000 + year % 100.
-std::u16string FormatListLine(std::u16string_view fileName, const RecordingStamp& stamp,
-                              std::u16string_view marker);
+std::u16string FormatListLine(std::u16string_view fileName, const RecordingStamp& stamp, std::u16string_view marker);
 
 }  // namespace vx31

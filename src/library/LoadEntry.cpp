@@ -29,9 +29,8 @@ bool LoadListEntry(ListContext& ctx, int i) {
     bool loaded;
     {
         BusyCursor busy(ctx.services);
-        loaded = kind == FileKind::Binary
-                     ? readBinaryMeasurement(ctx.record, ctx.services, ctx.workingDirectory, path)
-                     : readCsvMeasurement(ctx.record, ctx.services, path);
+        loaded = kind == FileKind::Binary ? readBinaryMeasurement(ctx.record, ctx.services, ctx.workingDirectory, path)
+                                          : readCsvMeasurement(ctx.record, ctx.services, path);
     }
     if (!loaded) {
         ctx.services.messageBox(kCannotLoadMessage);

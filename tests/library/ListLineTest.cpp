@@ -28,31 +28,30 @@ TEST_P(NameColumn, PadsOrCuts) {
     EXPECT_EQ(FormatNameColumn(c.name, c.marker), std::u16string(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NameColumn,
-    ::testing::Values(
-        // 20 Latin characters: the first 13 and the marker.
-        NameCase{u"abcdefghijklmnop.vmr", u"… ", u"abcdefghijklm… "},
-        NameCase{u"abcdefghijklmnop.vmr", u"…", u"abcdefghijklm…"},
-        // Exactly 16 columns: unchanged.
-        NameCase{u"abcdefghijkl.vmr", u"… ", u"abcdefghijkl.vmr"},
-        // 5 columns: 11 spaces.
-        NameCase{u"A.vmr", u"… ", u"A.vmr           "},
-        // Three full-width characters and 01.vmr: 12 columns, 4 spaces.
-        NameCase{u"測定日01.vmr", u"… ", u"測定日01.vmr    "},
-        // 15 Latin and one full-width character: 17 columns, cut to 13.
-        NameCase{u"abcdefghijklmnoあ", u"… ", u"abcdefghijklm… "},
-        // 15 columns get one space; 16 full-width columns stay.
-        NameCase{u"abcdefghijk.vmr", u"… ", u"abcdefghijk.vmr "},
-        NameCase{u"あいうえおかきく", u"… ", u"あいうえおかきく"},
-        // Full-width only, 18 columns: 6 characters (12 columns) stay.
-        NameCase{u"あいうえおかきくけ", u"… ", u"あいうえおか… "},
-        // U+00FF still counts one column, U+0100 two.
-        NameCase{u"\u00ff\u00ff\u00ff", u"… ", u"\u00ff\u00ff\u00ff             "},
-        NameCase{u"\u0100\u0100\u0100", u"… ", u"\u0100\u0100\u0100          "},
-        NameCase{u"", u"… ", u""},
-        // The cut never splits a surrogate pair.
-        NameCase{u"abcdefghij\U0001F600xyz", u"…", u"abcdefghij…"}));
+INSTANTIATE_TEST_SUITE_P(Cases, NameColumn,
+                         ::testing::Values(
+                             // 20 Latin characters: the first 13 and the marker.
+                             NameCase{u"abcdefghijklmnop.vmr", u"… ", u"abcdefghijklm… "},
+                             NameCase{u"abcdefghijklmnop.vmr", u"…", u"abcdefghijklm…"},
+                             // Exactly 16 columns: unchanged.
+                             NameCase{u"abcdefghijkl.vmr", u"… ", u"abcdefghijkl.vmr"},
+                             // 5 columns: 11 spaces.
+                             NameCase{u"A.vmr", u"… ", u"A.vmr           "},
+                             // Three full-width characters and 01.vmr: 12 columns, 4 spaces.
+                             NameCase{u"測定日01.vmr", u"… ", u"測定日01.vmr    "},
+                             // 15 Latin and one full-width character: 17 columns, cut to 13.
+                             NameCase{u"abcdefghijklmnoあ", u"… ", u"abcdefghijklm… "},
+                             // 15 columns get one space; 16 full-width columns stay.
+                             NameCase{u"abcdefghijk.vmr", u"… ", u"abcdefghijk.vmr "},
+                             NameCase{u"あいうえおかきく", u"… ", u"あいうえおかきく"},
+                             // Full-width only, 18 columns: 6 characters (12 columns) stay.
+                             NameCase{u"あいうえおかきくけ", u"… ", u"あいうえおか… "},
+                             // U+00FF still counts one column, U+0100 two.
+                             NameCase{u"\u00ff\u00ff\u00ff", u"… ", u"\u00ff\u00ff\u00ff             "},
+                             NameCase{u"\u0100\u0100\u0100", u"… ", u"\u0100\u0100\u0100          "},
+                             NameCase{u"", u"… ", u""},
+                             // The cut never splits a surrogate pair.
+                             NameCase{u"abcdefghij\U0001F600xyz", u"…", u"abcdefghij…"}));
 
 TEST(ListLine, ShowsTheYearAs2000PlusTwoDigits) {
     EXPECT_EQ(FormatListLine(u"A.vmr", {12, 3, 4, 10, 20, 30}, u"… "), u"A.vmr            2012年03月04日 10:20:30");

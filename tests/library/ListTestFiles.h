@@ -16,8 +16,7 @@ namespace vx31::test {
 // then `records` plain records (one every half second) after a time stamp.
 inline std::vector<uint8_t> binaryFile(uint8_t yy, uint8_t mo, uint8_t dd, uint8_t hh, uint8_t mi, uint8_t ss,
                                        int records = 4) {
-    std::vector<uint8_t> b = {'P', 'Z', '4', '8', yy, mo, dd, hh, mi, ss, hh, mi, ss,
-                              static_cast<uint8_t>(records), 0};
+    std::vector<uint8_t> b = {'P', 'Z', '4', '8', yy, mo, dd, hh, mi, ss, hh, mi, ss, static_cast<uint8_t>(records), 0};
     for (int k = 0; k < 13; ++k) b.push_back(static_cast<uint8_t>('0' + (k == 12 ? 5 : 0)));
     b.resize(32, 0);
     for (int r = 0; r < records; ++r) {

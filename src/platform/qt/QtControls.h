@@ -28,7 +28,12 @@ public:
         return at;
     }
     int count() const override { return w_->count(); }
-    int curSel() const override { return w_->currentRow(); }
+    // The current row counts only while it is selected: a list box that
+    // gets the focus makes its first row current without selecting it.
+    int curSel() const override {
+        const QListWidgetItem* item = w_->currentItem();
+        return item && item->isSelected() ? w_->currentRow() : -1;
+    }
     void setCurSel(int index) override {
         if (index < 0 || index >= w_->count()) {
             w_->setCurrentRow(-1);
