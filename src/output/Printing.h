@@ -1,0 +1,79 @@
+#pragma once
+// "印刷": the graph as the view shows it, on one landscape A4 page. The page
+// repeats the screen graph's geometry, computed in screen pixels by the
+// graph's own scaling rules, and maps it onto paper with one factor that
+// fits the graph area into 267 x 165 mm, 10 mm from the page corner. Fonts,
+// line widths and most label positions are the page's own.
+
+#include <optional>
+#include <string>
+
+#include "data/MeasurementRecord.h"
+#include "graph/GraphGeometry.h"
+#include "graph/GraphView.h"
+#include "graph/Navigation.h"
+#include "graph/PolylineBuffer.h"
+#include "platform/DrawingSurface.h"
+
+namespace vx31 {
+
+class MeasurementList;
+class SystemServices;
+
+// Sizes on the page, in printer pixels, from the printer's resolution and
+// the screen's graph geometry (all truncated toward zero).
+struct PageQuantities {
+    int cmX = 0;        // 10 mm across
+    int cmY = 0;        // 10 mm down
+    double f = 0;       // printer pixels per screen pixel
+    int plotLeft = 0;
+    int plotTop = 0;
+    int plotWidth = 0;
+    int plotHeight = 0;
+    int line = 0;       // textUnit on paper
+    int legend = 0;     // legendUnit on paper
+    int thin = 0;
+    int thick = 0;
+    int gap = 0;
+    int titleRise = 0;
+    int labelRise = 0;
+    int labelFontHeight = 0;
+    int legendFontHeight = 0;
+
+    // A screen point of the graph area on the page: the graph takes cmY as
+    // its horizontal and cmX as its vertical offset.
+    int pageX(int x) const { return static_cast<int>(x * f + cmY); }
+    int pageY(int y) const { return static_cast<int>(y * f + cmX); }
+};
+
+PageQuantities computePageQuantities(int dpiX, int dpiY, const GraphGeometry& g);
+
+// Label texts of the legend on paper, in legend order.
+inline constexpr const char16_t* kPrintLegendLabels[4] = {u"[OXHb]", u"[DXHb]", u"[TOHb]", u"[StO2]"};
+inline constexpr std::u16string_view kPrintFileNameFormat = u"ファイル名 %s";
+
+struct PrintContext {
+    const MeasurementRecord& record;
+    GraphView& view;  // only the stored verticalOffset may be reset
+    const GraphGeometry& geometry;
+    ViewSelection selection;
+    std::optional<std::u16string> fileLabel;  // label of the selected list entry
+    // A drag still marked active: the page shows its pending movement the
+    // way the next screen drawing would, but nothing of it is stored.
+    const DragState* drag = nullptr;
+    PolylineBuffer* points = nullptr;  // null: the shared polylineBuffer()
+    bool aggregateColumns = true;      // reduce each page column of a run (same pixels, fewer points)
+};
+
+// The label of the selected entry, or nullopt without a valid selection.
+std::optional<std::u16string> selectedFileLabel(const MeasurementList& list);
+
+// Draws the page onto `page`, whose resolution gives the page quantities.
+void drawPrintedPage(DrawingSurface& page, const PrintContext& ctx);
+
+// The print command: nothing without a measurement; otherwise the print
+// dialog, then the page. Returns whether a page was sent to the printer.
+// Printer failures are not reported.
+bool printMeasurement(SystemServices& services, const PrintContext& ctx);
+
+}  // namespace vx31
