@@ -280,16 +280,20 @@ void drawPrintedPage(DrawingSurface& surface, const PrintContext& ctx) {
                   page.labelFont);
 }
 
+void printPage(PrintJob& job, const PrintContext& ctx) {
+    job.startDocument(u"");
+    job.startPage();
+    drawPrintedPage(job.surface(), ctx);
+    job.endPage();
+    job.endDocument();
+}
+
 bool printMeasurement(SystemServices& services, const PrintContext& ctx) {
     if (ctx.record.sampleCount < 1) return false;
     // The job comes set up for landscape A4 (the platform's page layout).
     auto job = services.printDialog();
     if (!job) return false;
-    job->startDocument(u"");
-    job->startPage();
-    drawPrintedPage(job->surface(), ctx);
-    job->endPage();
-    job->endDocument();
+    printPage(*job, ctx);
     return true;
 }
 

@@ -18,6 +18,7 @@
 namespace vx31 {
 
 class MeasurementList;
+class PrintJob;
 class SystemServices;
 
 // Sizes on the page, in printer pixels, from the printer's resolution and
@@ -70,6 +71,10 @@ std::optional<std::u16string> selectedFileLabel(const MeasurementList& list);
 
 // Draws the page onto `page`, whose resolution gives the page quantities.
 void drawPrintedPage(DrawingSurface& page, const PrintContext& ctx);
+
+// Prints the page as the one page of a document on `job` (set up for
+// landscape A4 by the platform). The printer's answers are not examined.
+void printPage(PrintJob& job, const PrintContext& ctx);
 
 // The print command: nothing without a measurement; otherwise the print
 // dialog, then the page. Returns whether a page was sent to the printer.

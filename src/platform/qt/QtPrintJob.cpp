@@ -6,6 +6,14 @@ namespace vx31 {
 
 QtPrintJob::QtPrintJob(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
 
+bool QtPrintJob::useLandscapeA4() {
+    QPageLayout layout = printer_->pageLayout();
+    layout.setPageSize(QPageSize(QPageSize::A4));
+    layout.setOrientation(QPageLayout::Landscape);
+    surface_.reset();  // the page size of a surface made earlier is stale
+    return printer_->setPageLayout(layout);
+}
+
 QtPrintJob::~QtPrintJob() {
     if (surface_) surface_->finish();
 }

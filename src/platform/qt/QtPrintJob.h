@@ -23,6 +23,11 @@ public:
 
     QPrinter& printer() { return *printer_; }
 
+    // Landscape A4 through the printer's page layout, keeping its margins.
+    // False when the printer refuses it; the job then prints on the page the
+    // printer has.
+    bool useLandscapeA4();
+
 private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QtSurface> surface_;

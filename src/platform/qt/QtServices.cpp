@@ -97,7 +97,9 @@ std::unique_ptr<PrintJob> QtServices::printDialog() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dlg(printer.get(), parent_);
     if (dlg.exec() != QDialog::Accepted) return nullptr;
-    return std::make_unique<QtPrintJob>(std::move(printer));
+    auto job = std::make_unique<QtPrintJob>(std::move(printer));
+    job->useLandscapeA4();
+    return job;
 }
 
 void QtServices::setBusyCursor(bool busy) {
