@@ -1,0 +1,112 @@
+// The renderer on the real Qt surface: reducing each pixel column of a run
+// to four points must not change a single pixel.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include "data/BinaryMeasurement.h"
+#include "data/MovingAverage.h"
+#include "data/SyntheticMeasurement.h"
+#include "graph/GraphRenderer.h"
+#include "graph/GraphScale.h"
+#include "platform/qt/QtSurface.h"
+
+namespace vx31 {
+namespace {
+
+void ensureGui() {
+    if (QGuiApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "test_graph";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);  // lives for the whole test program
+}
+
+QImage renderDay(const MeasurementRecord& r, GraphView view, const GraphGeometry& g, ViewSelection sel,
+                 bool aggregate) {
+    QtSurface surface(g.graphWidth, g.graphHeight);
+    clearGraphSurface(surface);
+    GraphRenderContext ctx{surface, nullptr, r, view, g, sel};
+    ctx.aggregateColumns = aggregate;
+    renderGraph(ctx);
+    return surface.image().copy();
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+    return n;
+}
+
+TEST(RendererPixels, ColumnReductionDrawsTheSamePixels) {
+    ensureGui();
+    MeasurementRecord r;
+    r.initialise();
+    SynthOptions o;
+    o.hours = 24;
+    o.seed = 5;
+    o.pauses = 4;
+    o.restarts = 3;
+    const auto bytes = synthesizeBinaryMeasurement(o);
+    ASSERT_TRUE(decodeBinaryMeasurement(r, bytes.data(), bytes.size()));
+    ASSERT_GT(r.sampleCount, 150000);
+    applyMovingAverage(r, 5);
+
+    GraphView view;
+    view.showOxHb = view.showDxHb = view.showToHb = view.showRso2 = 1;
+    struct Case {
+        ScreenMetrics screen;
+        int32_t start, end;
+        int zoom, average;
+    };
+    const Case cases[] = {
+        {{1920, 1050, 20}, 0, r.sampleCount, 0, 4},     // the whole day, smoothed
+        {{1280, 960, 20}, 0, r.sampleCount, 1, 0},      // raw, index channels on the top edge
+        {{1280, 960, 20}, 40000, 47200, 2, 0},          // one hour, zoomed
+        {{740, 700, 20}, 1000, 100000, 0, 0},           // narrow screen
+    };
+    for (const Case& c : cases) {
+        const GraphGeometry g = computeGraphGeometry(clampScreenMetrics(c.screen));
+        view.windowStart = c.start;
+        view.windowEnd = c.end;
+        const ViewSelection sel{c.zoom, c.average};
+        const QImage full = renderDay(r, view, g, sel, false);
+        const QImage reduced = renderDay(r, view, g, sel, true);
+        EXPECT_EQ(differingPixels(full, reduced), 0) << c.screen.screenWidth << " " << c.start << ".." << c.end;
+    }
+}
+
+TEST(RendererPixels, OuterRingStaysBlackAndTwoPixelLinesAreTwoPixelsWide) {
+    ensureGui();
+    const GraphGeometry g = computeGraphGeometry({1280, 960, 20});
+    QtSurface surface(g.graphWidth, g.graphHeight);
+    clearGraphSurface(surface);
+    MeasurementRecord r;
+    r.initialise();
+    GraphView view;
+    renderGraph(GraphRenderContext{surface, nullptr, r, view, g, ViewSelection{}});
+    const QImage& img = surface.image();
+    EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(g.graphWidth - 1, 300), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(1, 1), qRgb(255, 255, 255));
+    // The inner frame line at x 10 and the outer one at x 9.
+    EXPECT_EQ(img.pixel(10, 300), qRgb(64, 64, 64));
+    EXPECT_EQ(img.pixel(9, 300), qRgb(64, 64, 64));
+
+    QtSurface lines(40, 40);
+    lines.selectPen({2, {225, 0, 0}});
+    lines.moveTo(20, 5);
+    const Point to{20, 30};
+    lines.polylineTo(&to, 1);
+    const QImage& li = lines.image();
+    EXPECT_EQ(li.pixel(19, 15), qRgb(225, 0, 0));
+    EXPECT_EQ(li.pixel(20, 15), qRgb(225, 0, 0));
+    EXPECT_EQ(li.pixel(18, 15), qRgb(255, 255, 255));
+    EXPECT_EQ(li.pixel(21, 15), qRgb(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace vx31
