@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QThread>
 
 #include "platform/qt/QtPrintJob.h"
 
@@ -110,6 +111,11 @@ void QtServices::setBusyCursor(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
-void QtServices::processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtServices::processPendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A device wait calls this in a loop; a millisecond's rest keeps it from
+    // spinning a core for seconds while the window stays responsive.
+    QThread::msleep(1);
+}
 
 }  // namespace vx31
