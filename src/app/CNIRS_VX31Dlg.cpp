@@ -25,6 +25,9 @@
 #include "platform/Text.h"
 #include "graph/GraphGeometry.h"
 #include "library/ListCommands.h"
+#include "library/SdCardImport.h"
+#include "output/CsvExport.h"
+#include "platform/LinuxRemovableVolumes.h"
 #include "platform/qt/QtSurface.h"
 
 namespace vx31 {
@@ -335,10 +338,18 @@ void CNIRS_VX31Dlg::OnRemoveFromList() {
     ListContext ctx = listContext();
     removeSelectedCommand(ctx);
 }
-void CNIRS_VX31Dlg::OnSaveCsv() {}
+void CNIRS_VX31Dlg::OnSaveCsv() {
+    const int averageLength = static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1;
+    exportCsv(services_, state_.list, state_.record, averageLength);
+}
 void CNIRS_VX31Dlg::OnZoomEditUpdate() {}
 void CNIRS_VX31Dlg::OnZoomSelChange() {}
-void CNIRS_VX31Dlg::OnSdImport() {}
+void CNIRS_VX31Dlg::OnSdImport() {
+    QSignalBlocker quiet(control(IDC_LIST));
+    ListContext ctx = listContext();
+    LinuxRemovableVolumes volumes;
+    importFromSdCard(ctx, volumes, state_.measurementExtension);
+}
 void CNIRS_VX31Dlg::OnOpenFiles() {
     QSignalBlocker quiet(control(IDC_LIST));
     QtEnable button(control(IDC_OPEN));
