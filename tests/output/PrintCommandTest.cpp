@@ -1,0 +1,58 @@
+// nirs-vx31-tool print: the printed page written as a PDF.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrintCommandTest : public ::testing::Test {
+protected:
+    PrintCommandTest() {
+        std::string pattern = (fs::temp_directory_path() / "vx31-print-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        dir = pattern;
+    }
+    ~PrintCommandTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // Runs the tool in the temporary folder; returns its exit status.
+    int tool(const std::string& args) {
+        const std::string cmd = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" VX31_TOOL_PATH "' " + args +
+                                " >/dev/null 2>&1";
+        const int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::string head(const std::string& name, size_t n) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::string s(n, '\0');
+        in.read(s.data(), static_cast<std::streamsize>(n));
+        s.resize(static_cast<size_t>(in.gcount()));
+        return s;
+    }
+    fs::path dir;
+};
+
+TEST_F(PrintCommandTest, WritesOnePdfAndNeverReplacesIt) {
+    ASSERT_EQ(tool("synth M.VMR --hours 0.5 --seed 2 --restarts 2"), 0);
+    ASSERT_EQ(tool("print M.VMR page.pdf --show oxHb,dxHb,toHb,rSO2 --average 3 --dpi 300"), 0);
+    EXPECT_EQ(head("page.pdf", 5), "%PDF-");
+    const auto size = fs::file_size(dir / "page.pdf");
+    EXPECT_EQ(tool("print M.VMR page.pdf"), 1);
+    EXPECT_EQ(fs::file_size(dir / "page.pdf"), size);
+
+    EXPECT_EQ(tool("print M.VMR other.pdf --dpi 5"), 2);
+    EXPECT_EQ(tool("print missing.VMR other.pdf"), 1);
+    EXPECT_FALSE(fs::exists(dir / "other.pdf"));
+    for (const auto& e : fs::directory_iterator(dir))  // no temporary left behind
+        EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
+}
+
+}  // namespace
