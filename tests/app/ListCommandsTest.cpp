@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
@@ -274,6 +276,17 @@ TEST_F(ListCommandsTest, RemovingTheOnlyEntryEmptiesListAndRecord) {
     // The next batch fills it as a new list.
     open({binary("b.vmr")});
     EXPECT_EQ(names(), (std::vector<std::u16string>{u"b.vmr"}));
+}
+
+TEST_F(ListCommandsTest, FocusingTheListSelectsAndLoadsNothing) {
+    open({binary("a.vmr"), binary("b.vmr")});
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(listBox(), &focusIn);
+    EXPECT_EQ(listBox()->currentRow(), 0);  // current, but not selected
+    EXPECT_EQ(list().SelectedIndex(), -1);
+    EXPECT_EQ(record().sampleCount, 0);
+    clickRemove();
+    EXPECT_EQ(list().Count(), 2);
 }
 
 TEST_F(ListCommandsTest, RemoveWithoutSelectionDoesNothing) {
