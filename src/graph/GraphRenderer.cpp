@@ -1,10 +1,10 @@
 #include "graph/GraphRenderer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "graph/DrawingResources.h"
 #include "graph/GraphScale.h"
+#include "graph/MeasurementDateLine.h"
 #include "graph/TimeWalk.h"
 #include "platform/Text.h"
 
@@ -23,15 +23,6 @@ int32_t usableSampleCount(const MeasurementRecord& r) {
 }
 
 void text(DrawingSurface& s, int x, int y, const std::u16string& t) { s.textOut(x, y, t); }
-
-std::u16string dateLine(const MeasurementRecord& r) {
-    const int year = r.startYear < 100 ? r.startYear + 2000 : r.startYear;
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "測定日時 %d年%02d月%02d日 %02d時%02d分%02d秒 終了時刻 %02d時%02d分%02d秒", year,
-                  r.startMonth, r.startDay, r.startHour, r.startMinute, r.startSecond, r.endHour, r.endMinute,
-                  r.endSecond);
-    return fromUtf8(buf);
-}
 
 void drawLegend(DrawingSurface& s, GraphView& view, int L) {
     static constexpr const char16_t* kLabels[4] = {u"[  OXHb]", u"[  DXHb]", u"[  TOHb]", u"[  rSO2]"};
@@ -156,7 +147,7 @@ void renderGraph(const GraphRenderContext& ctx) {
         s.selectFont(labelFont());
         s.setTextColor(colors::kText);
         s.setBkColor(colors::kWhite);
-        text(s, 5 * L, top - 18, dateLine(r));
+        text(s, 5 * L, top - 18, measurementDateLine(r));
     }
 
     // View update: the navigation applies a pending drag here.

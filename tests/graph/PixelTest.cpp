@@ -110,3 +110,42 @@ TEST(RendererPixels, OuterRingStaysBlackAndTwoPixelLinesAreTwoPixelsWide) {
 
 }  // namespace
 }  // namespace vx31
+
+namespace vx31 {
+namespace {
+
+// The recolouring relies on the artwork: white background (red 255), one
+// main colour, and edges blending only between the two.
+TEST(LogoArtwork, BackgroundMainColourAndEdgesOnly) {
+    ensureGui();
+    struct Art {
+        const char* file;
+        int height;
+        Rgb main;
+    };
+    for (const Art& a : {Art{"logo_maker.png", 116, {8, 121, 239}}, Art{"logo_product.png", 65, {102, 204, 255}}}) {
+        const QImage img(QString::fromUtf8(VX31_SOURCE_DIR "/resources/") + QString::fromUtf8(a.file));
+        ASSERT_FALSE(img.isNull()) << a.file;
+        EXPECT_EQ(img.width(), 400);
+        EXPECT_EQ(img.height(), a.height);
+        EXPECT_FALSE(img.hasAlphaChannel()) << a.file;
+        int mains = 0, whites = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+                if (r == a.main.r) {
+                    EXPECT_EQ(Rgb(a.main), (Rgb{uint8_t(r), uint8_t(g), uint8_t(b)})) << a.file << " " << x << "," << y;
+                    ++mains;
+                }
+                if (r == 255) ++whites;
+                // Between the main colour and white in every component.
+                EXPECT_TRUE(r >= a.main.r && g >= a.main.g && b >= a.main.b) << a.file << " " << x << "," << y;
+            }
+        EXPECT_GT(mains, 1000) << a.file;
+        EXPECT_GT(whites, img.width() * img.height() / 3) << a.file;
+    }
+}
+
+}  // namespace
+}  // namespace vx31
