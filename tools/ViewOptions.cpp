@@ -62,7 +62,7 @@ bool parseShow(const std::string& s, GraphView* v) {
 
 OptionParse parseViewOption(const std::vector<std::string>& args, size_t k, ViewOptions& o) {
     const std::string& a = args[k];
-    static const char* const kNames[] = {"--screen", "--menu-height", "--zoom", "--start",
+    static const char* const kNames[] = {"--screen", "--menu-height", "--zoom",   "--start",
                                          "--end",    "--show",        "--offset", "--average"};
     if (std::none_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return a == n; }))
         return OptionParse::NotAViewOption;

@@ -4,6 +4,7 @@
 // for, the zoom and moving-average boxes, the time window, the channels and
 // the vertical pan; and the viewer's load sequence that goes with them.
 
+#include <QGuiApplication>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,6 @@
 #include "data/MeasurementRecord.h"
 #include "graph/GraphGeometry.h"
 #include "graph/GraphView.h"
-
-#include <QGuiApplication>
 
 namespace vx31 {
 class SystemServices;

@@ -2,6 +2,8 @@
 // printed page, drawn by the same page code onto a PDF printer. The file
 // name line shows FILE's full path, as for a file opened in the viewer.
 
+#include <unistd.h>
+
 #include <QPageLayout>
 #include <QPrinter>
 #include <cerrno>
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "Command.h"
 #include "LoadFile.h"

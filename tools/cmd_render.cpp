@@ -62,8 +62,8 @@ int runRender(const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-const Registrar registrar({"render",
-                           std::string("render FILE OUT.png ") + kViewOptionsUsage + "   graph as PNG", runRender});
+const Registrar registrar({"render", std::string("render FILE OUT.png ") + kViewOptionsUsage + "   graph as PNG",
+                           runRender});
 
 }  // namespace
 }  // namespace vx31::tool

@@ -30,9 +30,7 @@ std::optional<RecordingStamp> stampOf(const std::vector<uint8_t>& b) {
                           decodeBcdByte(b[7]), decodeBcdByte(b[8]), decodeBcdByte(b[9])};
 }
 
-bool isPlainFile(const DirEntry& e) {
-    return !e.isDirectory && !e.isTemporary && e.name != u"." && e.name != u"..";
-}
+bool isPlainFile(const DirEntry& e) { return !e.isDirectory && !e.isTemporary && e.name != u"." && e.name != u".."; }
 
 std::u16string wildcardFor(const std::u16string& folder, std::u16string_view extension) {
     std::u16string pattern(1, u'*');

@@ -24,7 +24,7 @@ constexpr int kMaxArchiveAlternatives = 999;
 
 // What a run did, for callers that want to report more than the list shows.
 struct SdImportResult {
-    bool ran = false;                    // false: the system volume was unknown, nothing happened
+    bool ran = false;  // false: the system volume was unknown, nothing happened
     int removableVolumes = 0;
     int measurementFiles = 0;            // counted in the first pass
     std::vector<std::u16string> copies;  // archive copies made, full paths

@@ -26,7 +26,7 @@ enum class CsvExportOutcome {
     NotAvailable,  // nothing listed or nothing loaded: the button does nothing
     Cancelled,     // the dialog or the smoothing question was cancelled
     Written,
-    Failed,        // creating or writing failed; the user was told
+    Failed,  // creating or writing failed; the user was told
 };
 
 // The export command. `averageLength` is the half-width chosen in the

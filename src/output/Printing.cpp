@@ -104,8 +104,7 @@ void drawTrace(Page& page, RunWriter& run, const MeasurementRecord& r, Channel c
         const bool first = i == range.start;
         const bool has = hasDataOnPaper(r, c, averageLength, i);
         const bool anchor = r.sampleTime[static_cast<size_t>(i)] != -1;
-        const Point p{page.q.pageX(hs.x(i)),
-                      page.q.pageY(vs.y(scale, values[static_cast<size_t>(i)], first && rso2))};
+        const Point p{page.q.pageX(hs.x(i)), page.q.pageY(vs.y(scale, values[static_cast<size_t>(i)], first && rso2))};
         if (first) {
             if (has) run.begin(p);
         } else if (anchor) {

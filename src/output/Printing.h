@@ -24,15 +24,15 @@ class SystemServices;
 // Sizes on the page, in printer pixels, from the printer's resolution and
 // the screen's graph geometry (all truncated toward zero).
 struct PageQuantities {
-    int cmX = 0;        // 10 mm across
-    int cmY = 0;        // 10 mm down
-    double f = 0;       // printer pixels per screen pixel
+    int cmX = 0;   // 10 mm across
+    int cmY = 0;   // 10 mm down
+    double f = 0;  // printer pixels per screen pixel
     int plotLeft = 0;
     int plotTop = 0;
     int plotWidth = 0;
     int plotHeight = 0;
-    int line = 0;       // textUnit on paper
-    int legend = 0;     // legendUnit on paper
+    int line = 0;    // textUnit on paper
+    int legend = 0;  // legendUnit on paper
     int thin = 0;
     int thick = 0;
     int gap = 0;

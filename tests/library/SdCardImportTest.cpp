@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 // A binary measurement with a start stamp, a device ID and some records.
 std::vector<uint8_t> card(uint8_t day, uint8_t minute, const std::string& id = "0000000012345", int records = 8) {
-    std::vector<uint8_t> b = {'P', 'Z', '4', '8', 0x12, 0x03, day, 0x10, minute, 0x30, 0x11, 0x00, 0x00,
-                              static_cast<uint8_t>(records), 0};
+    std::vector<uint8_t> b = {
+        'P', 'Z', '4', '8', 0x12, 0x03, day, 0x10, minute, 0x30, 0x11, 0x00, 0x00, static_cast<uint8_t>(records), 0};
     for (char c : id) b.push_back(static_cast<uint8_t>(c));
     b.resize(32, 0);
     for (int r = 0; r < records; ++r) {
@@ -157,7 +157,10 @@ TEST_F(SdCardImportTest, ImportingTwiceCopiesEachFileOnce) {
 }
 
 TEST_F(SdCardImportTest, DeviceFolderComesFromTheHeaderWithNonDigitsAsZero) {
-    put("E", "A.VMR", card(0x07, 0x00, "12AB5678901\x01" "3"));
+    put("E", "A.VMR",
+        card(0x07, 0x00,
+             "12AB5678901\x01"
+             "3"));
     runEF();
     EXPECT_EQ(namesIn(deviceFolder("1200567890103")), (std::vector<std::string>{"A.VMR"}));
 }
@@ -264,8 +267,8 @@ TEST_F(SdCardImportTest, ACopyInterruptedHalfWayLeavesNoFile) {
 TEST(SdCardCandidates, SortByUnitsOverTheShorterLength) {
     std::vector<std::u16string> paths = {u"/m/b.VMR", u"/m/a.VMR.VMR", u"/m/B.VMR", u"/m/a.VMR", u"/m/\u3042.VMR"};
     sortCardCandidates(paths);
-    EXPECT_EQ(paths, (std::vector<std::u16string>{u"/m/B.VMR", u"/m/a.VMR.VMR", u"/m/a.VMR", u"/m/b.VMR",
-                                                  u"/m/\u3042.VMR"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::u16string>{u"/m/B.VMR", u"/m/a.VMR.VMR", u"/m/a.VMR", u"/m/b.VMR", u"/m/\u3042.VMR"}));
 }
 
 TEST(SdCardCandidates, NameTest) {

@@ -25,8 +25,8 @@ protected:
     }
     // Runs the tool in the temporary folder; returns its exit status.
     int tool(const std::string& args) {
-        const std::string cmd = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" VX31_TOOL_PATH "' " + args +
-                                " >/dev/null 2>&1";
+        const std::string cmd =
+            "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" VX31_TOOL_PATH "' " + args + " >/dev/null 2>&1";
         const int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }

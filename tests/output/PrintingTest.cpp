@@ -262,8 +262,8 @@ TEST_F(PrintingTest, CrowdedRestartLabelsFallBackThroughTheFirstSixRows) {
 TEST_F(PrintingTest, FileNameLineOnlyWithASelection) {
     const RecordingSurface without = draw();
     const auto texts = without.texts();
-    EXPECT_TRUE(std::none_of(texts.begin(), texts.end(),
-                             [](const DrawOp* t) { return t->text.starts_with(u"ファイル名"); }));
+    EXPECT_TRUE(
+        std::none_of(texts.begin(), texts.end(), [](const DrawOp* t) { return t->text.starts_with(u"ファイル名"); }));
     fileLabel = u"B.VMR";
     const RecordingSurface page = draw();
     const DrawOp* name = page.findText(u"ファイル名 B.VMR");
