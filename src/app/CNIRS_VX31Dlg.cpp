@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <cstring>
 
 #include "app/StartUp.h"
 #include "device/EraseCommand.h"
@@ -24,6 +25,8 @@
 #include "platform/qt/DeviceChangeNotifier.h"
 #include "platform/Text.h"
 #include "graph/GraphGeometry.h"
+#include "graph/GraphScale.h"
+#include "graph/Logos.h"
 #include "library/ListCommands.h"
 #include "library/SdCardImport.h"
 #include "output/CsvExport.h"
@@ -221,6 +224,8 @@ bool CNIRS_VX31Dlg::OnInitDialog() {
     // Controls exist from the constructor (the template and its binding).
     state_.measurementExtension = u".VMR";
     state_.screen = clampScreenMetrics(readScreenMetrics());
+    applyLayout();
+    createDrawingResources();
     // The list lines rely on a fixed-pitch face in which a full-width
     // character takes two columns, so that the dates line up.
     auto* listWidget = static_cast<QListWidget*>(control(IDC_LIST));
@@ -287,7 +292,79 @@ void CNIRS_VX31Dlg::paintEvent(QPaintEvent* e) {
     OnPaint();
 }
 
-void CNIRS_VX31Dlg::OnPaint() {}
+void CNIRS_VX31Dlg::OnPaint() {
+    renderGraph();
+    paintLogos();
+}
+
+void CNIRS_VX31Dlg::applyLayout() {
+    state_.layout = computeWindowLayout(state_.screen);
+    const LayoutUnits& u = state_.layout.units;
+    const QFont controlFont = makeCellHeightFont(kGothicFace, u.controlUnit, false);
+    const QFont titleFont = makeCellHeightFont(kUiGothicFace, u.titleHeight, false);
+    for (const ControlPlacement& c : state_.layout.controls) {
+        QWidget* w = control(c.id);
+        if (!w) continue;
+        w->setGeometry(c.x, c.y, c.width, c.height);
+        if (c.font == ControlFont::Control) w->setFont(controlFont);
+        if (c.font == ControlFont::Title) w->setFont(titleFont);
+        w->update();
+    }
+}
+
+namespace {
+
+// A logo picture from the resources in a memory surface of its own size;
+// a missing picture leaves the surface white, which recolours to the face.
+std::unique_ptr<QtSurface> loadLogo(const QString& resource, int height) {
+    auto surface = std::make_unique<QtSurface>(kLogoBitmapWidth, height);
+    const QImage img = QImage(resource).convertToFormat(QImage::Format_RGB32);
+    if (img.width() == kLogoBitmapWidth && img.height() == height) {
+        std::vector<uint8_t> bgrx(static_cast<size_t>(kLogoBitmapWidth) * height * 4);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(bgrx.data() + static_cast<size_t>(y) * kLogoBitmapWidth * 4, img.constScanLine(y),
+                        static_cast<size_t>(kLogoBitmapWidth) * 4);
+        surface->setPixels(bgrx);
+    }
+    return surface;
+}
+
+}  // namespace
+
+void CNIRS_VX31Dlg::createDrawingResources() {
+    const GraphGeometry& g = state_.layout.graph;
+    graphSurface_ = std::make_unique<QtSurface>(std::max(1, g.graphWidth), std::max(1, g.graphHeight));
+    clearGraphSurface(*graphSurface_);
+    const QColor f = palette().color(QPalette::Window);
+    const Rgb face{static_cast<uint8_t>(f.red()), static_cast<uint8_t>(f.green()), static_cast<uint8_t>(f.blue())};
+    makerLogoSurface_ = loadLogo(QStringLiteral(":/logo_maker.png"), kMakerLogoHeight);
+    productLogoSurface_ = loadLogo(QStringLiteral(":/logo_product.png"), kProductLogoHeight);
+    recolourLogoSurface(Logo::Maker, *makerLogoSurface_, face);
+    recolourLogoSurface(Logo::Product, *productLogoSurface_, face);
+}
+
+void CNIRS_VX31Dlg::renderGraph() {
+    if (!graphSurface_) return;
+    ViewSelection selection;
+    selection.zoomSelection = static_cast<QComboBox*>(control(IDC_ZOOM))->currentIndex();
+    selection.averageSelection =
+        std::clamp(static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex(), 0, kAverageLevels - 1);
+    auto* graph = static_cast<SurfaceControl*>(control(IDC_GRAPH));
+    vx31::renderGraph(GraphRenderContext{*graphSurface_, &graph->surface(), state_.record, state_.view,
+                                         state_.layout.graph, selection, &services_.clock(), viewUpdate_});
+}
+
+void CNIRS_VX31Dlg::paintLogos() {
+    if (!makerLogoSurface_ || !productLogoSurface_) return;
+    LogoSurfaces logos;
+    logos.productLogo = productLogoSurface_.get();
+    logos.makerLogo = makerLogoSurface_.get();
+    logos.productTarget = &static_cast<SurfaceControl*>(control(IDC_PRODUCT_LOGO))->surface();
+    logos.makerTarget = &static_cast<SurfaceControl*>(control(IDC_MAKER_LOGO))->surface();
+    logos.productSize = state_.layout.productLogo;
+    logos.makerSize = state_.layout.makerLogo;
+    vx31::paintLogos(logos);
+}
 
 void CNIRS_VX31Dlg::closeEvent(QCloseEvent* e) {
     OnClose();
@@ -330,6 +407,8 @@ void CNIRS_VX31Dlg::keyPressEvent(QKeyEvent* e) {
 void CNIRS_VX31Dlg::OnTimer(int id) {
     if (id != 1) return;
     deviceLink_->onTimerTick(services_.clock().milliseconds());
+    // Periodic redraw when nothing else has drawn for more than two seconds.
+    if (isMoreThan(services_.clock().milliseconds(), state_.view.renderEndTime, 2000)) renderGraph();
 }
 
 void CNIRS_VX31Dlg::OnRemoveFromList() {
@@ -368,9 +447,11 @@ void CNIRS_VX31Dlg::OnListSelChange() {
 
 ListContext CNIRS_VX31Dlg::listContext() {
     GraphHooks graph;
-    graph.resetWindow = [] {};
+    graph.resetWindow = [this] {
+        resetWindowAfterLoad(state_.view, state_.record.durationHalfSeconds, state_.layout.graph.samplesPerWidth);
+    };
     graph.averageLength = [this] { return static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1; };
-    graph.redraw = [this] { control(IDC_GRAPH)->update(); };
+    graph.redraw = [this] { renderGraph(); };
     return ListContext{state_.list, state_.record, services_, state_.workingDirectory, std::move(graph)};
 }
 

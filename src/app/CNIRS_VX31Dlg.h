@@ -11,6 +11,7 @@
 #include "app/SurfaceControl.h"
 #include "app/ViewerState.h"
 #include "device/DeviceLink.h"
+#include "graph/GraphRenderer.h"
 #include "platform/SystemServices.h"
 #include "platform/qt/QtControls.h"
 
@@ -103,6 +104,13 @@ public:
     // Lists files as one choice of the open dialog would (the command line).
     void openFiles(const std::vector<std::u16string>& paths);
 
+    // Draws the whole graph into the back buffer and copies it to the graph
+    // control; the zoom and moving-average boxes are read as they stand.
+    void renderGraph();
+    // Copies both recoloured logos, scaled, into their controls.
+    void paintLogos();
+    QtSurface* graphSurface() const { return graphSurface_.get(); }
+
     QLineEdit* zoomEditHandle() const { return zoomEditHandle_; }
     QLineEdit* smoothingEditHandle() const { return smoothingEditHandle_; }
 
@@ -122,6 +130,10 @@ private:
     void createControls();
     void wireMessageMap();
     ScreenMetrics readScreenMetrics() const;
+    // Places the visible controls by the layout and gives them their fonts.
+    void applyLayout();
+    // The graph's back buffer and the recoloured logo pictures.
+    void createDrawingResources();
     // What the list commands work on: the list, the record and the graph.
     ListContext listContext();
 
@@ -135,6 +147,13 @@ private:
     QLineEdit* smoothingEditHandle_ = nullptr;
     bool startedUp_ = false;
     bool closing_ = false;
+    // Drawing resources: the graph's back buffer and the two logos.
+    std::unique_ptr<QtSurface> graphSurface_;
+    std::unique_ptr<QtSurface> makerLogoSurface_;
+    std::unique_ptr<QtSurface> productLogoSurface_;
+    // Applied by every drawing before it fixes the view (the pointer drag);
+    // null draws the stored view.
+    ViewUpdateHook* viewUpdate_ = nullptr;
     // The device link (hidden erase command, watchdog on the timer).
     std::unique_ptr<SerialPortDiscovery> deviceDiscovery_;
     std::unique_ptr<SerialPort> devicePort_;

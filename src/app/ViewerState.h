@@ -7,7 +7,9 @@
 #include <string>
 
 #include "data/MeasurementRecord.h"
+#include "graph/GraphView.h"
 #include "graph/ScreenMetrics.h"
+#include "graph/WindowLayout.h"
 #include "library/MeasurementList.h"
 
 namespace vx31 {
@@ -18,6 +20,10 @@ struct ViewerState {
     // attaches it).
     MeasurementList list;
     ScreenMetrics screen;
+    // Positions and sizes computed once from the screen; the graph geometry.
+    WindowLayout layout;
+    // What the graph shows (time window, vertical pan, channel switches).
+    GraphView view;
     // Working directory from which every data path is built.
     std::u16string workingDirectory;
     // ".VMR": the extension looked for on removable drives.
