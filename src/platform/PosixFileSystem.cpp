@@ -104,9 +104,13 @@ std::vector<DirEntry> PosixFileSystem::findFiles(std::u16string_view pattern) {
 
 bool PosixFileSystem::createDirectory(std::u16string_view path) { return ::mkdir(u8(path).c_str(), 0777) == 0; }
 
+// Every open for reading is non-blocking: a named pipe among the files
+// (a card with a Unix filesystem, a hostile folder) would otherwise wait for
+// a writer forever before the regular-file test could refuse it. For regular
+// files the flag changes nothing.
 bool PosixFileSystem::copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) {
     const std::string src = u8(from), dst = u8(to);
-    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return false;
     struct stat st {};
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -158,7 +162,7 @@ bool PosixFileSystem::copyFile(std::u16string_view from, std::u16string_view to,
 bool PosixFileSystem::fileExists(std::u16string_view path) { return ::access(u8(path).c_str(), F_OK) == 0; }
 
 std::optional<std::vector<uint8_t>> PosixFileSystem::readFile(std::u16string_view path, size_t maxBytes) {
-    const int fd = ::open(u8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(u8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
@@ -187,7 +191,7 @@ std::optional<std::vector<uint8_t>> PosixFileSystem::readFile(std::u16string_vie
 }
 
 std::optional<std::vector<uint8_t>> PosixFileSystem::readFileHead(std::u16string_view path, size_t count) {
-    const int fd = ::open(u8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(u8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -262,6 +263,17 @@ TEST_F(SdCardImportTest, ACopyInterruptedHalfWayLeavesNoFile) {
     const auto again = runEF();
     EXPECT_EQ(again.copies.size(), 1u);
     EXPECT_EQ(readAll(deviceFolder() / "A.VMR"), bytes);
+}
+
+// A card formatted with a Unix filesystem can hold a named pipe: opening it
+// for reading would wait for a writer forever. It is neither archived nor
+// listed, and the import finishes.
+TEST_F(SdCardImportTest, ANamedPipeOnTheCardDoesNotHangTheImport) {
+    put("E", "A.VMR", card(0x07, 0x00));
+    ASSERT_EQ(::mkfifo((root / "E/PIPE.VMR").c_str(), 0666), 0);
+    runEF();
+    EXPECT_EQ(labels(), (std::vector<std::u16string>{u"A.VMR"}));
+    EXPECT_EQ(namesIn(deviceFolder()), (std::vector<std::string>{"A.VMR"}));
 }
 
 TEST(SdCardCandidates, SortByUnitsOverTheShorterLength) {
