@@ -1,7 +1,10 @@
 #include "library/SdCardImport.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "data/BinaryMeasurement.h"
 #include "data/MeasurementRecord.h"
@@ -58,30 +61,30 @@ public:
     ArchiveIndex(FileSystem& files, std::u16string_view extension) : files_(files), extension_(extension) {}
 
     bool contains(const std::u16string& folder, const RecordingStamp& stamp) {
-        for (const auto& s : stampsIn(folder)) {
-            if (s == stamp) return true;
-        }
-        return false;
+        return stampsIn(folder).count(keyOf(stamp)) > 0;
     }
-    void add(const std::u16string& folder, const RecordingStamp& stamp) { stampsIn(folder).push_back(stamp); }
+    void add(const std::u16string& folder, const RecordingStamp& stamp) { stampsIn(folder).insert(keyOf(stamp)); }
 
 private:
-    std::vector<RecordingStamp>& stampsIn(const std::u16string& folder) {
+    using Key = std::array<int32_t, 6>;
+    static Key keyOf(const RecordingStamp& s) { return {s.year, s.month, s.day, s.hour, s.minute, s.second}; }
+
+    std::set<Key>& stampsIn(const std::u16string& folder) {
         auto it = folders_.find(folder);
         if (it != folders_.end()) return it->second;
-        std::vector<RecordingStamp> stamps;
+        std::set<Key> stamps;
         for (const auto& e : files_.findFiles(wildcardFor(folder, extension_))) {
             if (!isPlainFile(e)) continue;
             const auto head = files_.readFileHead(joinPath(folder, e.name), kStampEnd);
             if (!head) continue;
-            if (auto s = stampOf(*head)) stamps.push_back(*s);
+            if (auto s = stampOf(*head)) stamps.insert(keyOf(*s));
         }
         return folders_.emplace(folder, std::move(stamps)).first->second;
     }
 
     FileSystem& files_;
     std::u16string extension_;
-    std::map<std::u16string, std::vector<RecordingStamp>> folders_;
+    std::map<std::u16string, std::set<Key>> folders_;
 };
 
 // Archives one file of the card; returns the path of the copy made, if any.
@@ -149,17 +152,21 @@ bool isCardMeasurementName(std::u16string_view name, std::u16string_view extensi
 }
 
 void sortCardCandidates(std::vector<std::u16string>& paths) {
-    // Insertion sort: "equal over the shorter length" is not transitive, so
-    // the order must come from a walk whose result is defined for it; an
-    // element moves up only past paths that compare strictly greater.
-    for (size_t k = 1; k < paths.size(); ++k) {
-        std::u16string p = std::move(paths[k]);
-        size_t j = k;
-        while (j > 0 && compareOverShorter(p, paths[j - 1]) < 0) {
-            paths[j] = std::move(paths[j - 1]);
-            --j;
+    // A stable merge sort of our own: "equal over the shorter length" is not
+    // transitive, which the standard sorts do not allow, and a card with very
+    // many files must not cost quadratic time. A path moves ahead of an
+    // earlier one only when it compares strictly less.
+    std::vector<std::u16string> scratch(paths.size());
+    for (size_t width = 1; width < paths.size(); width *= 2) {
+        for (size_t lo = 0; lo < paths.size(); lo += 2 * width) {
+            const size_t mid = std::min(lo + width, paths.size()), hi = std::min(lo + 2 * width, paths.size());
+            size_t i = lo, j = mid, out = lo;
+            while (i < mid && j < hi)
+                scratch[out++] = std::move(compareOverShorter(paths[j], paths[i]) < 0 ? paths[j++] : paths[i++]);
+            while (i < mid) scratch[out++] = std::move(paths[i++]);
+            while (j < hi) scratch[out++] = std::move(paths[j++]);
         }
-        paths[j] = std::move(p);
+        paths.swap(scratch);
     }
 }
 
