@@ -30,6 +30,7 @@
 #include "library/ListCommands.h"
 #include "library/SdCardImport.h"
 #include "output/CsvExport.h"
+#include "output/Printing.h"
 #include "platform/LinuxRemovableVolumes.h"
 #include "platform/qt/QtSurface.h"
 
@@ -461,7 +462,14 @@ void CNIRS_VX31Dlg::OnErase() {
     runEraseCommand(*deviceLink_, services_, state_.closingRequested, progress);
 }
 void CNIRS_VX31Dlg::OnAverageSelChange() {}
-void CNIRS_VX31Dlg::OnPrint() {}
+void CNIRS_VX31Dlg::OnPrint() {
+    ViewSelection selection;
+    selection.zoomSelection = static_cast<QComboBox*>(control(IDC_ZOOM))->currentIndex();
+    selection.averageSelection =
+        std::clamp(static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex(), 0, kAverageLevels - 1);
+    PrintContext ctx{state_.record, state_.view, state_.layout.graph, selection, selectedFileLabel(state_.list)};
+    printMeasurement(services_, ctx);
+}
 void CNIRS_VX31Dlg::OnLButtonDown(int, int, Qt::KeyboardModifiers) {}
 void CNIRS_VX31Dlg::OnLButtonUp(int, int, Qt::KeyboardModifiers) {}
 void CNIRS_VX31Dlg::OnMouseMove(int, int, Qt::KeyboardModifiers, bool) {}
