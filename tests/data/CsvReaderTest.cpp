@@ -226,7 +226,9 @@ TEST(CsvReader, RefusedFiles) {
         EXPECT_FALSE(readCsvMeasurement(rec, services, dir.u16(name), &why));
         EXPECT_EQ(why, c.why);
         EXPECT_EQ(services.messages.size(), c.message ? 1u : 0u);
-        if (c.message) EXPECT_EQ(services.messages[0].text, u"フォーマットが異なります。");
+        if (c.message) {
+            EXPECT_EQ(services.messages[0].text, u"フォーマットが異なります。");
+        }
         EXPECT_EQ(rec.startHour, 7);
         EXPECT_EQ(rec.sampleCount, 3);
     }

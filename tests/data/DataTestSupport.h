@@ -55,12 +55,12 @@ public:
     // Nine BCD bytes: year, month, day, start h/m/s, end h/m/s.
     explicit BinaryBuilder(std::vector<uint8_t> bcd = {0x09, 0x12, 0x31, 0x10, 0x00, 0x00, 0x11, 0x00, 0x00},
                            uint16_t planned = 0, const std::string& id = "0000000012345") {
-        bytes = {'P', 'Z', '4', '8'};
-        bytes.insert(bytes.end(), bcd.begin(), bcd.end());
-        bytes.push_back(static_cast<uint8_t>(planned & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(planned >> 8));
-        for (size_t k = 0; k < 13; ++k) bytes.push_back(k < id.size() ? static_cast<uint8_t>(id[k]) : 0);
-        bytes.resize(32, 0);
+        bytes.assign(32, 0);
+        std::memcpy(bytes.data(), "PZ48", 4);
+        for (size_t k = 0; k < bcd.size() && k < 9; ++k) bytes[4 + k] = bcd[k];
+        bytes[13] = static_cast<uint8_t>(planned & 0xFF);
+        bytes[14] = static_cast<uint8_t>(planned >> 8);
+        for (size_t k = 0; k < 13 && k < id.size(); ++k) bytes[15 + k] = static_cast<uint8_t>(id[k]);
     }
     BinaryBuilder& record(uint8_t sec, uint8_t min, uint8_t hour, uint8_t flag, float rso2, float ox, float dx) {
         for (uint8_t b : {sec, min, hour, flag}) bytes.push_back(b);

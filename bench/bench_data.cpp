@@ -1,0 +1,146 @@
+// Measurement files on a synthesized 24-hour measurement (172,800 records
+// with pauses and restarts): binary read, CSV write, CSV read and the moving
+// average with N = 30. Run with --benchmark_repetitions=9 for medians.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data/BinaryMeasurement.h"
+#include "data/CsvMeasurement.h"
+#include "data/MovingAverage.h"
+#include "data/SyntheticMeasurement.h"
+#include "platform/ConsoleServices.h"
+#include "platform/Text.h"
+
+namespace {
+
+using namespace vx31;
+
+struct Fixture {
+    std::string dir;
+    std::vector<uint8_t> binary;
+    std::vector<uint8_t> csv;
+    std::u16string binaryPath, csvPath;
+    ConsoleServices services;
+
+    Fixture() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vx31-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        dir = pattern;
+        SynthOptions o;
+        o.hours = 24;
+        o.seed = 2024;
+        o.pauses = 4;
+        o.restarts = 3;
+        binary = synthesizeBinaryMeasurement(o);
+        binaryPath = fromUtf8(dir + "/day.VMR");
+        services.writeNewFile(binaryPath, binary);
+        MeasurementRecord rec;
+        rec.initialise();
+        decodeBinaryMeasurement(rec, binary.data(), binary.size());
+        csv = formatMeasurementCsv(rec, false, 1);
+        csvPath = fromUtf8(dir + "/day.csv");
+        services.writeNewFile(csvPath, csv);
+    }
+    ~Fixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+MeasurementRecord loaded() {
+    MeasurementRecord rec;
+    rec.initialise();
+    decodeBinaryMeasurement(rec, fixture().binary.data(), fixture().binary.size());
+    return rec;
+}
+
+// The whole read as the viewer does it: file, decode, device folder check.
+void BM_BinaryRead(benchmark::State& state) {
+    auto& f = fixture();
+    MeasurementRecord rec;
+    rec.initialise();
+    for (auto _ : state) {
+        readBinaryMeasurement(rec, f.services, fromUtf8(f.dir), f.binaryPath);
+        benchmark::DoNotOptimize(rec.sampleCount);
+    }
+    state.counters["samples"] = rec.sampleCount;
+}
+BENCHMARK(BM_BinaryRead)->Unit(benchmark::kMillisecond);
+
+void BM_BinaryDecodeFromMemory(benchmark::State& state) {
+    auto& f = fixture();
+    MeasurementRecord rec;
+    rec.initialise();
+    for (auto _ : state) {
+        decodeBinaryMeasurement(rec, f.binary.data(), f.binary.size());
+        benchmark::DoNotOptimize(rec.sampleCount);
+    }
+}
+BENCHMARK(BM_BinaryDecodeFromMemory)->Unit(benchmark::kMillisecond);
+
+// Format, create under a temporary name, flush to disk, link into place.
+void BM_CsvWrite(benchmark::State& state) {
+    auto& f = fixture();
+    const auto rec = loaded();
+    const std::u16string out = fromUtf8(f.dir + "/out.csv");
+    for (auto _ : state) {
+        if (!writeMeasurementCsv(rec, f.services, out, false, 1)) state.SkipWithError("write failed");
+        state.PauseTiming();
+        std::filesystem::remove(toUtf8(out));
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(f.csv.size());
+}
+BENCHMARK(BM_CsvWrite)->Unit(benchmark::kMillisecond);
+
+void BM_CsvFormatInMemory(benchmark::State& state) {
+    const auto rec = loaded();
+    for (auto _ : state) benchmark::DoNotOptimize(formatMeasurementCsv(rec, false, 1));
+}
+BENCHMARK(BM_CsvFormatInMemory)->Unit(benchmark::kMillisecond);
+
+void BM_CsvRead(benchmark::State& state) {
+    auto& f = fixture();
+    MeasurementRecord rec;
+    rec.initialise();
+    for (auto _ : state) {
+        readCsvMeasurement(rec, f.services, f.csvPath);
+        benchmark::DoNotOptimize(rec.sampleCount);
+    }
+    state.counters["samples"] = rec.sampleCount;
+}
+BENCHMARK(BM_CsvRead)->Unit(benchmark::kMillisecond);
+
+void BM_CsvDecodeFromMemory(benchmark::State& state) {
+    auto& f = fixture();
+    MeasurementRecord rec;
+    rec.initialise();
+    for (auto _ : state) {
+        decodeCsvMeasurement(rec, f.csv.data(), f.csv.size());
+        benchmark::DoNotOptimize(rec.sampleCount);
+    }
+}
+BENCHMARK(BM_CsvDecodeFromMemory)->Unit(benchmark::kMillisecond);
+
+void BM_MovingAverage(benchmark::State& state) {
+    auto rec = loaded();
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        applyMovingAverage(rec, n);
+        benchmark::DoNotOptimize(rec.smoothOxHb.data());
+    }
+}
+BENCHMARK(BM_MovingAverage)->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The measurement subcommands of nirs-vx31-tool, run as a user runs them.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "DataTestSupport.h"
+#include "data/CsvMeasurement.h"
+#include "platform/TextCodec.h"
+
+namespace vx31 {
+namespace {
+
+using testing::BinaryBuilder;
+using testing::TempDir;
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+ToolRun tool(const TempDir& dir, const std::string& args) {
+    const std::string out = dir.file(".stdout"), err = dir.file(".stderr");
+    const std::string cmd =
+        "cd '" + dir.path() + "' && '" VX31_TOOL_PATH "' " + args + " >'" + out + "' 2>'" + err + "'";
+    ToolRun r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+TEST(ToolCommands, SynthIsDeterministicAndInfoCountsWhatWasRead) {
+    TempDir dir;
+    ASSERT_EQ(tool(dir, "synth a.VMR --hours 0.05 --seed 7 --pauses 2 --restarts 3").status, 0);
+    ASSERT_EQ(tool(dir, "synth b.VMR --hours 0.05 --seed 7 --pauses 2 --restarts 3").status, 0);
+    ASSERT_EQ(tool(dir, "synth c.VMR --hours 0.05 --seed 8 --pauses 2 --restarts 3").status, 0);
+    EXPECT_EQ(dir.read("a.VMR"), dir.read("b.VMR"));
+    EXPECT_NE(dir.read("a.VMR"), dir.read("c.VMR"));
+    EXPECT_EQ(dir.read("a.VMR").size(), 32u + 360u * 16u);
+
+    const ToolRun info = tool(dir, "info a.VMR");
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("\"kind\": \"binary\""), std::string::npos);
+    EXPECT_NE(info.out.find("\"anchors\": 4,"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("\"restarts\": 3,"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("\"deviceId\": \"0000000012345\""), std::string::npos);
+    EXPECT_EQ(info.out.find("\"breakSamples\": 0\n"), std::string::npos) << "the pauses give break samples";
+}
+
+TEST(ToolCommands, SynthCrossesMidnightWhenAsked) {
+    TempDir dir;
+    ASSERT_EQ(tool(dir, "synth m.vmr --hours 1 --seed 1 --midnight").status, 0);
+    const ToolRun dump = tool(dir, "dump m.vmr");
+    ASSERT_EQ(dump.status, 0);
+    int startHour = -1, endHour = -1;
+    std::sscanf(dump.out.c_str(), "# startYear=%*d startMonth=%*d startDay=%*d startHour=%d startMinute=%*d "
+                "startSecond=%*d endHour=%d", &startHour, &endHour);
+    EXPECT_EQ(startHour, 23);
+    EXPECT_EQ(endHour, 0);
+}
+
+TEST(ToolCommands, DumpPrintsTheHeaderLineAndTenFieldsPerSample) {
+    TempDir dir;
+    BinaryBuilder b({0x09, 0x12, 0x31, 0x10, 0x00, 0x00, 0x10, 0x00, 0x02}, 3, "0000000012345");
+    b.stamp(0x10, 0x00, 0x00, 0.5f, 1.0f, 0.25f).plain(0.5f, 3.0f, 0.25f).resume(0x10, 0x00, 0x01, 0.5f, 2.0f, 0.5f);
+    dir.write("x.vmr", b.bytes);
+    const ToolRun r = tool(dir, "dump x.vmr --average 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "# startYear=9 startMonth=12 startDay=31 startHour=10 startMinute=0 startSecond=0 endHour=10 "
+              "endMinute=0 endSecond=2 deviceId=0000000012345 sampleCount=4 durationHalfSeconds=4\n"
+              "0\t36000\t50\t1\t0.25\t1.25\t50\t2\t0.25\t2.25\n"
+              "1\t-1\t50\t3\t0.25\t3.25\t50\t3\t0.25\t3.25\n"
+              "2\t-1\t-1\t-1\t-1\t-1\t-1\t-1\t-1\t-1\n"
+              "3\t-1\t50\t2\t0.5\t2.5\t50\t2\t0.5\t2.5\n");
+}
+
+TEST(ToolCommands, CsvConvertsOneFileAndNeverReplaces) {
+    TempDir dir;
+    ASSERT_EQ(tool(dir, "synth a.VMR --hours 0.01 --seed 1").status, 0);
+    ASSERT_EQ(tool(dir, "csv a.VMR a.csv").status, 0);
+    const auto raw = dir.read("a.csv");
+    const std::string text = toUtf8(decodeCp932(reinterpret_cast<const char*>(raw.data()), raw.size()));
+    EXPECT_EQ(text.rfind("VX31,ID 0000000012345,測定日時,", 0), 0u);
+    EXPECT_NE(text.find("\r\n,,終了時刻,,,"), std::string::npos);
+
+    const ToolRun again = tool(dir, "csv a.VMR a.csv --average 5");
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("a.csv"), std::string::npos);
+    EXPECT_EQ(dir.read("a.csv"), raw);
+
+    ASSERT_EQ(tool(dir, "csv a.csv s.csv --average 5").status, 0);
+    const auto smooth = dir.read("s.csv");
+    const std::string stext = toUtf8(decodeCp932(reinterpret_cast<const char*>(smooth.data()), smooth.size()));
+    EXPECT_NE(stext.find("\r\n移動平均,5,終了時刻,,,"), std::string::npos);
+}
+
+TEST(ToolCommands, CsvDirConvertsWhatItCanAndReportsTheRest) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("in"));
+    ASSERT_EQ(tool(dir, "synth in/A.VMR --hours 0.01 --seed 1").status, 0);
+    ASSERT_EQ(tool(dir, "synth in/b.vmr --hours 0.01 --seed 2 --restarts 1").status, 0);
+    dir.write("in/broken.vmr", std::string("PZ4\0", 4));
+    dir.write("in/notes.txt", std::string("hello"));
+    dir.write("in/C.Vmr", std::string("ignored: mixed-case extension"));
+    const ToolRun r = tool(dir, "csv --dir in out");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out/A.csv")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out/b.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out/broken.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out/notes.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out/C.csv")));
+    EXPECT_NE(r.err.find("broken.vmr"), std::string::npos);
+    EXPECT_NE(r.err.find("フォーマットが異なります。"), std::string::npos);
+    EXPECT_NE(r.err.find("2 converted, 1 failed"), std::string::npos) << r.err;
+}
+
+TEST(ToolCommands, ExitStatusForUsageAndFileErrors) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("folder.vmr"));
+    dir.write("be.csv", std::string("\xFE\xFF\0V\0X\0003\0001", 10));
+    struct Case {
+        std::string args;
+        int status;
+        std::string inErr;
+    };
+    const Case cases[] = {
+        {"", 2, "usage"},
+        {"info", 2, "usage"},
+        {"info a.txt", 2, "extension"},
+        {"info missing.vmr", 1, "missing.vmr: no such file"},
+        {"info folder.vmr", 1, "folder.vmr: is a directory"},
+        {"info be.csv", 1, "be.csv: UTF-16 big-endian"},
+        {"dump missing.csv --average 31", 2, "usage"},
+        {"dump missing.csv --average 0", 2, "usage"},
+        {"csv a.vmr", 2, "usage"},
+        {"csv --dir nowhere out", 1, "nowhere: is not a folder"},
+        {"synth x.VMR --hours 1", 2, "usage"},
+        {"synth x.csv --hours 1 --seed 1", 2, "usage"},
+        {"synth x.VMR --hours -1 --seed 1", 2, "usage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun r = tool(dir, c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+}  // namespace
+}  // namespace vx31
