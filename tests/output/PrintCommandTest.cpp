@@ -44,6 +44,10 @@ TEST_F(PrintCommandTest, WritesOnePdfAndNeverReplacesIt) {
     ASSERT_EQ(tool("synth M.VMR --hours 0.5 --seed 2 --restarts 2"), 0);
     ASSERT_EQ(tool("print M.VMR page.pdf --show oxHb,dxHb,toHb,rSO2 --average 3 --dpi 300"), 0);
     EXPECT_EQ(head("page.pdf", 5), "%PDF-");
+    // One landscape A4 page: 842 x 595 points.
+    const std::string pdf = head("page.pdf", 1 << 20);
+    EXPECT_NE(pdf.find("/MediaBox [0 0 842"), std::string::npos);
+    EXPECT_EQ(pdf.find("/Count 1"), pdf.rfind("/Count "));
     const auto size = fs::file_size(dir / "page.pdf");
     EXPECT_EQ(tool("print M.VMR page.pdf"), 1);
     EXPECT_EQ(fs::file_size(dir / "page.pdf"), size);
