@@ -34,6 +34,10 @@
 #include "platform/LinuxRemovableVolumes.h"
 #include "platform/qt/QtSurface.h"
 
+// The pictures (icon, logos) are compiled into this static library; a static
+// library's resources are registered only when asked for.
+static void initAppResources() { Q_INIT_RESOURCE(resources); }
+
 namespace vx31 {
 
 namespace {
@@ -92,6 +96,7 @@ CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, std::optional<ScreenMetri
     // A modal frame with a system menu and close box, no minimise/maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
+    initAppResources();
     setWindowIcon(QIcon(QStringLiteral(":/icon128.png")));
     setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
     resize(dlu(0, 0, 422, 366).size());
@@ -342,6 +347,11 @@ void CNIRS_VX31Dlg::createDrawingResources() {
     productLogoSurface_ = loadLogo(QStringLiteral(":/logo_product.png"), kProductLogoHeight);
     recolourLogoSurface(Logo::Maker, *makerLogoSurface_, face);
     recolourLogoSurface(Logo::Product, *productLogoSurface_, face);
+    // The three pictures cover their controls completely. Marked opaque, a
+    // control repainting after a copy does not repaint the window behind it,
+    // whose paint handler would draw the graph again and so on forever.
+    for (int id : {IDC_GRAPH, IDC_MAKER_LOGO, IDC_PRODUCT_LOGO})
+        if (QWidget* w = control(id)) w->setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 void CNIRS_VX31Dlg::renderGraph() {
