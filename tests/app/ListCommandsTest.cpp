@@ -13,6 +13,7 @@
 
 #include "QtAppFixture.h"
 #include "app/CNIRS_VX31Dlg.h"
+#include "data/SyntheticMeasurement.h"
 #include "library/ListCommands.h"
 #include "library/ListTestFiles.h"
 #include "platform/Text.h"
@@ -220,6 +221,20 @@ TEST_F(ListCommandsTest, SelectingLoadsWithTheChosenMovingAverage) {
     userSelects(0);
     EXPECT_EQ(record().startMinute, 15);
     EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(ListCommandsTest, SelectingResetsTheTimeWindow) {
+    SynthOptions options;
+    options.hours = 1.0;
+    test::writeBytes(dir / "long.vmr", synthesizeBinaryMeasurement(options));
+    open({path("long.vmr")});
+    GraphView& view = dlg->state().view;
+    view.windowStart = 500;
+    view.windowEnd = 3000;
+    userSelects(0);
+    ASSERT_GT(record().durationHalfSeconds, 900);
+    EXPECT_EQ(view.windowStart, 0);
+    EXPECT_EQ(view.windowEnd, 900);  // samplesPerWidth of a 1280-pixel screen
 }
 
 TEST_F(ListCommandsTest, MissingFileGivesOneMessageAndKeepsTheRecord) {
