@@ -32,8 +32,10 @@ std::u16string_view TextUnitStream::next() {
         return chunk_;
     }
     while (pos_ < size_ && chunk_.size() < kChunkUnits) {
-        // ASCII is the same in all three byte encodings (windows-31j maps
-        // 0x00-0x7F to U+0000-U+007F) and is most of a measurement file.
+        // Bytes below 0x80 are ASCII in all three byte encodings, code page
+        // 932 included (ICU's windows-31j table alone swaps the controls
+        // 0x1A, 0x1C and 0x7F, which Windows does not), and are most of a
+        // measurement file.
         const uint8_t b = data_[pos_];
         if (b < 0x80) {
             chunk_.push_back(static_cast<char16_t>(b));
@@ -47,14 +49,14 @@ std::u16string_view TextUnitStream::next() {
     return chunk_;
 }
 
-// Decodes from a character boundary up to the next byte at or below 0x3F.
-// Such a byte is never the second byte of a code page 932 character, so the
-// converter starts afresh there exactly as it would have continued. A run
+// Decodes from a character boundary up to the next byte at or below 0x3F or
+// 0x7F. Such a byte is never the second byte of a code page 932 character, so
+// the converter starts afresh there exactly as it would have continued. A run
 // without one is cut after a whole lead/trail pair.
 void TextUnitStream::appendCp932Run() {
     size_t end = pos_;
-    while (end < size_ && data_[end] > 0x3F && end - pos_ < kMaxRunBytes) end += isCp932Lead(data_[end]) ? 2 : 1;
-    if (end > size_) end = size_;
+    auto boundary = [&](size_t k) { return k >= size_ || data_[k] <= 0x3F || data_[k] == 0x7F; };
+    while (!boundary(end) && end - pos_ < kMaxRunBytes) end += isCp932Lead(data_[end]) && !boundary(end + 1) ? 2 : 1;
     chunk_ += decodeCp932(reinterpret_cast<const char*>(data_ + pos_), end - pos_);
     pos_ = end;
 }
