@@ -202,7 +202,9 @@ void CNIRS_VX31Dlg::wireMessageMap() {
     connect(button(IDC_ERASE), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnErase);
     connect(button(IDC_PRINT), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnPrint);
     auto* list = static_cast<QListWidget*>(control(IDC_LIST));
-    connect(list, &QListWidget::currentRowChanged, this, [this](int) { OnListSelChange(); });
+    // A change of the selected line, by mouse or keys; giving the list the
+    // focus only makes a line current and loads nothing.
+    connect(list, &QListWidget::itemSelectionChanged, this, [this] { OnListSelChange(); });
     connect(list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OnEmpty(); });
     connect(combo(IDC_ZOOM), &QComboBox::editTextChanged, this, [this](const QString&) { OnZoomEditUpdate(); });
     connect(combo(IDC_ZOOM), &QComboBox::activated, this, [this](int) { OnZoomSelChange(); });

@@ -302,6 +302,11 @@ TEST_F(ListCommandsTest, FocusingTheListSelectsAndLoadsNothing) {
     EXPECT_EQ(record().sampleCount, 0);
     clickRemove();
     EXPECT_EQ(list().Count(), 2);
+
+    // Clicking the line that is already current selects and loads it.
+    listBox()->item(0)->setSelected(true);
+    EXPECT_EQ(list().SelectedIndex(), 0);
+    EXPECT_EQ(record().sampleCount, 4);
 }
 
 TEST_F(ListCommandsTest, RemoveWithoutSelectionDoesNothing) {

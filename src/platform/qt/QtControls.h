@@ -28,11 +28,12 @@ public:
         return at;
     }
     int count() const override { return w_->count(); }
-    // The current row counts only while it is selected: a list box that
-    // gets the focus makes its first row current without selecting it.
+    // The selected row, not the current one: a list box that gets the focus
+    // makes its first row current without selecting it, and while the
+    // selection changes the current row still names the old line.
     int curSel() const override {
-        const QListWidgetItem* item = w_->currentItem();
-        return item && item->isSelected() ? w_->currentRow() : -1;
+        const QList<QListWidgetItem*> selected = w_->selectedItems();
+        return selected.isEmpty() ? -1 : w_->row(selected.first());
     }
     void setCurSel(int index) override {
         if (index < 0 || index >= w_->count()) {
