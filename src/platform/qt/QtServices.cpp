@@ -97,6 +97,11 @@ std::optional<std::u16string> QtServices::saveFileDialog(std::u16string_view fil
 std::unique_ptr<PrintJob> QtServices::printDialog() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dlg(printer.get(), parent_);
+    // One page of the whole graph: no selection, no page range, no file.
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dlg.exec() != QDialog::Accepted) return nullptr;
     auto job = std::make_unique<QtPrintJob>(std::move(printer));
     job->useLandscapeA4();
