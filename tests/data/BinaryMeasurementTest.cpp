@@ -235,6 +235,22 @@ TEST(BinaryMeasurement, UnopenableFilesFailSilently) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+TEST(BinaryMeasurement, HugeFilesAreRefusedBeforeBeingRead) {
+    TempDir dir;
+    BinaryBuilder b;
+    b.stamp(0x10, 0x00, 0x00);
+    dir.write("huge.vmr", b.bytes);
+    // Sparse: costs no disk space, but its size is past the limit.
+    std::filesystem::resize_file(dir.file("huge.vmr"), kMaxBinaryFileBytes + 1);
+    ScriptedServices services;
+    auto rec = freshRecord();
+    ReadFailure why = ReadFailure::None;
+    EXPECT_FALSE(readBinaryMeasurement(rec, services, dir.u16(), dir.u16("huge.vmr"), &why));
+    EXPECT_EQ(why, ReadFailure::CannotOpen);
+    EXPECT_EQ(rec.sampleCount, 0);
+    EXPECT_TRUE(services.messages.empty());
+}
+
 TEST(BinaryMeasurement, SuccessfulReadCreatesTheDeviceFolder) {
     TempDir dir;
     std::filesystem::create_directories(dir.file("NIRS_VX31/Data"));

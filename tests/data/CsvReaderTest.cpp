@@ -234,6 +234,18 @@ TEST(CsvReader, RefusedFiles) {
     }
 }
 
+TEST(CsvReader, HugeFilesAreRefusedBeforeBeingRead) {
+    TempDir dir;
+    dir.write("huge.csv", cp932(kExample));
+    std::filesystem::resize_file(dir.file("huge.csv"), kMaxCsvFileBytes + 1);  // sparse
+    ScriptedServices services;
+    auto rec = freshRecord();
+    ReadFailure why = ReadFailure::None;
+    EXPECT_FALSE(readCsvMeasurement(rec, services, dir.u16("huge.csv"), &why));
+    EXPECT_EQ(why, ReadFailure::CannotOpen);
+    EXPECT_TRUE(services.messages.empty());
+}
+
 TEST(CsvReader, LastLineWithoutLineFeedIsLost) {
     std::u16string text = kExample;
     text.resize(text.size() - 2);
