@@ -151,8 +151,8 @@ void renderGraph(const GraphRenderContext& ctx) {
     }
 
     // View update: the navigation applies a pending drag here.
-    ViewUpdate u = ctx.viewUpdate ? ctx.viewUpdate->update(view, g, zoom, pps, r.sampleCount)
-                                  : settledViewUpdate(view, g, zoom);
+    ViewUpdate u =
+        ctx.viewUpdate ? ctx.viewUpdate->update(view, g, zoom, pps, r.sampleCount) : settledViewUpdate(view, g, zoom);
     // The window never starts before the first sample, whatever the state.
     u.start = std::max<int32_t>(u.start, 0);
     const VisibleRange range = visibleRange(u.start, u.end, n);

@@ -42,8 +42,8 @@ struct GraphRenderContext {
     const MeasurementRecord& record;
     GraphView& view;
     const GraphGeometry& geometry;
-    ViewSelection selection;           // the two boxes as they stand now
-    Clock* clock = nullptr;            // time stamps of the drawing (left alone when null)
+    ViewSelection selection;               // the two boxes as they stand now
+    Clock* clock = nullptr;                // time stamps of the drawing (left alone when null)
     ViewUpdateHook* viewUpdate = nullptr;  // null: settledViewUpdate
     PolylineBuffer* points = nullptr;      // null: the shared polylineBuffer()
     bool aggregateColumns = true;          // reduce each pixel column of a run (same pixels, fewer points)

@@ -46,9 +46,7 @@ void resetWindowAfterLoad(GraphView& view, int32_t durationHalfSeconds, int samp
 }
 
 HorizontalScale::HorizontalScale(const VisibleRange& r, float pps, int samplesPerWidth) : start(r.start) {
-    xScale = r.span > samplesPerWidth
-                 ? pps * (static_cast<float>(samplesPerWidth) / static_cast<float>(r.span))
-                 : pps;
+    xScale = r.span > samplesPerWidth ? pps * (static_cast<float>(samplesPerWidth) / static_cast<float>(r.span)) : pps;
 }
 
 VerticalScale::VerticalScale(const GraphGeometry& g, float zoomFactor, int effectiveOffset)

@@ -93,11 +93,11 @@ std::u16string indexLabel(int k, float zoomFactor);
 // A value grid line with the labels it carries.
 struct ValueLine {
     int k = 0;
-    int y = 0;              // grid line position
+    int y = 0;  // grid line position
     bool gridVisible = false;
-    int labelY = 0;         // label row position (yk)
-    std::u16string percent; // empty when not drawn
-    std::u16string index;   // empty when not drawn
+    int labelY = 0;          // label row position (yk)
+    std::u16string percent;  // empty when not drawn
+    std::u16string index;    // empty when not drawn
 };
 std::vector<ValueLine> valueLines(const GraphGeometry& g, const ZoomLevel& zoom, int baseline);
 

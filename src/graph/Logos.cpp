@@ -8,9 +8,7 @@ namespace {
 
 // Linear map of one component from the logo's colour (at `base`) towards
 // the face colour, never beyond the face colour.
-int blend(int c, int base, int face, int range) {
-    return std::min((c - base) * (face - base) / range + base, face);
-}
+int blend(int c, int base, int face, int range) { return std::min((c - base) * (face - base) / range + base, face); }
 
 uint8_t byte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
@@ -23,7 +21,8 @@ Rgb recolourLogoPixel(Logo logo, Rgb p, Rgb face) {
     const Rgb main = logoMainColor(logo);
     if (p.r == main.r) return main;
     if (logo == Logo::Maker)
-        return {byte(blend(p.r, 8, face.r, 247)), byte(blend(p.g, 121, face.g, 134)), byte(blend(p.b, 239, face.b, 16))};
+        return {byte(blend(p.r, 8, face.r, 247)), byte(blend(p.g, 121, face.g, 134)),
+                byte(blend(p.b, 239, face.b, 16))};
     return {byte(blend(p.r, 102, face.r, 153)), byte(blend(p.g, 204, face.g, 51)), 255};
 }
 

@@ -28,10 +28,10 @@ void recolourLogoPixels(Logo logo, std::vector<uint8_t>& bgrx, Rgb face);
 bool recolourLogoSurface(Logo logo, DrawingSurface& surface, Rgb face);
 
 struct LogoSurfaces {
-    DrawingSurface* productLogo = nullptr;   // 400 x 65, recoloured
-    DrawingSurface* makerLogo = nullptr;     // 400 x 116, recoloured
-    DrawingSurface* productTarget = nullptr; // control 1039
-    DrawingSurface* makerTarget = nullptr;   // control 1035
+    DrawingSurface* productLogo = nullptr;    // 400 x 65, recoloured
+    DrawingSurface* makerLogo = nullptr;      // 400 x 116, recoloured
+    DrawingSurface* productTarget = nullptr;  // control 1039
+    DrawingSurface* makerTarget = nullptr;    // control 1035
     LogoSize productSize;
     LogoSize makerSize;
 };

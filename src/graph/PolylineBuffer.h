@@ -66,8 +66,8 @@ private:
         int64_t seq = 0;
     };
     void addSlow(Point p);
-    void put(Point p);       // into the buffer, drawing a full buffer
-    void emitColumn();       // the pending column's reduced points
+    void put(Point p);  // into the buffer, drawing a full buffer
+    void emitColumn();  // the pending column's reduced points
     void drawBuffered();
 
     DrawingSurface& surface_;

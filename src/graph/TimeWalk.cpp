@@ -5,7 +5,9 @@
 namespace vx31 {
 
 namespace {
-uint32_t timeAt(const MeasurementRecord& r, int32_t i) { return static_cast<uint32_t>(r.sampleTime[static_cast<size_t>(i)]); }
+uint32_t timeAt(const MeasurementRecord& r, int32_t i) {
+    return static_cast<uint32_t>(r.sampleTime[static_cast<size_t>(i)]);
+}
 }  // namespace
 
 void forEachTimeTick(const MeasurementRecord& r, const VisibleRange& range, int step,

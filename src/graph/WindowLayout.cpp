@@ -7,8 +7,8 @@ namespace vx31 {
 namespace {
 // Control ids of the main window that the layout places.
 constexpr int kGraph = 1000, kSaveCsv = 1002, kList = 1003, kZoom = 1004, kZoomLabel = 1005, kRemove = 1006,
-              kSdImport = 1026, kOpen = 1027, kAverage = 1031, kAverageLabel = 1032, kMakerLogo = 1035,
-              kTitle = 1037, kPrint = 1038, kProductLogo = 1039;
+              kSdImport = 1026, kOpen = 1027, kAverage = 1031, kAverageLabel = 1032, kMakerLogo = 1035, kTitle = 1037,
+              kPrint = 1038, kProductLogo = 1039;
 }  // namespace
 
 const ControlPlacement* WindowLayout::find(int id) const {

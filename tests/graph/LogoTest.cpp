@@ -29,8 +29,8 @@ TEST(LogoRecolouring, PixelCases) {
     };
     for (const auto& c : cases) {
         const Rgb got = recolourLogoPixel(c.logo, c.in, c.face);
-        EXPECT_EQ(got, c.out) << int(c.in.r) << "," << int(c.in.g) << "," << int(c.in.b) << " -> " << int(got.r)
-                              << "," << int(got.g) << "," << int(got.b);
+        EXPECT_EQ(got, c.out) << int(c.in.r) << "," << int(c.in.g) << "," << int(c.in.b) << " -> " << int(got.r) << ","
+                              << int(got.g) << "," << int(got.b);
     }
 }
 

@@ -63,10 +63,10 @@ TEST(RendererPixels, ColumnReductionDrawsTheSamePixels) {
         int zoom, average;
     };
     const Case cases[] = {
-        {{1920, 1050, 20}, 0, r.sampleCount, 0, 4},     // the whole day, smoothed
-        {{1280, 960, 20}, 0, r.sampleCount, 1, 0},      // raw, index channels on the top edge
-        {{1280, 960, 20}, 40000, 47200, 2, 0},          // one hour, zoomed
-        {{740, 700, 20}, 1000, 100000, 0, 0},           // narrow screen
+        {{1920, 1050, 20}, 0, r.sampleCount, 0, 4},  // the whole day, smoothed
+        {{1280, 960, 20}, 0, r.sampleCount, 1, 0},   // raw, index channels on the top edge
+        {{1280, 960, 20}, 40000, 47200, 2, 0},       // one hour, zoomed
+        {{740, 700, 20}, 1000, 100000, 0, 0},        // narrow screen
     };
     for (const Case& c : cases) {
         const GraphGeometry g = computeGraphGeometry(clampScreenMetrics(c.screen));

@@ -52,7 +52,11 @@ protected:
             if (op->color == color) out.push_back(op);
         return out;
     }
-    int x(int32_t i) const { return HorizontalScale(visibleRange(view.windowStart, view.windowEnd, record.sampleCount), pixelsPerSample(g), g.samplesPerWidth).x(i); }
+    int x(int32_t i) const {
+        return HorizontalScale(visibleRange(view.windowStart, view.windowEnd, record.sampleCount), pixelsPerSample(g),
+                               g.samplesPerWidth)
+            .x(i);
+    }
 };
 
 TEST_F(Renderer, WithoutMeasurementOnlyLegendTitlesGridLabelsAndFrame) {
@@ -133,7 +137,8 @@ TEST_F(Renderer, LegendGeometryAt1280) {
     EXPECT_EQ(squares[0]->pen, switchOutlinePen(Channel::OxHb));
     bool toHbFilled = false;
     for (const DrawOp* f : buffer.of(OpKind::FillRect))
-        if (f->color == colors::kToHb && f->x == 336 + 26 - 9 && f->y == 8 && f->w == 18 && f->h == 18) toHbFilled = true;
+        if (f->color == colors::kToHb && f->x == 336 + 26 - 9 && f->y == 8 && f->w == 18 && f->h == 18)
+            toHbFilled = true;
     EXPECT_TRUE(toHbFilled);
 }
 

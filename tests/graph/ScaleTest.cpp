@@ -25,9 +25,9 @@ TEST(GraphScale, PixelsPerSample) {
 }
 
 TEST(GraphScale, TickStepTable) {
-    const std::pair<int, int> cases[] = {{0, 5},      {9, 5},      {10, 10},    {15, 15},    {30, 30},
-                                         {60, 60},    {90, 60},    {120, 120},  {300, 300},  {360, 300},
-                                         {600, 600},  {900, 600},  {901, 900},  {1800, 900}, {1801, 1800},
+    const std::pair<int, int> cases[] = {{0, 5},       {9, 5},       {10, 10},     {15, 15},     {30, 30},
+                                         {60, 60},     {90, 60},     {120, 120},   {300, 300},   {360, 300},
+                                         {600, 600},   {900, 600},   {901, 900},   {1800, 900},  {1801, 1800},
                                          {3600, 1800}, {3601, 3600}, {5400, 3600}, {5401, 5400}, {100000, 5400}};
     for (auto [f, step] : cases) EXPECT_EQ(timeTickStepFor(f), step) << "f = " << f;
 }
@@ -160,7 +160,7 @@ TEST(GraphScale, ChannelDataTests) {
     EXPECT_FALSE(channelHasData(r, Channel::Rso2, 5, 1, false));  // the raw value decides
     EXPECT_FALSE(channelHasData(r, Channel::OxHb, 5, 0, true));   // first sample smoothed needs > 0
     EXPECT_TRUE(channelHasData(r, Channel::OxHb, 5, 0, false));
-    EXPECT_TRUE(channelHasData(r, Channel::ToHb, 1, 2, false));   // zero is data
+    EXPECT_TRUE(channelHasData(r, Channel::ToHb, 1, 2, false));  // zero is data
     EXPECT_FALSE(channelHasData(r, Channel::DxHb, 1, 3, false));
 }
 

@@ -63,8 +63,7 @@ void addBand(Span& s, double x0, double y0, double x1, double y1, double yc, dou
     if (ulo <= uhi) s.unite(x0 + ulo, x0 + uhi);
 }
 
-void fillSegment(uint32_t* bits, long stride, int width, int height, Point p0, Point p1, double r,
-                 uint32_t color) {
+void fillSegment(uint32_t* bits, long stride, int width, int height, Point p0, Point p1, double r, uint32_t color) {
     const double x0 = p0.x, y0 = p0.y, x1 = p1.x, y1 = p1.y;
     const double top = std::min(y0, y1) - r, bottom = std::max(y0, y1) + r;
     // Rows whose centre y + 0.5 lies in [top, bottom].
