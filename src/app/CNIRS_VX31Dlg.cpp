@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "app/StartUp.h"
+#include "data/MovingAverage.h"
 #include "device/EraseCommand.h"
 #include "platform/DevWatcher.h"
 #include "platform/PosixSerialPort.h"
@@ -209,6 +210,9 @@ void CNIRS_VX31Dlg::wireMessageMap() {
     connect(combo(IDC_ZOOM), &QComboBox::editTextChanged, this, [this](const QString&) { OnZoomEditUpdate(); });
     connect(combo(IDC_ZOOM), &QComboBox::activated, this, [this](int) { OnZoomSelChange(); });
     connect(combo(IDC_AVERAGE), &QComboBox::activated, this, [this](int) { OnAverageSelChange(); });
+    // The moving-average box is protected like the zoom box.
+    connect(combo(IDC_AVERAGE), &QComboBox::editTextChanged, this,
+            [this](const QString&) { restoreComboText(IDC_AVERAGE); });
     connect(&timer1_, &QTimer::timeout, this, [this] { OnTimer(1); });
 }
 
@@ -274,6 +278,8 @@ bool CNIRS_VX31Dlg::OnInitDialog() {
         deviceLink_->onDeviceChange(services_.clock().milliseconds());
     });
     timer1_.start(1000);
+    dragApplication_ = std::make_unique<DragApplication>(state_.drag);
+    viewUpdate_ = dragApplication_.get();
     startedUp_ = true;
     return true;
 }
@@ -434,8 +440,20 @@ void CNIRS_VX31Dlg::OnSaveCsv() {
     const int averageLength = static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1;
     exportCsv(services_, state_.list, state_.record, averageLength);
 }
-void CNIRS_VX31Dlg::OnZoomEditUpdate() {}
-void CNIRS_VX31Dlg::OnZoomSelChange() {}
+void CNIRS_VX31Dlg::OnZoomEditUpdate() { restoreComboText(IDC_ZOOM); }
+
+void CNIRS_VX31Dlg::restoreComboText(int id) {
+    // The boxes only offer their items: an edited text (a paste from the
+    // context menu, say) goes straight back to the selected item's.
+    auto* box = static_cast<QComboBox*>(control(id));
+    const QString selected = box->itemText(box->currentIndex());
+    if (box->lineEdit() && box->lineEdit()->text() != selected) {
+        QSignalBlocker quiet(box);
+        box->lineEdit()->setText(selected);
+    }
+}
+
+void CNIRS_VX31Dlg::OnZoomSelChange() { renderGraph(); }
 void CNIRS_VX31Dlg::OnSdImport() {
     QSignalBlocker quiet(control(IDC_LIST));
     ListContext ctx = listContext();
@@ -473,18 +491,48 @@ void CNIRS_VX31Dlg::OnErase() {
     FunctionProgressSink progress([bar](int position) { bar->setValue(position); });
     runEraseCommand(*deviceLink_, services_, state_.closingRequested, progress);
 }
-void CNIRS_VX31Dlg::OnAverageSelChange() {}
+void CNIRS_VX31Dlg::OnAverageSelChange() {
+    const int averageLength = static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1;
+    applyMovingAverage(state_.record, std::clamp(averageLength, 1, kAverageLevels));
+    renderGraph();
+}
 void CNIRS_VX31Dlg::OnPrint() {
     ViewSelection selection;
     selection.zoomSelection = static_cast<QComboBox*>(control(IDC_ZOOM))->currentIndex();
     selection.averageSelection =
         std::clamp(static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex(), 0, kAverageLevels - 1);
     PrintContext ctx{state_.record, state_.view, state_.layout.graph, selection, selectedFileLabel(state_.list)};
+    ctx.drag = &state_.drag;
     printMeasurement(services_, ctx);
 }
-void CNIRS_VX31Dlg::OnLButtonDown(int, int, Qt::KeyboardModifiers) {}
-void CNIRS_VX31Dlg::OnLButtonUp(int, int, Qt::KeyboardModifiers) {}
-void CNIRS_VX31Dlg::OnMouseMove(int, int, Qt::KeyboardModifiers, bool) {}
+NavigationContext CNIRS_VX31Dlg::navigationContext() {
+    const int zoomSelection = static_cast<QComboBox*>(control(IDC_ZOOM))->currentIndex();
+    return NavigationContext{state_.view, state_.drag, state_.layout.graph, state_.record, zoomLevel(zoomSelection)};
+}
+
+QPoint CNIRS_VX31Dlg::toGraph(int x, int y) const {
+    // Dialog client coordinates to those of the graph area, through the
+    // screen as the pointer handlers expect.
+    const QWidget* graph = control(IDC_GRAPH);
+    return graph->mapFromGlobal(mapToGlobal(QPoint(x, y)));
+}
+
+void CNIRS_VX31Dlg::OnLButtonDown(int x, int y, Qt::KeyboardModifiers) {
+    const QPoint p = toGraph(x, y);
+    if (navigationPress(navigationContext(), p.x(), p.y())) renderGraph();
+}
+
+void CNIRS_VX31Dlg::OnLButtonUp(int x, int y, Qt::KeyboardModifiers) {
+    const QPoint p = toGraph(x, y);
+    Q_UNUSED(p);  // the release position itself is not used
+    if (navigationRelease(navigationContext())) renderGraph();
+}
+
+void CNIRS_VX31Dlg::OnMouseMove(int x, int y, Qt::KeyboardModifiers, bool) {
+    if (!state_.drag.dragActive) return;
+    const QPoint p = toGraph(x, y);
+    if (navigationMove(navigationContext(), p.x(), p.y())) renderGraph();
+}
 
 void CNIRS_VX31Dlg::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
@@ -508,7 +556,61 @@ void CNIRS_VX31Dlg::mouseMoveEvent(QMouseEvent* e) {
     QDialog::mouseMoveEvent(e);
 }
 
-bool CNIRS_VX31Dlg::PreTranslateMessage(QObject*, QEvent*) { return false; }
+bool CNIRS_VX31Dlg::isComboEdit(QObject* target) const {
+    return target != nullptr && (target == zoomEditHandle_ || target == smoothingEditHandle_);
+}
+
+bool CNIRS_VX31Dlg::PreTranslateMessage(QObject* target, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool ours = target == this || (target->isWidgetType() && isAncestorOf(static_cast<QWidget*>(target)));
+
+    // Frame activity. X11 window managers keep the frame to themselves, so
+    // the pointer leaving the window stands in for the non-client messages
+    // where Qt does not deliver those: redraw at most once a second while
+    // there, and once more when the pointer comes back.
+    const bool nonClient = (type == QEvent::NonClientAreaMouseMove || type == QEvent::NonClientAreaMouseButtonPress ||
+                            type == QEvent::NonClientAreaMouseButtonRelease ||
+                            type == QEvent::NonClientAreaMouseButtonDblClick) ||
+                           (type == QEvent::Leave && target == this);
+    const bool input = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+                       type == QEvent::MouseButtonRelease || type == QEvent::KeyPress ||
+                       type == QEvent::KeyRelease || type == QEvent::Wheel || type == QEvent::Enter;
+    if (ours && nonClient) {
+        state_.view.nonClientActive = true;
+        if (isMoreThan(services_.clock().milliseconds(), state_.view.renderStartTime, 1000)) {
+            renderGraph();
+            paintLogos();
+        }
+    } else if (ours && input && state_.view.nonClientActive) {
+        renderGraph();
+        paintLogos();
+        state_.view.nonClientActive = false;
+    }
+    if (!ours) return false;
+
+    if (type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) {
+            if (key->key() == Qt::Key_Shift) navigationKeyDown(navigationContext(), ModifierKey::Shift);
+            if (key->key() == Qt::Key_Control) navigationKeyDown(navigationContext(), ModifierKey::Ctrl);
+        }
+        if (isComboEdit(target)) {
+            // The two boxes' texts cannot be typed into, deleted or pasted
+            // over from the keyboard; arrows, Tab, Enter and Escape still work.
+            const int k = key->key();
+            if (k == Qt::Key_Delete || k == Qt::Key_Backspace || !key->text().isEmpty()) {
+                const bool passes = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return ||
+                                    k == Qt::Key_Enter || k == Qt::Key_Escape;
+                if (!passes) return true;
+            }
+        }
+    } else if (type == QEvent::KeyRelease) {
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) navigationKeyUp(navigationContext());
+    } else if (type == QEvent::InputMethod && isComboEdit(target)) {
+        return true;  // composed input is typing too
+    }
+    return false;
+}
 
 bool CNIRS_VX31Dlg::eventFilter(QObject* watched, QEvent* event) {
     if (PreTranslateMessage(watched, event)) return true;

@@ -109,6 +109,12 @@ public:
     void renderGraph();
     // Copies both recoloured logos, scaled, into their controls.
     void paintLogos();
+    // Navigation helpers: the context of one pointer or key event, and the
+    // conversion of dialog coordinates to those of the graph area.
+    NavigationContext navigationContext();
+    QPoint toGraph(int x, int y) const;
+    void restoreComboText(int id);
+    bool isComboEdit(QObject* target) const;
     QtSurface* graphSurface() const { return graphSurface_.get(); }
 
     QLineEdit* zoomEditHandle() const { return zoomEditHandle_; }
@@ -154,6 +160,7 @@ private:
     // Applied by every drawing before it fixes the view (the pointer drag);
     // null draws the stored view.
     ViewUpdateHook* viewUpdate_ = nullptr;
+    std::unique_ptr<DragApplication> dragApplication_;
     // The device link (hidden erase command, watchdog on the timer).
     std::unique_ptr<SerialPortDiscovery> deviceDiscovery_;
     std::unique_ptr<SerialPort> devicePort_;

@@ -8,6 +8,7 @@
 
 #include "data/MeasurementRecord.h"
 #include "graph/GraphView.h"
+#include "graph/Navigation.h"
 #include "graph/ScreenMetrics.h"
 #include "graph/WindowLayout.h"
 #include "library/MeasurementList.h"
@@ -24,6 +25,8 @@ struct ViewerState {
     WindowLayout layout;
     // What the graph shows (time window, vertical pan, channel switches).
     GraphView view;
+    // The pointer drag in progress and the modifier-key modes.
+    DragState drag;
     // Working directory from which every data path is built.
     std::u16string workingDirectory;
     // ".VMR": the extension looked for on removable drives.

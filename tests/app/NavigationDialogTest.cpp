@@ -1,0 +1,144 @@
+// Navigation through the real window: synthesized pointer and key events on
+// the dialog, and the protection of the two selection boxes' texts.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <filesystem>
+#include <fstream>
+
+#include "QtAppFixture.h"
+#include "app/CNIRS_VX31Dlg.h"
+#include "data/SyntheticMeasurement.h"
+#include "graph/GraphScale.h"
+#include "platform/Text.h"
+#include "platform/testing/ScriptedServices.h"
+
+namespace fs = std::filesystem;
+using namespace vx31;
+
+namespace {
+
+class NavigationDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ensureApp();
+        dir = fs::temp_directory_path() / ("vx31-nav-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        services.currentDirectoryOverride = fromUtf8(dir.string());
+        dlg = std::make_unique<CNIRS_VX31Dlg>(services, ScreenMetrics{1280, 960, 20});
+        ASSERT_TRUE(dlg->OnInitDialog());
+        dlg->show();
+
+        SynthOptions o;
+        o.hours = 1.0;
+        const auto bytes = synthesizeBinaryMeasurement(o);
+        std::ofstream(dir / "M.VMR", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                              static_cast<std::streamsize>(bytes.size()));
+        dlg->openFiles({fromUtf8((dir / "M.VMR").string())});
+        static_cast<QListWidget*>(dlg->control(1003))->setCurrentRow(0);
+        ASSERT_GT(dlg->state().record.sampleCount, 0);
+        ASSERT_TRUE(services.messages.empty());
+    }
+    void TearDown() override {
+        dlg.reset();
+        fs::remove_all(dir);
+    }
+
+    // Graph coordinates to the dialog's.
+    QPoint at(int gx, int gy) const { return dlg->control(1000)->geometry().topLeft() + QPoint(gx, gy); }
+    void mouse(QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QMouseEvent e(type, QPointF(p), dlg->mapToGlobal(QPointF(p)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
+        QApplication::sendEvent(dlg.get(), &e);
+    }
+    void dragBy(int gx, int gy, int dx, int dy, int steps = 10) {
+        mouse(QEvent::MouseButtonPress, at(gx, gy), Qt::LeftButton);
+        for (int k = 1; k <= steps; ++k) mouse(QEvent::MouseMove, at(gx + dx * k / steps, gy + dy * k / steps), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at(gx + dx, gy + dy), Qt::NoButton);
+    }
+    void key(QWidget* target, QEvent::Type type, int k, const QString& text = {}) {
+        QKeyEvent e(type, k, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &e);
+    }
+
+    fs::path dir;
+    ScriptedServices services;
+    std::unique_ptr<CNIRS_VX31Dlg> dlg;
+};
+
+TEST_F(NavigationDialogTest, DragPansTheWindowAndShiftStretchesIt) {
+    GraphView& v = dlg->state().view;
+    const GraphGeometry& g = dlg->state().layout.graph;
+    const int y = g.plotTop + g.plotHeight / 2;
+    ASSERT_EQ(v.windowStart, 0);
+    const int32_t span = v.windowEnd - v.windowStart;
+    dragBy(800, y, -410, 0);  // to the left: later samples
+    EXPECT_NEAR(v.windowStart, 300, 2);  // 410 px at 1.3667 px a sample
+    EXPECT_EQ(v.windowEnd - v.windowStart, span);
+    dragBy(400, y, 600, 0);  // back to the right, not before the start
+    EXPECT_EQ(v.windowStart, 0);
+
+    key(dlg.get(), QEvent::KeyPress, Qt::Key_Shift);
+    dragBy(800, y, -410, 0);
+    key(dlg.get(), QEvent::KeyRelease, Qt::Key_Shift);
+    EXPECT_NEAR(v.windowEnd - v.windowStart, span + 300, 2);
+}
+
+TEST_F(NavigationDialogTest, VerticalDragNeedsZoomAndLegendClickToggles) {
+    GraphView& v = dlg->state().view;
+    const GraphGeometry& g = dlg->state().layout.graph;
+    dragBy(400, g.plotTop + 20, 0, 100);
+    EXPECT_EQ(v.verticalOffset, 0);
+    auto* zoom = static_cast<QComboBox*>(dlg->control(1004));
+    zoom->setCurrentIndex(2);
+    dragBy(400, g.plotTop + 20, 0, 100);
+    EXPECT_NEAR(v.verticalOffset, 100, 10);
+
+    const Box box = v.legendBox[0];  // oxHb, hidden at start
+    ASSERT_LT(box.left, box.right);
+    EXPECT_EQ(v.showOxHb, 0);
+    mouse(QEvent::MouseButtonPress, at(box.left + 2, box.top + 2), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at(box.left + 2, box.top + 2), Qt::NoButton);
+    EXPECT_EQ(v.showOxHb, 1);
+}
+
+TEST_F(NavigationDialogTest, SelectionBoxTextsCannotBeEdited) {
+    for (int id : {1004, 1031}) {
+        auto* box = static_cast<QComboBox*>(dlg->control(id));
+        QLineEdit* edit = box->lineEdit();
+        const QString before = box->currentText();
+        const int index = box->currentIndex();
+        edit->setFocus();
+        edit->end(false);
+        key(edit, QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"));
+        key(edit, QEvent::KeyPress, Qt::Key_Backspace);
+        edit->home(false);
+        key(edit, QEvent::KeyPress, Qt::Key_Delete);
+        EXPECT_EQ(box->currentText(), before) << id;
+        edit->insert(QStringLiteral("pasted"));  // what a paste from the context menu does
+        EXPECT_EQ(box->currentText(), before) << id;
+        EXPECT_EQ(box->currentIndex(), index);
+    }
+}
+
+TEST_F(NavigationDialogTest, MovingAverageSelectionSmoothsTheRecord) {
+    auto* avg = static_cast<QComboBox*>(dlg->control(1031));
+    const auto& r = dlg->state().record;
+    avg->setCurrentIndex(4);
+    emit avg->activated(4);
+    // With N = 5 the smoothed oxHb differs from the raw one somewhere.
+    bool differs = false;
+    for (int32_t i = 0; i < r.sampleCount && !differs; ++i)
+        differs = r.smoothOxHb[static_cast<size_t>(i)] != r.rawOxHb[static_cast<size_t>(i)];
+    EXPECT_TRUE(differs);
+}
+
+}  // namespace
