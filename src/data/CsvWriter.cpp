@@ -11,15 +11,18 @@ namespace vx31 {
 
 namespace {
 
-// Appends text written in text mode: every "\n" becomes CR LF.
-void appendCrLf(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
+using Bytes = std::vector<uint8_t>;
+
+void append(Bytes& out, const char* text, size_t n) { out.insert(out.end(), text, text + n); }
+void append(Bytes& out, std::string_view text) { append(out, text.data(), text.size()); }
+
+// Appends a header line written in text mode: every "\n" becomes CR LF.
+void appendHeaderLine(Bytes& out, std::u16string_view text) {
+    for (const char c : encodeCp932(text)) {
+        if (c == '\n') out.push_back('\r');
+        out.push_back(static_cast<uint8_t>(c));
     }
 }
-
-void appendHeaderLine(std::string& out, std::u16string_view text) { appendCrLf(out, encodeCp932(text)); }
 
 std::u16string twoDigits(int32_t v) {
     char buf[16];
@@ -28,7 +31,7 @@ std::u16string twoDigits(int32_t v) {
 }
 
 // "%02d:%02d:%02d," for non-negative values; hours may have more digits.
-void appendClock(std::string& out, uint32_t hours, uint32_t minutes, uint32_t seconds) {
+void appendClock(Bytes& out, uint32_t hours, uint32_t minutes, uint32_t seconds) {
     char buf[32];
     char* p = buf;
     if (hours < 10) *p++ = '0';
@@ -40,25 +43,25 @@ void appendClock(std::string& out, uint32_t hours, uint32_t minutes, uint32_t se
     *p++ = static_cast<char>('0' + seconds / 10);
     *p++ = static_cast<char>('0' + seconds % 10);
     *p++ = ',';
-    out.append(buf, p);
+    append(out, buf, static_cast<size_t>(p - buf));
 }
 
 // printf's "%2.2f" / "%2.5f": fixed notation, correctly rounded, at least two
 // characters wide; inf and nan as the C library spells them. Written with
 // to_chars, which gives the same digits, is locale-independent and fast.
-void appendFixed(std::string& out, float value, int precision) {
+void appendFixed(Bytes& out, float value, int precision) {
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed,
                                    precision);
     const size_t n = static_cast<size_t>(res.ptr - buf);
-    if (n < 2) out.append(2 - n, ' ');
-    out.append(buf, n);
+    if (n < 2) out.insert(out.end(), 2 - n, ' ');
+    append(out, buf, n);
 }
 
 }  // namespace
 
 std::vector<uint8_t> formatMeasurementCsv(const MeasurementRecord& rec, bool smoothed, int averageLength) {
-    std::string out;
+    Bytes out;
     const int32_t count = std::max(0, std::min(rec.sampleCount, rec.capacity));
     out.reserve(static_cast<size_t>(count) * 56 + 256);
 
@@ -114,20 +117,20 @@ std::vector<uint8_t> formatMeasurementCsv(const MeasurementRecord& rec, bool smo
         appendClock(out, e / 3600, (e % 3600) / 60, e % 60);
 
         if (!(ox[k] >= 0.0f)) {
-            out += "ERROR,ERROR,ERROR,ERROR";
+            append(out, "ERROR,ERROR,ERROR,ERROR");
         } else {
             appendFixed(out, rso2[k], 2);
-            out += ',';
+            out.push_back(',');
             appendFixed(out, ox[k], 5);
-            out += ',';
+            out.push_back(',');
             appendFixed(out, dx[k], 5);
-            out += ',';
+            out.push_back(',');
             appendFixed(out, to[k], 5);
         }
-        if (anchor && i > 0) out += ",restart";
-        out += "\r\n";
+        if (anchor && i > 0) append(out, ",restart");
+        append(out, "\r\n");
     }
-    return std::vector<uint8_t>(out.begin(), out.end());
+    return out;
 }
 
 bool writeMeasurementCsv(const MeasurementRecord& record, FileSystem& files, const std::u16string& path,
