@@ -1,0 +1,84 @@
+// The graph and the logos in the real window (offscreen): controls placed by
+// the layout, the back buffer copied to the graph control, the logos without
+// a white box, and the timer's periodic redraw.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "QtAppFixture.h"
+#include "app/CNIRS_VX31Dlg.h"
+#include "platform/Text.h"
+#include "platform/testing/ScriptedServices.h"
+
+namespace fs = std::filesystem;
+using namespace vx31;
+
+namespace {
+
+class GraphWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ensureApp();
+        dir = fs::temp_directory_path() / ("vx31-graphwin-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        services.currentDirectoryOverride = fromUtf8(dir.string());
+        dlg = std::make_unique<CNIRS_VX31Dlg>(services, ScreenMetrics{1280, 960, 20});
+        ASSERT_TRUE(dlg->OnInitDialog());
+    }
+    void TearDown() override {
+        dlg.reset();
+        fs::remove_all(dir);
+    }
+    const QImage& surfaceOf(int id) { return static_cast<SurfaceControl*>(dlg->control(id))->surface().image(); }
+
+    fs::path dir;
+    ScriptedServices services;
+    std::unique_ptr<CNIRS_VX31Dlg> dlg;
+};
+
+TEST_F(GraphWindowTest, ControlsArePlacedByTheLayout) {
+    EXPECT_EQ(dlg->control(1000)->geometry(), QRect(10, 56, 1250, 660));
+    EXPECT_EQ(dlg->control(1003)->geometry(), QRect(370, 738, 528, 192));
+    EXPECT_EQ(dlg->control(1035)->geometry(), QRect(1139, 902, 131, 38));
+    EXPECT_EQ(dlg->control(1039)->geometry(), QRect(10, 13, 180, 29));
+    EXPECT_EQ(dlg->control(1037)->geometry(), QRect(217, 10, 114, 36));
+    ASSERT_NE(dlg->graphSurface(), nullptr);
+    EXPECT_EQ(dlg->graphSurface()->width(), 1250);
+    EXPECT_EQ(dlg->graphSurface()->height(), 660);
+}
+
+TEST_F(GraphWindowTest, PaintCopiesTheGraphAndTheLogos) {
+    dlg->OnPaint();
+    const QImage& graph = surfaceOf(1000);
+    EXPECT_EQ(graph.pixel(0, 0), qRgb(0, 0, 0));        // the ring the renderer leaves
+    EXPECT_EQ(graph.pixel(1, 1), qRgb(255, 255, 255));  // background
+    EXPECT_EQ(graph.pixel(10, 300), qRgb(64, 64, 64));  // plot frame
+
+    const QColor face = dlg->palette().color(QPalette::Window);
+    for (int id : {1035, 1039}) {
+        const QImage& logo = surfaceOf(id);
+        // Background corners take the face colour: no white box.
+        EXPECT_EQ(QColor(logo.pixel(0, 0)), face) << id;
+        EXPECT_EQ(QColor(logo.pixel(logo.width() - 1, logo.height() - 1)), face) << id;
+        int blue = 0;
+        for (int y = 0; y < logo.height(); ++y)
+            for (int x = 0; x < logo.width(); ++x)
+                if (qBlue(logo.pixel(x, y)) > qRed(logo.pixel(x, y)) + 60) ++blue;
+        EXPECT_GT(blue, 50) << id;
+    }
+}
+
+TEST_F(GraphWindowTest, TimerRedrawsOnlyAfterTwoSeconds) {
+    services.clock_.set(10000);
+    dlg->OnPaint();
+    EXPECT_EQ(dlg->state().view.renderEndTime, 10000u);
+    services.clock_.set(12000);
+    dlg->OnTimer(1);
+    EXPECT_EQ(dlg->state().view.renderEndTime, 10000u);
+    services.clock_.set(12001);
+    dlg->OnTimer(1);
+    EXPECT_EQ(dlg->state().view.renderEndTime, 12001u);
+}
+
+}  // namespace
