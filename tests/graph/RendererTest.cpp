@@ -289,6 +289,26 @@ TEST_F(Renderer, RunLongerThanTheBufferStaysConnected) {
     EXPECT_EQ(pieces[1]->points.back().x, x(69998));
 }
 
+TEST_F(Renderer, WindowsOutsideTheSamplesDrawNoData) {
+    load(makeRecord(500));
+    struct Window {
+        int32_t start, end;
+    };
+    for (const Window w : {Window{600, 1500}, Window{400, 100}, Window{0, -5}, Window{499, 499}}) {
+        view.windowStart = w.start;
+        view.windowEnd = w.end;
+        render();
+        EXPECT_TRUE(traces(Channel::Rso2).empty()) << w.start << ".." << w.end;
+        EXPECT_NE(buffer.findText(u"[Index]"), nullptr);
+    }
+    // A window reaching before the first sample is drawn from sample 0.
+    view.windowStart = -50;
+    view.windowEnd = 300;
+    render();
+    ASSERT_EQ(traces(Channel::Rso2).size(), 1u);
+    EXPECT_EQ(traces(Channel::Rso2)[0]->points.front().x, 10);
+}
+
 TEST_F(Renderer, CountAndArraysOutOfStepDoNotReadPastTheArrays) {
     MeasurementRecord r = makeRecord(100);
     r.sampleCount = 5000000;  // claims more than the arrays hold
