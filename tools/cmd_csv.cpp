@@ -114,8 +114,7 @@ int runCsv(const std::vector<std::string>& args) {
     const std::u16string a = fromUtf8(positional[0]), b = fromUtf8(positional[1]);
     if (dir) return convertFolder(services, a, b, average);
     if (inputKindOf(a) == InputKind::None) {
-        std::fprintf(stderr, "nirs-vx31-tool: %s: the extension must be vmr, VMR, csv or CSV\n",
-                     positional[0].c_str());
+        std::fprintf(stderr, "nirs-vx31-tool: %s: the extension must be vmr, VMR, csv or CSV\n", positional[0].c_str());
         return kExitUsage;
     }
     MeasurementRecord rec;

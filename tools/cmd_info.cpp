@@ -60,9 +60,9 @@ int runInfo(const std::vector<std::string>& args) {
     std::printf("  \"file\": %s,\n", jsonString(args[0]).c_str());
     std::printf("  \"kind\": \"%s\",\n", kind == InputKind::Binary ? "binary" : "csv");
     const std::pair<const char*, int32_t> fields[] = {
-        {"startYear", rec.startYear},     {"startMonth", rec.startMonth}, {"startDay", rec.startDay},
-        {"startHour", rec.startHour},     {"startMinute", rec.startMinute}, {"startSecond", rec.startSecond},
-        {"endHour", rec.endHour},         {"endMinute", rec.endMinute},   {"endSecond", rec.endSecond}};
+        {"startYear", rec.startYear}, {"startMonth", rec.startMonth},   {"startDay", rec.startDay},
+        {"startHour", rec.startHour}, {"startMinute", rec.startMinute}, {"startSecond", rec.startSecond},
+        {"endHour", rec.endHour},     {"endMinute", rec.endMinute},     {"endSecond", rec.endSecond}};
     for (const auto& [name, value] : fields) std::printf("  \"%s\": %d,\n", name, static_cast<int>(value));
     std::printf("  \"deviceId\": %s,\n", jsonString(toUtf8(rec.deviceId)).c_str());
     std::printf("  \"sampleCount\": %d,\n", static_cast<int>(rec.sampleCount));

@@ -146,14 +146,13 @@ bool decodeBinaryMeasurement(MeasurementRecord& rec, const uint8_t* data, size_t
     }
 
     rec.sampleCount = static_cast<int32_t>(w.i);
-    rec.durationHalfSeconds = computeDurationHalfSeconds(rec.startHour, rec.startMinute, rec.startSecond,
-                                                         rec.endHour, rec.endMinute, rec.endSecond);
+    rec.durationHalfSeconds = computeDurationHalfSeconds(rec.startHour, rec.startMinute, rec.startSecond, rec.endHour,
+                                                         rec.endMinute, rec.endSecond);
     return true;
 }
 
-bool readBinaryMeasurement(MeasurementRecord& record, SystemServices& services,
-                           const std::u16string& workingDirectory, const std::u16string& path,
-                           ReadFailure* failure) {
+bool readBinaryMeasurement(MeasurementRecord& record, SystemServices& services, const std::u16string& workingDirectory,
+                           const std::u16string& path, ReadFailure* failure) {
     const auto bytes = services.readFile(path, kMaxBinaryFileBytes);
     if (!bytes) {
         if (failure) *failure = ReadFailure::CannotOpen;

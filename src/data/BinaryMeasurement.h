@@ -37,8 +37,7 @@ bool decodeBinaryMeasurement(MeasurementRecord& record, const uint8_t* data, siz
 // ります。" and false when the magic is wrong (the record is unchanged in both
 // cases). On success the device's archive folder below `workingDirectory` is
 // created when missing (a failure there is ignored).
-bool readBinaryMeasurement(MeasurementRecord& record, SystemServices& services,
-                           const std::u16string& workingDirectory, const std::u16string& path,
-                           ReadFailure* failure = nullptr);
+bool readBinaryMeasurement(MeasurementRecord& record, SystemServices& services, const std::u16string& workingDirectory,
+                           const std::u16string& path, ReadFailure* failure = nullptr);
 
 }  // namespace vx31

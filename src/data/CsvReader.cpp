@@ -188,9 +188,8 @@ ReadFailure decodeCsvMeasurement(MeasurementRecord& rec, const uint8_t* data, si
     sampleSplit.run(again, samples);
 
     rec.sampleCount = static_cast<int32_t>(samples.i);
-    rec.durationHalfSeconds =
-        computeDurationHalfSeconds(rec.startHour, rec.startMinute, rec.startSecond, rec.endHour, rec.endMinute,
-                                   rec.endSecond);
+    rec.durationHalfSeconds = computeDurationHalfSeconds(rec.startHour, rec.startMinute, rec.startSecond, rec.endHour,
+                                                         rec.endMinute, rec.endSecond);
     return ReadFailure::None;
 }
 

@@ -51,8 +51,8 @@ void appendClock(Bytes& out, uint32_t hours, uint32_t minutes, uint32_t seconds)
 // to_chars, which gives the same digits, is locale-independent and fast.
 void appendFixed(Bytes& out, float value, int precision) {
     char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed,
-                                   precision);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, precision);
     const size_t n = static_cast<size_t>(res.ptr - buf);
     if (n < 2) out.insert(out.end(), 2 - n, ' ');
     append(out, buf, n);
@@ -133,8 +133,8 @@ std::vector<uint8_t> formatMeasurementCsv(const MeasurementRecord& rec, bool smo
     return out;
 }
 
-bool writeMeasurementCsv(const MeasurementRecord& record, FileSystem& files, const std::u16string& path,
-                         bool smoothed, int averageLength) {
+bool writeMeasurementCsv(const MeasurementRecord& record, FileSystem& files, const std::u16string& path, bool smoothed,
+                         int averageLength) {
     return files.writeNewFile(path, formatMeasurementCsv(record, smoothed, averageLength));
 }
 

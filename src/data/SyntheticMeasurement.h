@@ -12,11 +12,11 @@
 namespace vx31 {
 
 struct SynthOptions {
-    double hours = 1.0;         // measuring time, pauses not counted
+    double hours = 1.0;  // measuring time, pauses not counted
     uint64_t seed = 1;
-    int pauses = 0;             // resume records after a pause of 5 s to 10 min
-    int restarts = 0;           // time stamps a little later than the measurement's own time
-    bool crossMidnight = false; // start so that the measurement runs over midnight
+    int pauses = 0;              // resume records after a pause of 5 s to 10 min
+    int restarts = 0;            // time stamps a little later than the measurement's own time
+    bool crossMidnight = false;  // start so that the measurement runs over midnight
     std::u16string deviceId = u"0000000012345";
 };
 

@@ -9,8 +9,8 @@ namespace vx31 {
 namespace {
 
 using testing::BinaryBuilder;
-using testing::TempDir;
 using testing::freshRecord;
+using testing::TempDir;
 using testing::timesOf;
 
 TEST(DecodeBcdByte, ReadsTheHexadecimalTextAsDecimal) {
@@ -18,7 +18,7 @@ TEST(DecodeBcdByte, ReadsTheHexadecimalTextAsDecimal) {
         uint8_t byte;
         int32_t value;
     };
-    const Case cases[] = {{0x00, 0}, {0x07, 7}, {0x09, 9}, {0x0A, 0},  {0x0F, 0},  {0x10, 10},
+    const Case cases[] = {{0x00, 0}, {0x07, 7},  {0x09, 9},  {0x0A, 0},  {0x0F, 0}, {0x10, 10},
                           {0x1A, 1}, {0x23, 23}, {0x59, 59}, {0x99, 99}, {0xA5, 0}, {0xFF, 0}};
     for (const auto& c : cases) EXPECT_EQ(decodeBcdByte(c.byte), c.value) << std::hex << int(c.byte);
 }
@@ -73,8 +73,10 @@ TEST(BinaryMeasurement, RecordKindsAndPauseGaps) {
          start().record(0x0A, 0x00, 0x10, 0x00, 0.6f, 1, 0.4f),
          {36000},
          {0}},
-        {"restart makes a new anchor", start().stamp(0x10, 0x00, 0x00).plain().stamp(0x10, 0x00, 0x10),
-         {36000, -1, 36010}, {0, 0, 0}},
+        {"restart makes a new anchor",
+         start().stamp(0x10, 0x00, 0x00).plain().stamp(0x10, 0x00, 0x10),
+         {36000, -1, 36010},
+         {0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,9 +150,7 @@ TEST(BinaryMeasurement, TruncatedFiles) {
         {20, 0, 10, u"9876500000000"},  // ends inside the ID
         {32, 0, 10, u"9876543210123"},  // header without records
         {47, 0, 10, u"9876543210123"},  // a final fragment of 15 bytes is dropped
-        {48, 1, 10, u"9876543210123"},
-        {63, 1, 10, u"9876543210123"},
-        {64, 2, 10, u"9876543210123"},
+        {48, 1, 10, u"9876543210123"}, {63, 1, 10, u"9876543210123"}, {64, 2, 10, u"9876543210123"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
@@ -182,8 +182,10 @@ TEST(BinaryMeasurement, PausesOfAlmostADayStopAtTheRecordsMaximum) {
     // records and the read stops there, however many records follow.
     BinaryBuilder b;
     for (int k = 0; k < 400; ++k) {
-        if (k % 2 == 0) b.resume(0x23, 0x59, 0x59);
-        else b.stamp(0x00, 0x00, 0x00);
+        if (k % 2 == 0)
+            b.resume(0x23, 0x59, 0x59);
+        else
+            b.stamp(0x00, 0x00, 0x00);
     }
     auto rec = freshRecord();
     ASSERT_TRUE(decodeBinaryMeasurement(rec, b.bytes.data(), b.bytes.size()));
@@ -196,11 +198,7 @@ TEST(BinaryMeasurement, WrongMagicIsRefusedWithTheMessage) {
     TempDir dir;
     ScriptedServices services;
     const std::vector<std::vector<uint8_t>> bad = {
-        {'P', 'Z', '4', 0, 0x09, 0x12, 0x31},
-        {'P', 'Z', '4', '9'},
-        {'p', 'z', '4', '8'},
-        {'P', 'Z'},
-        {},
+        {'P', 'Z', '4', 0, 0x09, 0x12, 0x31}, {'P', 'Z', '4', '9'}, {'p', 'z', '4', '8'}, {'P', 'Z'}, {},
     };
     for (size_t k = 0; k < bad.size(); ++k) {
         SCOPED_TRACE(k);

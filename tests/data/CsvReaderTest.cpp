@@ -1,7 +1,7 @@
 #include <array>
 #include <cmath>
-#include <string>
 #include <filesystem>
+#include <string>
 
 #include "DataTestSupport.h"
 #include "data/CsvMeasurement.h"
@@ -11,8 +11,8 @@
 namespace vx31 {
 namespace {
 
-using testing::TempDir;
 using testing::freshRecord;
+using testing::TempDir;
 using testing::timesOf;
 
 const std::u16string kHeader =
@@ -83,13 +83,17 @@ TEST(CsvReader, TimeValuesOfDataLines) {
         std::vector<int32_t> times;
     };
     const Case cases[] = {
-        {"roll-over by one second continues", u"23時59分58",
-         {u"23:59:58", u"23:59:59", u"23:59:59", u"00:00:00"}, {86398, -1, -1, -1}},
+        {"roll-over by one second continues",
+         u"23時59分58",
+         {u"23:59:58", u"23:59:59", u"23:59:59", u"00:00:00"},
+         {86398, -1, -1, -1}},
         {"a jump of five seconds is an anchor", u"10時00分00", {u"10:00:00", u"10:00:05"}, {36000, 36005}},
         {"a jump backwards is an anchor", u"10時00分00", {u"10:00:00", u"10:00:01", u"09:00:00"}, {36000, -1, 32400}},
         {"midnight after a longer gap is an anchor", u"23時59分50", {u"23:59:50", u"00:00:00"}, {86390, 0}},
         {"sample 0 takes the header's start time", u"08時00分00", {u"10:00:00", u"10:00:00"}, {28800, -1}},
-        {"a short time field keeps the previous time", u"10時00分00", {u"10:00:00", u"10:00", u"10:00:05"},
+        {"a short time field keeps the previous time",
+         u"10時00分00",
+         {u"10:00:00", u"10:00", u"10:00:05"},
          {36000, -1, 36005}},
     };
     for (const auto& c : cases) {
@@ -147,8 +151,8 @@ TEST(CsvReader, HeaderFields) {
         int32_t year, month, day, hour, minute, second, endHour;
     };
     const Case cases[] = {
-        {u",ID 0000000012345,測定日時,2009年,01月02日,03時04分05", u",,終了時刻,,,06時07分08",
-         u"0000000012345", 9, 1, 2, 3, 4, 5, 6},
+        {u",ID 0000000012345,測定日時,2009年,01月02日,03時04分05", u",,終了時刻,,,06時07分08", u"0000000012345", 9, 1,
+         2, 3, 4, 5, 6},
         {u",ID 12a45,x,1999年,1月2日,3時4分5", u",,,,,", u"1204500000000", 99, 0, 0, 0, 0, 0, 0},
         {u",ID 1,x,2024年,1月2日xx,3時4分5秒xx", u",,,,,", u"1000000000000", 24, 1, 0, 3, 0, 0, 0},
         {u",ID,x,209年", u"", u"0000000000000", 0, 0, 0, 0, 0, 0, 0},
@@ -253,8 +257,8 @@ TEST(CsvReader, LastLineWithoutLineFeedIsLost) {
 }
 
 TEST(CsvReader, AVeryLongLineCostsOneSample) {
-    std::u16string text = kHeader + u"10:00:00,0,61,1,0.5," + std::u16string(100000, u'x') + u"\r\n" +
-                          u"10:00:00,0," + std::u16string(50000, u'7') + u"," + std::u16string(50000, u',') +
+    std::u16string text = kHeader + u"10:00:00,0,61,1,0.5," + std::u16string(100000, u'x') + u"\r\n" + u"10:00:00,0," +
+                          std::u16string(50000, u'7') + u"," + std::u16string(50000, u',') +
                           u"\r\n10:00:01,0,62,2,0.5\r\n";
     for (const auto& bytes : {cp932(text), utf8Bom(text), utf16(text, false)}) {
         const auto rec = decode(bytes);

@@ -18,7 +18,8 @@ std::u16string streamAll(const std::vector<uint8_t>& bytes, TextEncoding enc) {
 // Bytes that mix ASCII, lead and trail bytes, broken sequences and line feeds.
 std::vector<uint8_t> mixedBytes(uint32_t seed, size_t n, bool japanese) {
     std::vector<uint8_t> out;
-    const std::string sample = japanese ? encodeCp932(u"測定時刻,経過時間,終了時刻") : toUtf8(u"測定時刻,経過時間,終了時刻");
+    const std::string sample =
+        japanese ? encodeCp932(u"測定時刻,経過時間,終了時刻") : toUtf8(u"測定時刻,経過時間,終了時刻");
     while (out.size() < n) {
         seed = seed * 1664525u + 1013904223u;
         const uint32_t r = seed >> 8;
@@ -28,10 +29,17 @@ std::vector<uint8_t> mixedBytes(uint32_t seed, size_t n, bool japanese) {
                 out.push_back(b == 0x1A || b == 0x1C || b == 0x7F ? 'z' : b);
                 break;
             }
-            case 1: out.push_back(static_cast<uint8_t>('0' + (r >> 8) % 10)); break;  // digits
-            case 2: out.insert(out.end(), sample.begin(), sample.begin() + static_cast<long>((r >> 8) % sample.size())); break;
-            case 3: out.push_back(static_cast<uint8_t>(0x80 + (r >> 8) % 0x80)); break;  // high bytes
-            default: out.push_back('\n');
+            case 1:
+                out.push_back(static_cast<uint8_t>('0' + (r >> 8) % 10));
+                break;  // digits
+            case 2:
+                out.insert(out.end(), sample.begin(), sample.begin() + static_cast<long>((r >> 8) % sample.size()));
+                break;
+            case 3:
+                out.push_back(static_cast<uint8_t>(0x80 + (r >> 8) % 0x80));
+                break;  // high bytes
+            default:
+                out.push_back('\n');
         }
     }
     return out;
@@ -42,8 +50,8 @@ std::string firstDifference(const std::u16string& a, const std::u16string& b) {
     size_t k = 0;
     while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
     if (k == a.size() && k == b.size()) return "same";
-    std::string out = "differ at " + std::to_string(k) + " of " + std::to_string(a.size()) + "/" +
-                      std::to_string(b.size()) + ":";
+    std::string out =
+        "differ at " + std::to_string(k) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) + ":";
     for (size_t j = k < 3 ? 0 : k - 3; j < k + 3; ++j) {
         out += " " + std::to_string(j < a.size() ? a[j] : -1) + "/" + std::to_string(j < b.size() ? b[j] : -1);
     }
@@ -110,8 +118,11 @@ TEST(FieldSplitter, FieldsLinesAndCrLf) {
     // CR LF split over two chunks, a lone CR kept, text after the last LF dropped.
     split.feed(std::u16string_view(u"a,b\r"), handler);
     split.feed(std::u16string_view(u"\nc\rd,\n" + std::u16string(40, u'x') + u"\ntail"), handler);
-    const std::vector<Seen> expected = {{0, 0, u"a", false}, {0, 1, u"b", true},     {1, 0, u"c\rd", false},
-                                        {1, 1, u"", true},   {2, 0, std::u16string(30, u'x'), true}};
+    const std::vector<Seen> expected = {{0, 0, u"a", false},
+                                        {0, 1, u"b", true},
+                                        {1, 0, u"c\rd", false},
+                                        {1, 1, u"", true},
+                                        {2, 0, std::u16string(30, u'x'), true}};
     EXPECT_EQ(seen, expected);
 }
 
@@ -122,11 +133,11 @@ TEST(CsvNumbers, LeadingNumber) {
         float value;
     };
     const Case cases[] = {
-        {u"71.20", 71.2f},  {u"0.50000", 0.5f}, {u"-0.10000", -0.1f}, {u"+3", 3.0f},     {u" 12", 12.0f},
-        {u"12abc", 12.0f},  {u".5", 0.5f},      {u"5.", 5.0f},        {u"1e-1", 0.1f},   {u"1e", 1.0f},
-        {u"1e+", 1.0f},     {u"2E2x", 200.0f},  {u"", 0.0f},          {u"abc", 0.0f},    {u".", 0.0f},
-        {u"-", 0.0f},       {u"nan", 0.0f},     {u"inf", 0.0f},       {u"1e39", inf},    {u"-1e400", -inf},
-        {u"1e-400", 0.0f},  {u"0x10", 0.0f},
+        {u"71.20", 71.2f}, {u"0.50000", 0.5f}, {u"-0.10000", -0.1f}, {u"+3", 3.0f},   {u" 12", 12.0f},
+        {u"12abc", 12.0f}, {u".5", 0.5f},      {u"5.", 5.0f},        {u"1e-1", 0.1f}, {u"1e", 1.0f},
+        {u"1e+", 1.0f},    {u"2E2x", 200.0f},  {u"", 0.0f},          {u"abc", 0.0f},  {u".", 0.0f},
+        {u"-", 0.0f},      {u"nan", 0.0f},     {u"inf", 0.0f},       {u"1e39", inf},  {u"-1e400", -inf},
+        {u"1e-400", 0.0f}, {u"0x10", 0.0f},
     };
     for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.text), c.value) << toUtf8(c.text);
 }

@@ -8,8 +8,8 @@
 namespace vx31 {
 namespace {
 
-using testing::TempDir;
 using testing::freshRecord;
+using testing::TempDir;
 
 struct Sample {
     int32_t time;
@@ -80,24 +80,42 @@ TEST(CsvWriter, TimeColumns) {
     };
     const Sample c{-1, 60, 1, 0.5f, 1.5f};
     const Case cases[] = {
-        {"each second twice", {{36000, 60, 1, 0.5f, 1.5f}, c, c}, 10, 0, 0,
+        {"each second twice",
+         {{36000, 60, 1, 0.5f, 1.5f}, c, c},
+         10,
+         0,
+         0,
          {"10:00:00,00:00:00,", "10:00:00,00:00:00,", "10:00:01,00:00:01,"}},
         {"an anchor at sample 4 restarts both counters",
          {{36000, 60, 1, 0.5f, 1.5f}, c, c, c, {36100, 60, 1, 0.5f, 1.5f}},
-         10, 0, 0,
+         10,
+         0,
+         0,
          {"10:00:00,00:00:00,", "10:00:00,00:00:00,", "10:00:01,00:00:01,", "10:00:01,00:00:01,",
           "10:01:40,00:01:40,"}},
-        {"a restart after midnight", {{86340, 60, 1, 0.5f, 1.5f}, c, {30, 60, 1, 0.5f, 1.5f}}, 23, 59, 0,
+        {"a restart after midnight",
+         {{86340, 60, 1, 0.5f, 1.5f}, c, {30, 60, 1, 0.5f, 1.5f}},
+         23,
+         59,
+         0,
          {"23:59:00,00:00:00,", "23:59:00,00:00:00,", "00:00:30,00:01:30,"}},
-        {"continuation over midnight wraps the hour", {{86399, 60, 1, 0.5f, 1.5f}, c, c, c}, 23, 59, 59,
+        {"continuation over midnight wraps the hour",
+         {{86399, 60, 1, 0.5f, 1.5f}, c, c, c},
+         23,
+         59,
+         59,
          {"23:59:59,00:00:00,", "23:59:59,00:00:00,", "00:00:00,00:00:01,", "00:00:00,00:00:01,"}},
-        {"sample 0 without a time starts from the header's start", {c, c, c}, 8, 30, 15,
+        {"sample 0 without a time starts from the header's start",
+         {c, c, c},
+         8,
+         30,
+         15,
          {"08:30:15,00:00:00,", "08:30:15,00:00:00,", "08:30:16,00:00:01,"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        const auto lines = sampleLines(formatMeasurementCsv(recordWith(k.samples, k.startH, k.startM, k.startS),
-                                                            false, 1));
+        const auto lines =
+            sampleLines(formatMeasurementCsv(recordWith(k.samples, k.startH, k.startM, k.startS), false, 1));
         ASSERT_EQ(lines.size(), k.prefixes.size());
         for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 18), k.prefixes[i]) << i;
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -151,8 +169,10 @@ TEST(CsvWriter, ValueFormsAndTheSmoothedSet) {
 
 TEST(CsvWriter, ShortAndEmptyDeviceIdsArePadded) {
     auto rec = recordWith({});
-    for (const auto& [id, shown] : std::vector<std::pair<std::u16string, std::string>>{
-             {u"", "VX31,ID 0000000000000,"}, {u"42", "VX31,ID 0000000000042,"}, {u"12345678901234", "VX31,ID 12345678901234,"}}) {
+    for (const auto& [id, shown] :
+         std::vector<std::pair<std::u16string, std::string>>{{u"", "VX31,ID 0000000000000,"},
+                                                             {u"42", "VX31,ID 0000000000042,"},
+                                                             {u"12345678901234", "VX31,ID 12345678901234,"}}) {
         rec.deviceId = id;
         const auto bytes = formatMeasurementCsv(rec, false, 1);
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<long>(shown.size())), shown);

@@ -29,12 +29,14 @@ public:
         std::filesystem::remove_all(path_, ec);
     }
     const std::string& path() const { return path_; }
-    std::u16string u16(const std::string& name = {}) const { return fromUtf8(name.empty() ? path_ : path_ + "/" + name); }
+    std::u16string u16(const std::string& name = {}) const {
+        return fromUtf8(name.empty() ? path_ : path_ + "/" + name);
+    }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
     std::u16string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream(file(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return u16(name);
     }
     std::u16string write(const std::string& name, const std::string& bytes) const {

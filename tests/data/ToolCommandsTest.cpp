@@ -62,8 +62,10 @@ TEST(ToolCommands, SynthCrossesMidnightWhenAsked) {
     const ToolRun dump = tool(dir, "dump m.vmr");
     ASSERT_EQ(dump.status, 0);
     int startHour = -1, endHour = -1;
-    std::sscanf(dump.out.c_str(), "# startYear=%*d startMonth=%*d startDay=%*d startHour=%d startMinute=%*d "
-                "startSecond=%*d endHour=%d", &startHour, &endHour);
+    std::sscanf(dump.out.c_str(),
+                "# startYear=%*d startMonth=%*d startDay=%*d startHour=%d startMinute=%*d "
+                "startSecond=%*d endHour=%d",
+                &startHour, &endHour);
     EXPECT_EQ(startHour, 23);
     EXPECT_EQ(endHour, 0);
 }
