@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "QtAppFixture.h"
+#include "DialogFixture.h"
 #include "app/CNIRS_VX31Dlg.h"
 #include "platform/Text.h"
 #include "platform/testing/ScriptedServices.h"
@@ -23,26 +23,13 @@ using namespace vx31;
 
 namespace {
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public test::DialogFixture<> {
 protected:
-    void SetUp() override {
-        test::ensureApp();
-        dir = fs::temp_directory_path() / ("vx31-dlg-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        services.currentDirectoryOverride = fromUtf8(dir.string());
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::unique_ptr<CNIRS_VX31Dlg> makeDialog() {
-        auto dlg = std::make_unique<CNIRS_VX31Dlg>(services, ScreenMetrics{1280, 960, 20});
-        EXPECT_TRUE(dlg->OnInitDialog());
-        return dlg;
+        auto d = std::make_unique<CNIRS_VX31Dlg>(services, ScreenMetrics{1280, 960, 20});
+        EXPECT_TRUE(d->OnInitDialog());
+        return d;
     }
-
-    fs::path dir;
-    ScriptedServices services;
 };
 
 QString textOf(QWidget* w) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "DialogFixture.h"
 #include "QtAppFixture.h"
 #include "app/CNIRS_VX31Dlg.h"
 #include "platform/Text.h"
@@ -16,25 +17,13 @@ using namespace vx31;
 
 namespace {
 
-class GraphWindowTest : public ::testing::Test {
+class GraphWindowTest : public test::DialogFixture<> {
 protected:
     void SetUp() override {
-        test::ensureApp();
-        dir = fs::temp_directory_path() / ("vx31-graphwin-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        services.currentDirectoryOverride = fromUtf8(dir.string());
-        dlg = std::make_unique<CNIRS_VX31Dlg>(services, ScreenMetrics{1280, 960, 20});
-        ASSERT_TRUE(dlg->OnInitDialog());
-    }
-    void TearDown() override {
-        dlg.reset();
-        fs::remove_all(dir);
+        DialogFixture::SetUp();
+        startDialog();
     }
     const QImage& surfaceOf(int id) { return static_cast<SurfaceControl*>(dlg->control(id))->surface().image(); }
-
-    fs::path dir;
-    ScriptedServices services;
-    std::unique_ptr<CNIRS_VX31Dlg> dlg;
 };
 
 TEST_F(GraphWindowTest, ControlsArePlacedByTheLayout) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "DialogFixture.h"
 #include "QtAppFixture.h"
 #include "app/CNIRS_VX31Dlg.h"
 #include "data/SyntheticMeasurement.h"
@@ -34,24 +35,12 @@ public:
     std::function<void(bool)> onOpen;
 };
 
-class ListCommandsTest : public ::testing::Test {
+class ListCommandsTest : public test::DialogFixture<ProbingServices> {
 protected:
     void SetUp() override {
-        test::ensureApp();
-        dir = fs::temp_directory_path() / ("vx31-list-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        services.currentDirectoryOverride = fromUtf8(dir.string());
-        dlg = std::make_unique<CNIRS_VX31Dlg>(services, ScreenMetrics{1280, 960, 20});
-        ASSERT_TRUE(dlg->OnInitDialog());
+        DialogFixture::SetUp();
+        startDialog();
     }
-    void TearDown() override {
-        dlg.reset();
-        fs::remove_all(dir);
-    }
-
-    std::u16string path(const std::string& name) const { return fromUtf8((dir / name).string()); }
     // A binary file whose start minute tells which file was loaded.
     std::u16string binary(const std::string& name, uint8_t minute = 0x10) {
         test::writeBytes(dir / name, test::binaryFile(0x12, 0x03, 0x04, 0x10, minute, 0x30));
@@ -87,10 +76,6 @@ protected:
         for (const auto& m : services.messages) out.push_back(m.text);
         return out;
     }
-
-    fs::path dir;
-    ProbingServices services;
-    std::unique_ptr<CNIRS_VX31Dlg> dlg;
 };
 
 TEST_F(ListCommandsTest, BatchIsSortedByUtf16UnitsAndNothingIsLoaded) {

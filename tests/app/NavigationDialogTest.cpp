@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "QtAppFixture.h"
+#include "DialogFixture.h"
 #include "app/CNIRS_VX31Dlg.h"
 #include "data/SyntheticMeasurement.h"
 #include "graph/GraphScale.h"
@@ -24,17 +24,11 @@ using namespace vx31;
 
 namespace {
 
-class NavigationDialogTest : public ::testing::Test {
+class NavigationDialogTest : public test::DialogFixture<> {
 protected:
     void SetUp() override {
-        test::ensureApp();
-        dir = fs::temp_directory_path() / ("vx31-nav-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        services.currentDirectoryOverride = fromUtf8(dir.string());
-        dlg = std::make_unique<CNIRS_VX31Dlg>(services, ScreenMetrics{1280, 960, 20});
-        ASSERT_TRUE(dlg->OnInitDialog());
+        DialogFixture::SetUp();
+        startDialog();
         dlg->show();
 
         SynthOptions o;
@@ -47,11 +41,6 @@ protected:
         ASSERT_GT(dlg->state().record.sampleCount, 0);
         ASSERT_TRUE(services.messages.empty());
     }
-    void TearDown() override {
-        dlg.reset();
-        fs::remove_all(dir);
-    }
-
     // Graph coordinates to the dialog's.
     QPoint at(int gx, int gy) const { return dlg->control(1000)->geometry().topLeft() + QPoint(gx, gy); }
     void mouse(QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -69,9 +58,6 @@ protected:
         QApplication::sendEvent(target, &e);
     }
 
-    fs::path dir;
-    ScriptedServices services;
-    std::unique_ptr<CNIRS_VX31Dlg> dlg;
 };
 
 TEST_F(NavigationDialogTest, DragPansTheWindowAndShiftStretchesIt) {

@@ -1,0 +1,47 @@
+#pragma once
+// A main window under the offscreen platform, started in a temporary working
+// directory of its own, with scriptable services.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "QtAppFixture.h"
+#include "app/CNIRS_VX31Dlg.h"
+#include "platform/Text.h"
+#include "platform/testing/ScriptedServices.h"
+
+namespace vx31::test {
+
+template <class Services = ScriptedServices>
+class DialogFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApp();
+        dir = std::filesystem::temp_directory_path() /
+              ("vx31-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        services.currentDirectoryOverride = fromUtf8(dir.string());
+    }
+    void TearDown() override {
+        dlg.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // Creates the window and runs its start-up.
+    void startDialog(ScreenMetrics screen = ScreenMetrics{1280, 960, 20}) {
+        dlg = std::make_unique<CNIRS_VX31Dlg>(services, screen);
+        ASSERT_TRUE(dlg->OnInitDialog());
+    }
+    std::u16string path(const std::string& name) const { return fromUtf8((dir / name).string()); }
+
+    std::filesystem::path dir;
+    Services services;
+    std::unique_ptr<CNIRS_VX31Dlg> dlg;
+};
+
+}  // namespace vx31::test
