@@ -82,18 +82,20 @@ std::vector<uint8_t> synthesizeBinaryMeasurement(const SynthOptions& o) {
     std::memcpy(out.data(), "PZ48", 4);
 
     double rso2 = 0.62 + 0.1 * rng.uniform(), rso2Target = rso2;
-    double ox = 0.9 + 0.4 * rng.uniform(), dx = 0.35 + 0.15 * rng.uniform();
+    // Index values as the device reports them: oxHb around 0.55 and dxHb
+    // around 0.25, so toHb stays below 1 and inside the plot at zoom 1.
+    double ox = 0.45 + 0.15 * rng.uniform(), dx = 0.2 + 0.08 * rng.uniform();
     int64_t halfSeconds = 2 * start;  // the device clock in half seconds
     for (int64_t n = 0; n < samples; ++n) {
         // Slow drift towards a target that changes now and then, plus noise.
         if (rng.below(1200) == 0) rso2Target = 0.56 + 0.23 * rng.uniform();
         rso2 += 0.002 * (rso2Target - rso2) + 0.0005 * rng.noise();
         rso2 = std::clamp(rso2, 0.55, 0.80);
-        ox = std::clamp(ox + 0.004 * rng.noise() + 0.0005 * (1.1 - ox), 0.3, 2.5);
-        dx = std::clamp(dx + 0.002 * rng.noise() + 0.0005 * (0.42 - dx), 0.05, 1.2);
+        ox = std::clamp(ox + 0.002 * rng.noise() + 0.0005 * (0.55 - ox), 0.15, 1.2);
+        dx = std::clamp(dx + 0.001 * rng.noise() + 0.0005 * (0.25 - dx), 0.03, 0.6);
         const float r = static_cast<float>(rso2 + 0.003 * rng.noise());
-        const float o2 = static_cast<float>(ox + 0.01 * rng.noise());
-        const float d2 = static_cast<float>(dx + 0.005 * rng.noise());
+        const float o2 = static_cast<float>(ox + 0.005 * rng.noise());
+        const float d2 = static_cast<float>(dx + 0.0025 * rng.noise());
 
         if (n == 0) {
             putTime(out, halfSeconds / 2, 0x00);
