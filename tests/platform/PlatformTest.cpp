@@ -43,6 +43,17 @@ TEST(TextCodec, Cp932RoundTripAndByteOrderMarks) {
     EXPECT_EQ(decodeTextFile(std::vector<uint8_t>(bytes.begin(), bytes.end())), s);
 }
 
+TEST(TextCodec, ControlBytesAndInvalidSequencesDecodeAsWindowsDoes) {
+    const std::string controls = "\x1A\x1C\x7F\\~";
+    EXPECT_EQ(decodeCp932(controls.data(), controls.size()), u"\u001A\u001C\u007F\\~");
+    EXPECT_EQ(encodeCp932(u"\u001A\u001C\u007F\\~"), controls);
+    const std::string invalid = "a\x81\x20";  // a lead byte without a valid trail byte
+    const std::u16string decoded = decodeCp932(invalid.data(), invalid.size());
+    EXPECT_EQ(decoded.front(), u'a');
+    EXPECT_NE(decoded.find(u'\uFFFD'), std::u16string::npos);
+    EXPECT_EQ(decoded.find(u'\u001A'), std::u16string::npos);
+}
+
 TEST(FileSystem, WildcardsMatchWithoutRegardToCase) {
     EXPECT_TRUE(matchWildcard(u"*.VMR", u"a.vmr"));
     EXPECT_TRUE(matchWildcard(u"*.VMR", u"Z.Vmr"));
