@@ -60,6 +60,26 @@ bool parseShow(const std::string& s, GraphView* v) {
 
 }  // namespace
 
+bool parseFileAndViewOptions(const std::vector<std::string>& args, ViewOptions& o, std::string& in, std::string& out,
+                             const std::function<bool(const std::vector<std::string>&, size_t&)>& extra) {
+    for (size_t k = 0; k < args.size(); ++k) {
+        const OptionParse p = parseViewOption(args, k, o);
+        if (p == OptionParse::Consumed) {
+            ++k;
+            continue;
+        }
+        if (p == OptionParse::Bad) return false;
+        if (extra && extra(args, k)) continue;
+        const std::string& a = args[k];
+        if (!a.empty() && a[0] != '-' && (in.empty() || out.empty())) {
+            (in.empty() ? in : out) = a;
+            continue;
+        }
+        return false;
+    }
+    return !in.empty() && !out.empty();
+}
+
 OptionParse parseViewOption(const std::vector<std::string>& args, size_t k, ViewOptions& o) {
     const std::string& a = args[k];
     static const char* const kNames[] = {"--screen", "--menu-height", "--zoom",   "--start",

@@ -5,6 +5,7 @@
 // the vertical pan; and the viewer's load sequence that goes with them.
 
 #include <QGuiApplication>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ enum class OptionParse { NotAViewOption, Consumed, Bad };
 
 // Looks at args[k]; a view option takes args[k + 1] as its value.
 OptionParse parseViewOption(const std::vector<std::string>& args, size_t k, ViewOptions& o);
+
+// Parses "FILE OUT" with the view options in any order. `extra` may take a
+// command's own option at args[k] (advancing k past its value) and returns
+// whether it did. False on anything else or a missing FILE or OUT.
+bool parseFileAndViewOptions(const std::vector<std::string>& args, ViewOptions& o, std::string& in, std::string& out,
+                             const std::function<bool(const std::vector<std::string>&, size_t&)>& extra = {});
 
 // Clamps the screen and lays out the graph. False (after a message) when the
 // screen leaves no room for the plot.

@@ -71,25 +71,12 @@ int runPrint(const std::vector<std::string>& args) {
     ViewOptions options;
     std::string in, out;
     long dpi = kDefaultDpi;
-    for (size_t k = 0; k < args.size(); ++k) {
-        const OptionParse p = parseViewOption(args, k, options);
-        if (p == OptionParse::Consumed) {
-            ++k;
-            continue;
-        }
-        const std::string& a = args[k];
-        if (p == OptionParse::NotAViewOption && a == "--dpi" && k + 1 < args.size() && parseDpi(args[k + 1], &dpi)) {
-            ++k;
-            continue;
-        }
-        if (p == OptionParse::NotAViewOption && !a.empty() && a[0] != '-' && (in.empty() || out.empty())) {
-            (in.empty() ? in : out) = a;
-            continue;
-        }
-        usage();
-        return kExitUsage;
-    }
-    if (in.empty() || out.empty()) {
+    const auto dpiOption = [&dpi](const std::vector<std::string>& a, size_t& k) {
+        if (a[k] != "--dpi" || k + 1 >= a.size() || !parseDpi(a[k + 1], &dpi)) return false;
+        ++k;
+        return true;
+    };
+    if (!parseFileAndViewOptions(args, options, in, out, dpiOption)) {
         usage();
         return kExitUsage;
     }

@@ -25,21 +25,7 @@ void usage() {
 int runRender(const std::vector<std::string>& args) {
     ViewOptions options;
     std::string in, out;
-    for (size_t k = 0; k < args.size(); ++k) {
-        const OptionParse p = parseViewOption(args, k, options);
-        if (p == OptionParse::Consumed) {
-            ++k;
-            continue;
-        }
-        const std::string& a = args[k];
-        if (p == OptionParse::NotAViewOption && !a.empty() && a[0] != '-' && (in.empty() || out.empty())) {
-            (in.empty() ? in : out) = a;
-            continue;
-        }
-        usage();
-        return kExitUsage;
-    }
-    if (in.empty() || out.empty()) {
+    if (!parseFileAndViewOptions(args, options, in, out)) {
         usage();
         return kExitUsage;
     }
