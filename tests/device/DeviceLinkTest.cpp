@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "platform/testing/ScriptedServices.h"
 #include "platform/testing/SerialTestDoubles.h"
+#include "LinkFixture.h"
 
 namespace vx31 {
 namespace {
@@ -30,12 +31,10 @@ int openFdCount() {
     return n;
 }
 
-class DeviceLinkTest : public ::testing::Test {
+class DeviceLinkTest : public test::LinkFixture {
 protected:
-    DeviceLinkTest() : device(services.clock_, port), link(services, discovery, port) {
+    DeviceLinkTest() {
         services.clock_.set(0xFFFFF000u);  // the waits must survive the clock's wrap
-        services.onPump = [this] { device.step(); };
-        discovery.setNodes({device.node()});
         device.answer("LN", Reply{50, {kFirstReply}});
     }
 
@@ -45,20 +44,6 @@ protected:
         EXPECT_EQ(port.opens, port.closesOfOpenPort);
     }
 
-    std::vector<std::u16string> texts() const {
-        std::vector<std::u16string> out;
-        for (const auto& m : services.messages) out.push_back(m.text);
-        return out;
-    }
-
-    ScriptedServices services;
-    test::RecordingPort port;
-    test::FixedDiscovery discovery;
-    test::PtyDevice device;
-    DeviceLink link;
-    int closing = 0;
-    std::vector<int> progress;
-    FunctionProgressSink sink{[this](int p) { progress.push_back(p); }};
 };
 
 TEST_F(DeviceLinkTest, ConnectsAndConfiguresTheLine) {

@@ -3,6 +3,7 @@
 #include "device/EraseCommand.h"
 #include "platform/testing/ScriptedServices.h"
 #include "platform/testing/SerialTestDoubles.h"
+#include "LinkFixture.h"
 
 namespace vx31 {
 namespace {
@@ -19,11 +20,9 @@ const std::u16string kKeepPlugged =
 const std::u16string kErased = u"消去しました。";
 const std::u16string kTimeout = u"タイムアウト";
 
-class EraseCommandTest : public ::testing::Test {
+class EraseCommandTest : public test::LinkFixture {
 protected:
-    EraseCommandTest() : device(services.clock_, port), link(services, discovery, port) {
-        services.onPump = [this] { device.step(); };
-        discovery.setNodes({device.node()});
+    EraseCommandTest() {
         device.answer("LN", Reply{40, {bytesOf({0x02, 'L', 'N', 'a', 'b', 'c', 0x03})}});
         device.answer("DD", Reply{1500, {bytesOf({0x02, 'D', 'D', 0x03})}});
         services.messageAnswers = {MessageBoxResult::Yes};
@@ -31,11 +30,6 @@ protected:
 
     void run() { runEraseCommand(link, services, closing, sink); }
 
-    std::vector<std::u16string> texts() const {
-        std::vector<std::u16string> out;
-        for (const auto& m : services.messages) out.push_back(m.text);
-        return out;
-    }
 
     void expectClosedAndReset() {
         EXPECT_FALSE(link.portOpen());
@@ -44,15 +38,6 @@ protected:
         ASSERT_FALSE(progress.empty());
         EXPECT_EQ(progress.back(), 0);
     }
-
-    ScriptedServices services;
-    test::RecordingPort port;
-    test::FixedDiscovery discovery;
-    test::PtyDevice device;
-    DeviceLink link;
-    int closing = 0;
-    std::vector<int> progress;
-    FunctionProgressSink sink{[this](int p) { progress.push_back(p); }};
 };
 
 TEST_F(EraseCommandTest, ErasesAfterConfirmation) {

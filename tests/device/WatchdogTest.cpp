@@ -3,6 +3,7 @@
 #include "device/DeviceLink.h"
 #include "platform/testing/ScriptedServices.h"
 #include "platform/testing/SerialTestDoubles.h"
+#include "LinkFixture.h"
 
 namespace vx31 {
 namespace {
@@ -10,11 +11,9 @@ namespace {
 using test::bytesOf;
 using test::Reply;
 
-class WatchdogTest : public ::testing::Test {
+class WatchdogTest : public test::LinkFixture {
 protected:
-    WatchdogTest() : device(services.clock_, port), link(services, discovery, port) {
-        services.onPump = [this] { device.step(); };
-        discovery.setNodes({device.node()});
+    WatchdogTest() {
         device.answer("LN", Reply{20, {bytesOf({0x02, 'L', 'N', 'a', 'b', 'c', 0x03})}});
     }
 
@@ -22,13 +21,6 @@ protected:
         ASSERT_EQ(link.connectDevice(closing), 1);
         discovery.scans = 0;
     }
-
-    ScriptedServices services;
-    test::RecordingPort port;
-    test::FixedDiscovery discovery;
-    test::PtyDevice device;
-    DeviceLink link;
-    int closing = 0;
 };
 
 TEST_F(WatchdogTest, WaitsForTheFirstTickMoreThanOneSecondAfterTheChange) {
