@@ -48,6 +48,14 @@ bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, co
     return fail("cannot be read (unreadable, not a regular file or too large)");
 }
 
+bool loadOrReport(MeasurementRecord& record, SystemServices& services, const std::u16string& path) {
+    record.initialise();
+    std::string error;
+    if (loadMeasurementFile(record, services, path, &error)) return true;
+    reportFileError(path, error);
+    return false;
+}
+
 void reportFileError(const std::u16string& path, const std::string& reason) {
     std::fprintf(stderr, "nirs-vx31-tool: %s: %s\n", toUtf8(path).c_str(), reason.c_str());
 }

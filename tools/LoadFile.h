@@ -26,6 +26,10 @@ InputKind inputKindOf(std::u16string_view path);
 bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
                          std::string* error);
 
+// loadMeasurementFile into a freshly initialised record, reporting a failure
+// on standard error. False when the file could not be read.
+bool loadOrReport(MeasurementRecord& record, SystemServices& services, const std::u16string& path);
+
 // "FILE: reason" on standard error, prefixed with the program name.
 void reportFileError(const std::u16string& path, const std::string& reason);
 

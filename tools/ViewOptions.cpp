@@ -139,11 +139,7 @@ std::unique_ptr<QGuiApplication> startGuiLibrary() {
 
 bool loadForView(MeasurementRecord& record, SystemServices& services, const std::u16string& path, ViewOptions& o,
                  const GraphGeometry& g) {
-    std::string error;
-    if (!loadMeasurementFile(record, services, path, &error)) {
-        reportFileError(path, error);
-        return false;
-    }
+    if (!loadOrReport(record, services, path)) return false;
     resetWindowAfterLoad(o.view, record.durationHalfSeconds, g.samplesPerWidth);
     applyMovingAverage(record, o.selection.averageLength());
     if (o.haveStart) o.view.windowStart = static_cast<int32_t>(o.start);

@@ -31,12 +31,7 @@ int runDump(const std::vector<std::string>& args) {
     }
     ConsoleServices services;
     MeasurementRecord rec;
-    rec.initialise();
-    std::string error;
-    if (!loadMeasurementFile(rec, services, path, &error)) {
-        reportFileError(path, error);
-        return kExitFile;
-    }
+    if (!loadOrReport(rec, services, path)) return kExitFile;
     applyMovingAverage(rec, average);
 
     std::printf(

@@ -41,12 +41,7 @@ int runInfo(const std::vector<std::string>& args) {
     }
     ConsoleServices services;
     MeasurementRecord rec;
-    rec.initialise();
-    std::string error;
-    if (!loadMeasurementFile(rec, services, path, &error)) {
-        reportFileError(path, error);
-        return kExitFile;
-    }
+    if (!loadOrReport(rec, services, path)) return kExitFile;
     long anchors = 0, restarts = 0, breaks = 0;
     for (int32_t i = 0; i < rec.sampleCount; ++i) {
         const auto k = static_cast<size_t>(i);

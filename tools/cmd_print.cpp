@@ -90,7 +90,6 @@ int runPrint(const std::vector<std::string>& args) {
     const auto app = startGuiLibrary();
     ConsoleServices services;
     MeasurementRecord record;
-    record.initialise();
     if (!loadForView(record, services, fromUtf8(in), options, geometry)) return kExitFile;
     if (record.sampleCount < 1) {
         reportFileError(fromUtf8(in), "holds no samples; nothing to print");

@@ -35,7 +35,6 @@ int runRender(const std::vector<std::string>& args) {
     const auto app = startGuiLibrary();
     ConsoleServices services;
     MeasurementRecord record;
-    record.initialise();
     if (!loadForView(record, services, fromUtf8(in), options, geometry)) return kExitFile;
 
     QtSurface surface(geometry.graphWidth, geometry.graphHeight);
