@@ -27,16 +27,7 @@ TEST(BinaryMeasurement, HeaderFieldsAndDurationOverMidnight) {
     BinaryBuilder b({0x09, 0x12, 0x31, 0x23, 0x59, 0x58, 0x00, 0x01, 0x02}, 0, "12345xyz\0\0\0\0\0");
     auto rec = freshRecord();
     ASSERT_TRUE(decodeBinaryMeasurement(rec, b.bytes.data(), b.bytes.size()));
-    EXPECT_EQ(rec.startYear, 9);
-    EXPECT_EQ(rec.startMonth, 12);
-    EXPECT_EQ(rec.startDay, 31);
-    EXPECT_EQ(rec.startHour, 23);
-    EXPECT_EQ(rec.startMinute, 59);
-    EXPECT_EQ(rec.startSecond, 58);
-    EXPECT_EQ(rec.endHour, 0);
-    EXPECT_EQ(rec.endMinute, 1);
-    EXPECT_EQ(rec.endSecond, 2);
-    EXPECT_EQ(rec.durationHalfSeconds, 128);
+    testing::expectHeader(rec, {9, 12, 31, 23, 59, 58, 0, 1, 2, 128});
     EXPECT_EQ(rec.deviceId, u"1234500000000");
     EXPECT_EQ(rec.sampleCount, 0);
 }

@@ -55,16 +55,7 @@ MeasurementRecord decode(const std::vector<uint8_t>& bytes, ReadFailure expected
 TEST(CsvReader, ReadsTheExample) {
     const auto rec = decode(cp932(kExample));
     EXPECT_EQ(rec.deviceId, u"0000000012345");
-    EXPECT_EQ(rec.startYear, 9);
-    EXPECT_EQ(rec.startMonth, 12);
-    EXPECT_EQ(rec.startDay, 31);
-    EXPECT_EQ(rec.startHour, 23);
-    EXPECT_EQ(rec.startMinute, 59);
-    EXPECT_EQ(rec.startSecond, 58);
-    EXPECT_EQ(rec.endHour, 0);
-    EXPECT_EQ(rec.endMinute, 1);
-    EXPECT_EQ(rec.endSecond, 2);
-    EXPECT_EQ(rec.durationHalfSeconds, 128);
+    testing::expectHeader(rec, {9, 12, 31, 23, 59, 58, 0, 1, 2, 128});
     ASSERT_EQ(rec.sampleCount, 4);
     EXPECT_EQ(timesOf(rec), (std::vector<int32_t>{86398, -1, -1, 30}));
     EXPECT_EQ(rec.rawRso2[0], 71.2f);

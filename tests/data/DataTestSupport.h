@@ -96,4 +96,22 @@ inline std::vector<int32_t> timesOf(const MeasurementRecord& r) {
     return std::vector<int32_t>(r.sampleTime.begin(), r.sampleTime.begin() + r.sampleCount);
 }
 
+// The header fields a reader set: start date and time, end time, duration.
+struct HeaderFields {
+    int32_t year, month, day, hour, minute, second, endHour, endMinute, endSecond, durationHalfSeconds;
+};
+
+inline void expectHeader(const MeasurementRecord& r, const HeaderFields& h) {
+    EXPECT_EQ(r.startYear, h.year);
+    EXPECT_EQ(r.startMonth, h.month);
+    EXPECT_EQ(r.startDay, h.day);
+    EXPECT_EQ(r.startHour, h.hour);
+    EXPECT_EQ(r.startMinute, h.minute);
+    EXPECT_EQ(r.startSecond, h.second);
+    EXPECT_EQ(r.endHour, h.endHour);
+    EXPECT_EQ(r.endMinute, h.endMinute);
+    EXPECT_EQ(r.endSecond, h.endSecond);
+    EXPECT_EQ(r.durationHalfSeconds, h.durationHalfSeconds);
+}
+
 }  // namespace vx31::testing
