@@ -1,9 +1,11 @@
 #include "app/CNIRS_VX31App.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 
 #include "app/CNIRS_VX31Dlg.h"
+#include "app/LaunchArguments.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtSurface.h"
 
@@ -15,17 +17,24 @@ CNIRS_VX31App::CNIRS_VX31App(int& argc, char** argv) : QApplication(argc, argv) 
 }
 
 int CNIRS_VX31App::InitInstance() {
+    QStringList args = arguments();
+    if (!args.isEmpty()) args.removeFirst();
+    std::vector<std::u16string> given;
+    for (const QString& a : args) given.push_back(fromQString(a));
+    LaunchArguments launch = parseLaunchArguments(given);
+    // Files named on the command line ("open with" of a file manager) are
+    // made absolute against the folder the viewer was started in, before
+    // the working directory may change.
+    for (std::u16string& f : launch.files) f = fromQString(QFileInfo(toQString(f)).absoluteFilePath());
+    if (launch.homeFolder && !QDir::setCurrent(QDir::homePath()))
+        qWarning("cannot change to the home folder %s", qPrintable(QDir::homePath()));
+
     QtServices services;
     CNIRS_VX31Dlg dlg(services);
     services.setParent(&dlg);
     if (!dlg.OnInitDialog()) return 1;
-    // Files named on the command line ("open with" of a file manager) are
-    // listed as one choice of the open dialog.
-    QStringList args = arguments();
-    if (!args.isEmpty()) args.removeFirst();
-    std::vector<std::u16string> paths;
-    for (const QString& a : args) paths.push_back(fromQString(QFileInfo(a).absoluteFilePath()));
-    if (!paths.empty()) dlg.openFiles(paths);
+    // The files are listed as one choice of the open dialog.
+    if (!launch.files.empty()) dlg.openFiles(launch.files);
     dlg.exec();
     return 0;
 }

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs the build into a scratch folder and checks that every file of
+# the desktop program is there.
+#
+#   check-install.sh BUILD_FOLDER APP_ID SCRATCH_FOLDER
+set -eu
+build=$1
+id=$2
+root=$3
+
+rm -rf "$root"
+cmake --install "$build" --prefix "$root" >/dev/null
+
+missing=0
+for f in \
+    bin/nirs-vx31 \
+    bin/nirs-vx31-tool \
+    "share/applications/$id.desktop" \
+    share/mime/packages/nirs-vx31.xml \
+    "share/metainfo/$id.metainfo.xml" \
+    "share/icons/hicolor/16x16/apps/$id.png" \
+    "share/icons/hicolor/32x32/apps/$id.png" \
+    "share/icons/hicolor/48x48/apps/$id.png" \
+    "share/icons/hicolor/64x64/apps/$id.png" \
+    "share/icons/hicolor/128x128/apps/$id.png" \
+    "share/icons/hicolor/256x256/apps/$id.png" \
+    "share/icons/hicolor/scalable/apps/$id.svg" \
+    share/nirs-vx31/examples/morning.VMR \
+    share/doc/nirs-vx31/README.md
+do
+    if [ ! -s "$root/$f" ]; then
+        echo "missing: $f"
+        missing=1
+    fi
+done
+[ -x "$root/bin/nirs-vx31" ] || { echo "not executable: bin/nirs-vx31"; missing=1; }
+exit $missing

@@ -1,0 +1,79 @@
+# Installation as a desktop program and the Debian package made from it.
+#
+#   cmake --install build [--prefix DIR]     the files below
+#   (cd build && cpack -G DEB)               nirs-vx31_<version>_<arch>.deb
+#
+# bin/                       nirs-vx31, nirs-vx31-tool
+# share/applications/        the menu entry
+# share/mime/packages/       the file type of the binary measurements
+# share/icons/hicolor/       the application icon, 16 to 256 pixels and SVG
+# share/metainfo/            the AppStream metadata
+# share/nirs-vx31/examples/  the example measurements
+# share/doc/nirs-vx31/       README.md
+#
+# The desktop's own databases (MIME, menu, icon cache) are brought up to date
+# by the dpkg triggers of shared-mime-info, desktop-file-utils and the icon
+# theme, so the package needs no maintainer scripts.
+
+include(GNUInstallDirs)
+
+# One name for the menu entry, the icon and the AppStream component.
+set(VX31_APP_ID io.github.nirs_vx31.Viewer)
+set(VX31_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+install(TARGETS nirs-vx31 nirs-vx31-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${VX31_PACKAGING_DIR}/${VX31_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${VX31_PACKAGING_DIR}/nirs-vx31.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+configure_file(${VX31_PACKAGING_DIR}/${VX31_APP_ID}.metainfo.xml
+               ${PROJECT_BINARY_DIR}/packaging/${VX31_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/${VX31_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/icon${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${VX31_APP_ID}.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/icon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${VX31_APP_ID}.svg)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/nirs-vx31/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/nirs-vx31)
+
+# The validators the desktop applies to these files, run by ctest so that a
+# broken entry fails the build's tests instead of a user's menu.
+if(VX31_BUILD_TESTS)
+  add_test(NAME packaging_desktop_entry
+           COMMAND desktop-file-validate ${VX31_PACKAGING_DIR}/${VX31_APP_ID}.desktop)
+  add_test(NAME packaging_metainfo
+           COMMAND appstreamcli validate --no-net ${PROJECT_BINARY_DIR}/packaging/${VX31_APP_ID}.metainfo.xml)
+  add_test(NAME packaging_mime_detection
+           COMMAND sh ${VX31_PACKAGING_DIR}/check-mime.sh ${VX31_PACKAGING_DIR}/nirs-vx31.xml
+                   ${PROJECT_BINARY_DIR}/packaging/mime-check)
+  # Every file above in a scratch install (the programs are built by then).
+  add_test(NAME packaging_install_tree
+           COMMAND sh ${VX31_PACKAGING_DIR}/check-install.sh ${PROJECT_BINARY_DIR} ${VX31_APP_ID}
+                   ${PROJECT_BINARY_DIR}/packaging/install-check)
+endif()
+
+# The Debian package. Shared-library dependencies (Qt 6, ICU, the C++
+# run-time) come from dpkg-shlibdeps; what is loaded at run time without
+# being linked is named here: the Japanese gothic font the layout is
+# measured with, and Qt's platform plugins (the X11/Wayland window system).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME nirs-vx31)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "NIRS VX31 viewer maintainers")
+set(CPACK_PACKAGE_CONTACT "maintainers <maintainers@users.noreply.c-seed-aa9a21e1.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for VX31 near-infrared tissue oximeter measurements")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Imports the measurement files of the VX31 tissue oximeter from its SD card, archiving them
+in the home folder below NIRS_VX31/Data, and opens binary (.VMR) and CSV
+measurements. Shows rSO2, oxHb, dxHb and toHb as overlaid traces with zoom,
+pan, stretch and a moving average, exports CSV and prints one landscape A4
+page. Includes nirs-vx31-tool, the same work from the command line.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-qpa-plugins")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
