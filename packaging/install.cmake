@@ -64,11 +64,12 @@ set(CPACK_PACKAGE_VENDOR "NIRS VX31 viewer maintainers")
 set(CPACK_PACKAGE_CONTACT "maintainers <maintainers@users.noreply.c-seed-aa9a21e1.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for VX31 near-infrared tissue oximeter measurements")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Imports the measurement files of the VX31 tissue oximeter from its SD card, archiving them
-in the home folder below NIRS_VX31/Data, and opens binary (.VMR) and CSV
-measurements. Shows rSO2, oxHb, dxHb and toHb as overlaid traces with zoom,
-pan, stretch and a moving average, exports CSV and prints one landscape A4
-page. Includes nirs-vx31-tool, the same work from the command line.")
+    "Imports the measurement files of the VX31 tissue oximeter from its SD
+card, archiving them in the home folder below NIRS_VX31/Data, and opens
+binary (.VMR) and CSV measurements. Shows rSO2, oxHb, dxHb and toHb as
+overlaid traces with zoom, pan, stretch and a moving average, exports CSV
+and prints one landscape A4 page. Includes nirs-vx31-tool, the same work
+from the command line.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
