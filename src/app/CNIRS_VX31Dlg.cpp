@@ -241,7 +241,8 @@ bool CNIRS_VX31Dlg::OnInitDialog() {
     // The list lines rely on a fixed-pitch face in which a full-width
     // character takes two columns, so that the dates line up.
     auto* listWidget = static_cast<QListWidget*>(control(IDC_LIST));
-    listWidget->setFont(makeCellHeightFont(u"ＭＳ ゴシック", computeLayoutUnits(state_.screen).controlUnit, false));
+    listWidget->setFont(
+        makeCellHeightFont(u"ＭＳ ゴシック", computeLayoutUnits(state_.screen).controlUnit, false, EmRounding::Even));
     listBox_ = std::make_unique<QtListBox>(listWidget);
     state_.list.attach(listBox_.get());
     const std::u16string cwd = services_.currentDirectory();
