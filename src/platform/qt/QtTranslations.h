@@ -1,0 +1,14 @@
+#pragma once
+// Qt's own texts (the buttons of message boxes, the file and print dialogs)
+// in Japanese, to match the rest of the window.
+
+#include <QCoreApplication>
+
+namespace vx31 {
+
+// Loads Qt's Japanese translation from Qt's translations folder and installs
+// it on the application. Returns false when the translation is not installed
+// (Qt's texts then stay English; nothing else changes).
+bool installQtJapanese(QCoreApplication& app);
+
+}  // namespace vx31
