@@ -4,11 +4,13 @@
 
 #include <QCoreApplication>
 
+class QTranslator;
+
 namespace vx31 {
 
 // Loads Qt's Japanese translation from Qt's translations folder and installs
-// it on the application. Returns false when the translation is not installed
-// (Qt's texts then stay English; nothing else changes).
-bool installQtJapanese(QCoreApplication& app);
+// it on the application, which owns it. Null when the translation is not
+// installed (Qt's texts then stay English; nothing else changes).
+QTranslator* installQtJapanese(QCoreApplication& app);
 
 }  // namespace vx31
