@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QLocale>
 
 #include "app/CNIRS_VX31Dlg.h"
 #include "platform/qt/QtServices.h"
@@ -14,9 +13,6 @@ namespace vx31 {
 CNIRS_VX31App::CNIRS_VX31App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("nirs-vx31"));
     registerFontSubstitutions();
-    // The program speaks Japanese whatever the user's locale; Qt's dialogs
-    // follow it in their texts and in the dates and sizes they show.
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     installQtJapanese(*this);
 }
 
