@@ -8,12 +8,14 @@
 #include "app/LaunchArguments.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtSurface.h"
+#include "platform/qt/QtTranslations.h"
 
 namespace vx31 {
 
 CNIRS_VX31App::CNIRS_VX31App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("nirs-vx31"));
     registerFontSubstitutions();
+    installQtJapanese(*this);
 }
 
 int CNIRS_VX31App::InitInstance() {

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "app/StartUp.h"
+#include "app/WindowPlacement.h"
 #include "data/MovingAverage.h"
 #include "device/EraseCommand.h"
 #include "platform/DevWatcher.h"
@@ -241,7 +242,8 @@ bool CNIRS_VX31Dlg::OnInitDialog() {
     // The list lines rely on a fixed-pitch face in which a full-width
     // character takes two columns, so that the dates line up.
     auto* listWidget = static_cast<QListWidget*>(control(IDC_LIST));
-    listWidget->setFont(makeCellHeightFont(u"ＭＳ ゴシック", computeLayoutUnits(state_.screen).controlUnit, false));
+    listWidget->setFont(
+        makeCellHeightFont(u"ＭＳ ゴシック", computeLayoutUnits(state_.screen).controlUnit, false, EmRounding::Even));
     listBox_ = std::make_unique<QtListBox>(listWidget);
     state_.list.attach(listBox_.get());
     const std::u16string cwd = services_.currentDirectory();
@@ -289,16 +291,41 @@ void CNIRS_VX31Dlg::showEvent(QShowEvent* e) {
     OnShowWindow();
 }
 
-void CNIRS_VX31Dlg::OnShowWindow() {
-    const int w = state_.screen.screenWidth;
-    const int h = state_.screen.screenHeight + state_.screen.menuHeight;
-    // The outer frame is placed at 0,0 with W x (H + M); the client area is
-    // what remains inside the window manager's decoration.
-    const QRect frame = frameGeometry(), client = geometry();
-    const int extraW = std::max(0, frame.width() - client.width());
-    const int extraH = std::max(0, frame.height() - client.height());
-    move(0, 0);
-    resize(std::max(1, w - extraW), std::max(1, h - extraH));
+namespace {
+
+// The window manager's decoration around the client area; zero until the
+// window has been framed.
+QMargins frameMarginsOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry(), client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+}  // namespace
+
+void CNIRS_VX31Dlg::OnShowWindow() { placeWindow(); }
+
+void CNIRS_VX31Dlg::placeWindow() {
+    // The layout is fixed: the window keeps one size (minimum = maximum, so
+    // it cannot be resized or maximised) and its whole frame stays inside
+    // the work area.
+    const ScreenMetrics& s = state_.screen;
+    QRect workArea(0, 0, s.screenWidth, s.screenHeight + s.menuHeight);
+    if (!injectedScreen_)
+        if (const QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen()) workArea = sc->availableGeometry();
+    const QMargins margins = frameMarginsOf(*this);
+    const WindowPlacement p = placeMainWindow(s, workArea, margins);
+    placedMargins_ = margins;
+    setFixedSize(p.clientSize);
+    move(p.frame.topLeft());
+}
+
+void CNIRS_VX31Dlg::moveEvent(QMoveEvent* e) {
+    QDialog::moveEvent(e);
+    // A window manager tells the frame's size only after the first show,
+    // and moves the window when it frames it: place it again then.
+    const QMargins margins = frameMarginsOf(*this);
+    if (isVisible() && margins != placedMargins_) placeWindow();
 }
 
 void CNIRS_VX31Dlg::paintEvent(QPaintEvent* e) {

@@ -3,6 +3,7 @@
 // template (addressed by their ids), whose handlers are the commands.
 
 #include <QDialog>
+#include <QMargins>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -122,6 +123,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
@@ -138,6 +140,9 @@ private:
     ScreenMetrics readScreenMetrics() const;
     // Places the visible controls by the layout and gives them their fonts.
     void applyLayout();
+    // Fixes the window's size and puts its frame at the work area's corner,
+    // with the frame's margins as they are known now.
+    void placeWindow();
     // The graph's back buffer and the recoloured logo pictures.
     void createDrawingResources();
     // What the list commands work on: the list, the record and the graph.
@@ -153,6 +158,7 @@ private:
     QLineEdit* smoothingEditHandle_ = nullptr;
     bool startedUp_ = false;
     bool closing_ = false;
+    QMargins placedMargins_;  // the frame margins the last placement used
     // Drawing resources: the graph's back buffer and the two logos.
     std::unique_ptr<QtSurface> graphSurface_;
     std::unique_ptr<QtSurface> makerLogoSurface_;

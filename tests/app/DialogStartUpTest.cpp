@@ -119,6 +119,9 @@ TEST_F(DialogTest, StartUpStateAndWindowPlacement) {
     EXPECT_EQ(dlg->frameGeometry().topLeft(), QPoint(0, 0));
     EXPECT_EQ(dlg->frameGeometry().width(), 740);
     EXPECT_EQ(dlg->frameGeometry().height(), 920);
+    // The layout is fixed: neither resized nor maximised.
+    EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize());
+    EXPECT_EQ(dlg->size(), dlg->minimumSize());
     EXPECT_EQ(st.record.capacity, 16384);
     EXPECT_EQ(st.record.sampleCount, 0);
     EXPECT_EQ(st.closingRequested, 0);

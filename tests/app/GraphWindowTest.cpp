@@ -70,4 +70,29 @@ TEST_F(GraphWindowTest, TimerRedrawsOnlyAfterTwoSeconds) {
     EXPECT_EQ(dlg->state().view.renderEndTime, 12001u);
 }
 
+// A value label's opaque cell ends just above its grid line: a font one
+// pixel too tall would blank the line under every label.
+class GridUnderLabelsTest : public test::DialogFixture<> {};
+
+TEST_F(GridUnderLabelsTest, GridRowsStayWholeUnderTheValueLabels) {
+    for (const ScreenMetrics screen : {ScreenMetrics{1280, 960, 20}, ScreenMetrics{1366, 741, 20},
+                                       ScreenMetrics{1920, 1050, 20}, ScreenMetrics{740, 560, 19}}) {
+        SCOPED_TRACE(screen.screenWidth);
+        startDialog(screen);
+        dlg->OnPaint();
+        const QImage& graph = dlg->graphSurface()->image();
+        const GraphGeometry& g = dlg->state().layout.graph;
+        const QRgb grid = qRgb(192, 192, 192);
+        const int middle = g.graphWidth / 2;
+        int rows = 0;
+        for (int y = g.plotTop + 1; y < g.plotBottom(); ++y) {
+            if (graph.pixel(middle, y) != grid) continue;
+            ++rows;
+            for (int x = 11; x < g.plotRight(); ++x)
+                ASSERT_EQ(graph.pixel(x, y), grid) << "row " << y << " broken at x " << x;
+        }
+        EXPECT_GE(rows, 4);  // the value lines were drawn at all
+    }
+}
+
 }  // namespace

@@ -324,7 +324,7 @@ TEST_F(ListCommandsTest, CommandLineFilesAreListedAsOneBatch) {
 
 TEST_F(ListCommandsTest, ListUsesTheFixedPitchControlFont) {
     // u = 24 on a 1280 x 960 screen.
-    EXPECT_EQ(listBox()->font(), makeCellHeightFont(u"ＭＳ ゴシック", 24, false));
+    EXPECT_EQ(listBox()->font(), makeCellHeightFont(u"ＭＳ ゴシック", 24, false, EmRounding::Even));
 }
 
 }  // namespace

@@ -58,12 +58,67 @@ TEST(QtSurface, TextIsOpaqueAndFontsHaveTheirCellHeight) {
     s.setBkColor({0, 255, 0});
     s.textOut(10, 10, u"時刻");
     EXPECT_EQ(px(s, 10, 10), 0x00FF00u);  // the cell starts at the top-left point
-    const QFont f = makeCellHeightFont(u"ＭＳ ゴシック", 16, true);
-    QFontMetrics m(f);
-    EXPECT_NEAR(m.ascent() + m.descent(), 16, 1);
     // A fixed-pitch face: a full-width character takes two half-width ones.
     s.selectFont({20, false, u"ＭＳ ゴシック"});
     EXPECT_EQ(s.textWidth(u"あ"), s.textWidth(u"ab"));
     EXPECT_EQ(QFontInfo(makeCellHeightFont(u"ＭＳ ゴシック", 20, false)).family(), QStringLiteral("IPAGothic"));
     EXPECT_EQ(QFontInfo(makeCellHeightFont(u"MS UI Gothic", 20, false)).family(), QStringLiteral("IPAPGothic"));
+}
+
+namespace {
+int cellOf(const QFont& f) {
+    const QFontMetrics m(f);
+    return m.ascent() + m.descent();
+}
+}  // namespace
+
+TEST(QtSurface, FontsKeepTheCellHeightsOfTheLayout) {
+    test::ensureApp();
+    struct Case {
+        const char16_t* face;
+        int height;
+        bool bold;
+        bool exact;  // the face has a cell of exactly this height
+        const char* what;
+    };
+    // The label font everywhere; legend (24W/1280), control (u) and title
+    // (36W/1280) heights at 1366 and 1280 pixels wide.
+    const Case cases[] = {
+        {u"ＭＳ ゴシック", 16, true, true, "label"},
+        {u"ＭＳ ゴシック", 25, true, true, "legend at 1366"},
+        {u"ＭＳ ゴシック", 21, false, true, "control at 1366 (wide)"},
+        {u"MS UI Gothic", 38, false, true, "title at 1366"},
+        {u"ＭＳ ゴシック", 24, false, false, "control at 1280 (not wide)"},
+        {u"ＭＳ ゴシック", 24, true, false, "legend at 1280"},
+        {u"MS UI Gothic", 36, false, false, "title at 1280"},
+        {u"ＭＳ ゴシック", 13, true, true, "legend at 740"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QFont f = makeCellHeightFont(c.face, c.height, c.bold);
+        if (c.exact) {
+            EXPECT_EQ(cellOf(f), c.height);
+        } else {
+            // Never taller than the row, and the next em would be.
+            EXPECT_LE(cellOf(f), c.height);
+            QFont larger = f;
+            larger.setPixelSize(f.pixelSize() + 1);
+            EXPECT_GT(cellOf(larger), c.height);
+        }
+        EXPECT_EQ(f.bold(), c.bold);
+    }
+}
+
+TEST(QtSurface, AnEvenEmKeepsTheListColumns) {
+    test::ensureApp();
+    // 21 pixels: the any-size em is odd there, the list's must not be.
+    for (int height : {20, 21, 24, 30}) {
+        SCOPED_TRACE(height);
+        const QFont f = makeCellHeightFont(u"ＭＳ ゴシック", height, false, EmRounding::Even);
+        EXPECT_EQ(f.pixelSize() % 2, 0);
+        EXPECT_LE(cellOf(f), height);
+        const QFontMetrics m(f);
+        EXPECT_EQ(m.horizontalAdvance(QStringLiteral("あ")), m.horizontalAdvance(QStringLiteral("ab")));
+        EXPECT_EQ(m.horizontalAdvance(QStringLiteral("2026年")), m.horizontalAdvance(QStringLiteral("2026__")));
+    }
 }

@@ -24,10 +24,18 @@ QString QtServices::applicationName() {
     return QStringLiteral("nirs-vx31");
 }
 
+QString boxTitle(const std::optional<std::u16string>& caption) {
+    if (!caption) return QtServices::applicationName();
+    // Qt puts the application's name in place of an empty window title; a
+    // single space is a title that shows nothing.
+    if (caption->empty()) return QStringLiteral(" ");
+    return qs(*caption);
+}
+
 MessageBoxResult QtServices::messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
                                         MessageBoxType type) {
     QMessageBox box(parent_);
-    box.setWindowTitle(caption ? qs(*caption) : applicationName());
+    box.setWindowTitle(boxTitle(caption));
     box.setText(qs(text));
     switch (type) {
         case MessageBoxType::Ok:
@@ -94,14 +102,20 @@ std::optional<std::u16string> QtServices::saveFileDialog(std::u16string_view fil
     return u16(QFileInfo(dlg.selectedFiles().first()).absoluteFilePath());
 }
 
-std::unique_ptr<PrintJob> QtServices::printDialog() {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dlg(printer.get(), parent_);
-    // One page of the whole graph: no selection, no page range, no file.
+void configurePrintDialog(QPrintDialog& dlg) {
+    // One page of the whole graph: no selection, no page range.
     dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // Qt's PDF printer is this option: on a machine without a configured
+    // printer it is the only way to print at all.
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+}
+
+std::unique_ptr<PrintJob> QtServices::printDialog() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dlg(printer.get(), parent_);
+    configurePrintDialog(dlg);
     if (dlg.exec() != QDialog::Accepted) return nullptr;
     auto job = std::make_unique<QtPrintJob>(std::move(printer));
     job->useLandscapeA4();

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPrintDialog;
+
 #include "platform/PosixFileSystem.h"
 
 namespace vx31 {
@@ -36,5 +38,12 @@ private:
 // letter cases are listed because Linux file names are case-sensitive while
 // the device writes upper-case names.
 QStringList qtFiltersFrom(std::u16string_view filter);
+
+// The window title of a message box: the program's name when the caller
+// gives none, a title that shows empty for an empty caption.
+QString boxTitle(const std::optional<std::u16string>& caption);
+
+// The print dialog's options: one page, printers and Qt's PDF printer.
+void configurePrintDialog(QPrintDialog& dlg);
 
 }  // namespace vx31

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 namespace vx31 {
 
@@ -33,31 +34,50 @@ void registerFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic"));
 }
 
-QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold) {
-    // Fonts are asked for by cell height (ascent + descent), not em size:
-    // measure the face once at a large size and scale.
-    static std::map<std::pair<QString, bool>, double> ratios;
-    const QString family = resolveFontFace(face);
-    auto key = std::make_pair(family, bold);
-    auto it = ratios.find(key);
-    if (it == ratios.end()) {
-        QFont probe(family);
-        probe.setPixelSize(1000);
-        probe.setBold(bold);
-        QFontMetricsF m(probe);
-        const double cell = m.ascent() + m.descent();
-        it = ratios.emplace(key, cell > 0 ? 1000.0 / cell : 1.0).first;
-    }
+namespace {
+
+QFont faceAt(const QString& family, int pixelSize, bool bold) {
     QFont f(family);
     f.setStyleStrategy(QFont::PreferQuality);
     f.setHintingPreference(QFont::PreferFullHinting);
-    int pixelSize = std::max(1, static_cast<int>(std::lround(cellHeight * it->second)));
-    // In the fixed-pitch face a half-width glyph is half an em: an even em
-    // keeps full-width characters exactly two columns wide at any size.
-    if (family == QStringLiteral("IPAGothic") && pixelSize % 2 == 1) pixelSize += 1;
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
+}
+
+int cellHeightAt(const QString& family, int pixelSize, bool bold) {
+    const QFontMetrics m(faceAt(family, pixelSize, bold));
+    return m.ascent() + m.descent();
+}
+
+}  // namespace
+
+QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold, EmRounding rounding) {
+    // Fonts are asked for by cell height (ascent + descent), not em size.
+    // A text's opaque background fills its cell: a cell taller than the
+    // layout's row covers the grid line under a label. The hinted metrics
+    // round ascent and descent apart, so the cell grows in steps of one or
+    // two pixels and some heights cannot be had at all; take the largest
+    // em whose cell is not taller than asked (exactly the asked height
+    // wherever the face has that cell).
+    const QString family = resolveFontFace(face);
+    const int step = rounding == EmRounding::Even ? 2 : 1;
+    using Key = std::tuple<QString, bool, int, int>;
+    static std::map<Key, int> chosen;
+    const Key key{family, bold, cellHeight, step};
+    auto it = chosen.find(key);
+    if (it == chosen.end()) {
+        // Estimate from the face's proportions at a large size, then step
+        // to the largest em that fits.
+        const int large = 1000;
+        const double perCell = static_cast<double>(large) / std::max(1, cellHeightAt(family, large, bold));
+        const auto fits = [&](int px) { return cellHeightAt(family, px, bold) <= cellHeight; };
+        int best = std::max(step, static_cast<int>(std::lround(cellHeight * perCell)) / step * step);
+        while (best > step && !fits(best)) best -= step;
+        while (fits(best + step)) best += step;
+        it = chosen.emplace(key, best).first;
+    }
+    return faceAt(family, it->second, bold);
 }
 
 QtSurface::QtSurface(int width, int height)

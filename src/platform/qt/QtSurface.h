@@ -77,8 +77,15 @@ private:
 QString resolveFontFace(const std::u16string& face);
 // Registers those substitutions with Qt (for widgets that name the faces).
 void registerFontSubstitutions();
-// A QFont whose cell height (ascent + descent) is `cellHeight` pixels.
-QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold);
+// Whether the em size may be any whole pixel count or must be even. In the
+// fixed-pitch face a half-width glyph is half an em: only an even em keeps a
+// full-width character exactly two half-width columns wide, which the
+// measurement list's column layout needs.
+enum class EmRounding { Any, Even };
+// A QFont whose cell height (ascent + descent) is `cellHeight` pixels, or the
+// nearest below it where the face has no cell of exactly that height.
+QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold,
+                         EmRounding rounding = EmRounding::Any);
 
 class QtSurfaceFactory : public SurfaceFactory {
 public:
