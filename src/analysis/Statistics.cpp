@@ -10,25 +10,39 @@ namespace {
 constexpr int64_t kDayHalfSeconds = 172800;
 
 // Time of day of each sample, walked forward one sample at a time: an
-// anchor sets it, every other sample adds half a second. The same numbers
-// as MeasurementRecord::timeOfDayHalfSeconds without its backward search.
+// anchor sets it, every other sample adds half a second. Hours are counted
+// on past midnight, so that a recording of more than a day keeps its order:
+// an anchor more than half a day earlier than the sample before it is on the
+// next day. (A smaller step back, a restart within the same second, say,
+// stays on the same day.)
 class TimeWalker {
 public:
-    TimeWalker(const MeasurementRecord& r, int32_t first)
-        : time_(r.sampleTime.data()),
-          start_(r.sampleTime[0] < 0 ? 0 : 2 * static_cast<int64_t>(r.sampleTime[0])),
-          tod_(first < r.sampleCount ? r.timeOfDayHalfSeconds(first) : 0) {}
-    // Call for every sample after the first, in order.
-    void advance(int32_t i) { tod_ = time_[i] >= 0 ? 2 * static_cast<int64_t>(time_[i]) : tod_ + 1; }
-    // Half seconds of the start's day, past midnight counted on (24:10:00).
-    int64_t ofDay() const { return tod_ < start_ ? tod_ + kDayHalfSeconds : tod_; }
-    int64_t elapsed() const { return ofDay() - start_; }
+    TimeWalker(const MeasurementRecord& r, int32_t first) : time_(r.sampleTime.data()) {
+        start_ = now_ = time_[0] < 0 ? 0 : 2 * static_cast<int64_t>(time_[0]);
+        for (int32_t i = 1; i <= first && i < r.sampleCount; ++i) advance(i);
+    }
+    // Call for every sample after `first`, in order.
+    void advance(int32_t i) {
+        if (time_[i] < 0) {
+            ++now_;
+            return;
+        }
+        int64_t t = 2 * static_cast<int64_t>(time_[i]) + day_;
+        if (now_ - t > kDayHalfSeconds / 2) {
+            day_ += kDayHalfSeconds;
+            t += kDayHalfSeconds;
+        }
+        now_ = t;
+    }
+    int64_t ofDay() const { return now_; }
+    int64_t elapsed() const { return now_ - start_; }
     int64_t start() const { return start_; }
 
 private:
     const int32_t* time_;
-    int64_t start_;
-    int64_t tod_;
+    int64_t start_ = 0;
+    int64_t now_ = 0;
+    int64_t day_ = 0;
 };
 
 // Runs below one level: time, area and the events among them.
