@@ -3,10 +3,12 @@
 // template (addressed by their ids), whose handlers are the commands.
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/SurfaceControl.h"
 #include "app/ViewerState.h"
@@ -19,12 +21,15 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class QLineEdit;
+class QMenu;
 
 namespace vx31 {
 
 class DeviceChangeNotifier;
 
 struct ListContext;
+struct PlotMenuEntry;
+class StatisticsWindow;
 
 // Control ids of the window.
 enum ControlId : int {
@@ -117,10 +122,24 @@ public:
     bool isComboEdit(QObject* target) const;
     QtSurface* graphSurface() const { return graphSurface_.get(); }
 
+    // The plot's context menu (PlotMenuCommands.cpp): a right button press
+    // at x, y (dialog coordinates) in the plot pops it up; null elsewhere.
+    QMenu* OnContextMenu(int x, int y, const QPoint& globalPos);
+    std::vector<PlotMenuEntry> plotMenuEntries();
+    // "統計…": shows the statistics window (one, kept while the dialog lives).
+    void OnStatistics();
+    StatisticsWindow* statisticsWindow() const;
+
     QLineEdit* zoomEditHandle() const { return zoomEditHandle_; }
     QLineEdit* smoothingEditHandle() const { return smoothingEditHandle_; }
 
+signals:
+    // Every drawing of the graph: the view or the moving average may have
+    // changed, or another measurement was loaded.
+    void graphRendered();
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -166,6 +185,7 @@ private:
     std::unique_ptr<SerialPort> devicePort_;
     std::unique_ptr<DeviceLink> deviceLink_;
     std::unique_ptr<DeviceChangeNotifier> deviceNotifier_;
+    QPointer<StatisticsWindow> statisticsWindow_;
 };
 
 }  // namespace vx31
