@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class QFont;
 class QMenu;
 class QWidget;
 
@@ -21,6 +22,7 @@ struct PlotMenuEntry {
 
 // Pops the menu up at `globalPos` without waiting for the choice; the menu
 // deletes itself once closed. Returns it (tests pick entries from it).
-QMenu* popUpPlotContextMenu(QWidget* parent, const QPoint& globalPos, const std::vector<PlotMenuEntry>& entries);
+QMenu* popUpPlotContextMenu(QWidget* parent, const QPoint& globalPos, const QFont& font,
+                            const std::vector<PlotMenuEntry>& entries);
 
 }  // namespace vx31

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QScreen>
 
 #include "app/CNIRS_VX31Dlg.h"
 #include "app/PlotContextMenu.h"
@@ -11,6 +12,13 @@
 #include "platform/qt/QtSurface.h"
 
 namespace vx31 {
+
+namespace {
+
+// The font of the window's controls, for the menu and the statistics window.
+QFont controlFontOf(const LayoutUnits& u) { return makeCellHeightFont(kGothicFace, u.controlUnit, false); }
+
+}  // namespace
 
 std::vector<PlotMenuEntry> CNIRS_VX31Dlg::plotMenuEntries() {
     return {
@@ -35,17 +43,23 @@ QMenu* CNIRS_VX31Dlg::OnContextMenu(int x, int y, const QPoint& globalPos) {
     if (!graphSurface_ || p.x() < g.plotLeft() || p.x() >= g.plotRight() || p.y() < g.plotTop ||
         p.y() >= g.plotBottom())
         return nullptr;
-    return popUpPlotContextMenu(this, globalPos, plotMenuEntries());
+    return popUpPlotContextMenu(this, globalPos, controlFontOf(state_.layout.units), plotMenuEntries());
 }
 
 StatisticsWindow* CNIRS_VX31Dlg::statisticsWindow() const { return statisticsWindow_; }
 
 void CNIRS_VX31Dlg::OnStatistics() {
     if (!statisticsWindow_) {
-        const QFont font = makeCellHeightFont(kGothicFace, state_.layout.units.controlUnit, false);
         statisticsWindow_ = new StatisticsWindow(
             state_.record, state_.view,
-            [this] { return static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1; }, font, this);
+            [this] { return static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1; }, controlFontOf(state_.layout.units),
+            this);
+        // First shown at the top right of the screen, clear of the plot's
+        // left part and of the controls below it.
+        if (const QScreen* screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            statisticsWindow_->move(room.right() - statisticsWindow_->frameGeometry().width(), room.top());
+        }
         connect(this, &CNIRS_VX31Dlg::graphRendered, statisticsWindow_, &StatisticsWindow::viewChanged);
     }
     statisticsWindow_->refresh();

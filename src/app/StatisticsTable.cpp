@@ -53,14 +53,17 @@ std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, 
         [](const MeasurementStatistics& s) { return s.baseline ? fixed(*s.baseline, 2) : kNone; });
 
     // The two levels: the absolute threshold and the drop from the baseline.
-    auto levelRows = [&](const QString& name, const std::function<const LevelStatistics*(const MeasurementStatistics&)>& of) {
+    // The threshold's level is its name; the drop's depends on the baseline.
+    auto levelRows = [&](const QString& name, bool withLevel,
+                         const std::function<const LevelStatistics*(const MeasurementStatistics&)>& of) {
         auto cell = [&](const std::function<QString(const LevelStatistics&)>& f) {
             return [&of, f](const MeasurementStatistics& s) {
                 const LevelStatistics* l = of(s);
                 return l ? f(*l) : kNone;
             };
         };
-        row(name + QStringLiteral(" 水準 (%)"), cell([](const LevelStatistics& l) { return fixed(l.level, 2); }));
+        if (withLevel)
+            row(name + QStringLiteral(" 水準 (%)"), cell([](const LevelStatistics& l) { return fixed(l.level, 2); }));
         row(name + QStringLiteral(" 下回った時間 (秒)"),
             cell([](const LevelStatistics& l) { return fixed(l.seconds, 1); }));
         row(name + QStringLiteral(" 面積 (%·秒)"),
@@ -70,9 +73,9 @@ std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, 
         row(name + QStringLiteral(" イベント数"),
             cell([](const LevelStatistics& l) { return QString::number(l.events.size()); }));
     };
-    levelRows(QStringLiteral("閾値 %1 %").arg(fixed(settings.thresholdPercent, 1)),
+    levelRows(QStringLiteral("閾値 %1 %").arg(fixed(settings.thresholdPercent, 1)), false,
               [](const MeasurementStatistics& s) { return &s.threshold; });
-    levelRows(QStringLiteral("低下 %1 %").arg(fixed(settings.dropPercent, 1)),
+    levelRows(QStringLiteral("低下 %1 %").arg(fixed(settings.dropPercent, 1)), true,
               [](const MeasurementStatistics& s) { return s.drop ? &*s.drop : nullptr; });
 
     row(QStringLiteral("Hb 有効データ (%)"),

@@ -2,12 +2,14 @@
 
 #include <QClipboard>
 #include <QDoubleSpinBox>
-#include <QFormLayout>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -43,7 +45,8 @@ bool StatisticsWindow::Inputs::operator==(const Inputs& o) const {
 
 StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphView& view,
                                    std::function<int()> averageLength, const QFont& controlFont, QWidget* parent)
-    : QWidget(parent, Qt::Window), record_(record), view_(view), averageLength_(std::move(averageLength)) {
+    : QWidget(parent, Qt::Tool), record_(record), view_(view), averageLength_(std::move(averageLength)) {
+    // A tool window stays above the viewer while the plot is dragged.
     setWindowTitle(QStringLiteral("統計"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(controlFont);
@@ -54,16 +57,26 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     minEvent_ = spinBox(0.0, 86400.0, defaults.minEventSeconds, 1, 0.5, QStringLiteral(" 秒"), this);
     baselineFrom_ = spinBox(0.0, 1209600.0, defaults.baselineFromSeconds, 1, 10.0, QStringLiteral(" 秒"), this);
     baselineTo_ = spinBox(0.0, 1209600.0, defaults.baselineToSeconds, 1, 10.0, QStringLiteral(" 秒"), this);
+    threshold_->setToolTip(QStringLiteral("rSO2 の絶対閾値"));
+    drop_->setToolTip(QStringLiteral("ベースラインからの低下率"));
+    minEvent_->setToolTip(QStringLiteral("これより短く下回った区間はイベントに数えない"));
+    baselineFrom_->setToolTip(QStringLiteral("ベースライン区間の始め (測定開始からの経過時間)"));
+    baselineTo_->setToolTip(QStringLiteral("ベースライン区間の終わり (測定開始からの経過時間)"));
 
-    auto* settingsForm = new QFormLayout;
-    settingsForm->addRow(QStringLiteral("閾値 (rSO2)"), threshold_);
-    settingsForm->addRow(QStringLiteral("ベースラインからの低下"), drop_);
-    settingsForm->addRow(QStringLiteral("最短イベント"), minEvent_);
-    auto* baseline = new QHBoxLayout;
-    baseline->addWidget(baselineFrom_);
-    baseline->addWidget(new QLabel(QStringLiteral("〜"), this));
-    baseline->addWidget(baselineTo_);
-    settingsForm->addRow(QStringLiteral("ベースライン区間 (経過時間)"), baseline);
+    // Two settings a line, so that the window with all its rows fits a
+    // 768-pixel screen in the control font.
+    auto* settingsGrid = new QGridLayout;
+    auto label = [this](const char16_t* text) { return new QLabel(QString::fromUtf16(text), this); };
+    settingsGrid->addWidget(label(u"閾値"), 0, 0);
+    settingsGrid->addWidget(threshold_, 0, 1);
+    settingsGrid->addWidget(label(u"低下"), 0, 2);
+    settingsGrid->addWidget(drop_, 0, 3);
+    settingsGrid->addWidget(label(u"最短イベント"), 1, 0);
+    settingsGrid->addWidget(minEvent_, 1, 1);
+    settingsGrid->addWidget(label(u"ベースライン"), 1, 2);
+    settingsGrid->addWidget(baselineFrom_, 1, 3);
+    settingsGrid->addWidget(label(u"〜"), 1, 4);
+    settingsGrid->addWidget(baselineTo_, 1, 5);
 
     table_ = new QTableWidget(0, 3, this);
     table_->setHorizontalHeaderLabels(statisticsHeadings());
@@ -72,7 +85,8 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setFocusPolicy(Qt::NoFocus);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(controlFont).height() + 2);
 
     copy_ = new QPushButton(QStringLiteral("表をコピー"), this);
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
@@ -82,7 +96,7 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     buttons->addWidget(close);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(settingsForm);
+    layout->addLayout(settingsGrid);
     layout->addWidget(table_, 1);
     layout->addLayout(buttons);
 
@@ -94,6 +108,20 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     pending_.setInterval(0);
     connect(&pending_, &QTimer::timeout, this, [this] { refresh(); });
     refresh();
+    fitToTable();
+}
+
+void StatisticsWindow::fitToTable() {
+    // The whole table without scroll bars when the screen has room for it.
+    table_->resizeColumnsToContents();
+    const int frame = 2 * table_->frameWidth();
+    const QSize wanted(table_->horizontalHeader()->length() + frame + 4,
+                       table_->horizontalHeader()->sizeHint().height() + table_->verticalHeader()->length() + frame);
+    // Room left by the settings, the buttons and a title bar.
+    QSize room(4096, 4096);
+    if (const QScreen* screen = this->screen()) room = screen->availableGeometry().size() - QSize(40, 200);
+    table_->setMinimumSize(wanted.boundedTo(room));
+    adjustSize();
 }
 
 StatisticsSettings StatisticsWindow::settings() const {

@@ -60,6 +60,7 @@ private:
     };
     Inputs currentInputs() const;
     void fillTable();
+    void fitToTable();
     void copyTable();
 
     const MeasurementRecord& record_;
