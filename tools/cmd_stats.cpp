@@ -207,7 +207,11 @@ std::string levelJson(const LevelStatistics* l, const char* indent) {
                    clock(e.endOfDayHalfSeconds) + "\", \"seconds\": " + number(e.seconds) +
                    ", \"nadir\": " + sampleValue(e.nadir) + "}";
         }
-        if (!l->events.empty()) out += "\n" + std::string(indent) + "  ";
+        if (!l->events.empty()) {
+            out += '\n';
+            out += indent;
+            out += "  ";
+        }
     }
     return out + "]\n";
 }
