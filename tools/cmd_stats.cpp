@@ -26,7 +26,7 @@ constexpr const char* kUsage =
     "  --drop R           drop below the baseline in %, 0..100 (default 20)\n"
     "  --baseline FROM-TO baseline interval in elapsed seconds, 0 <= FROM < TO <= 1209600 (default 0-300)\n"
     "  --min-event S      shortest run below a level that counts as an event, seconds 0..86400 (default 15)\n"
-    "  --start I, --end I samples I of the interval, 0..2419200, start < end (default all)\n"
+    "  --start I, --end I sample indices 0..2419200 as in render: samples start .. end - 1 (default all)\n"
     "  --text             an aligned table for people instead of JSON\n";
 
 constexpr double kMaxBaselineSeconds = 1209600.0;  // the longest record: 14 days
