@@ -78,8 +78,8 @@ std::optional<int> parseStatsArgs(const std::vector<std::string>& args, StatsOpt
             continue;
         }
         if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-            static const char* const kValued[] = {"--average", "--threshold", "--drop", "--baseline",
-                                                  "--min-event", "--start",   "--end"};
+            static const char* const kValued[] = {"--average",   "--threshold", "--drop", "--baseline",
+                                                  "--min-event", "--start",     "--end"};
             bool known = false;
             for (const char* name : kValued) known = known || a == name;
             if (!known) {

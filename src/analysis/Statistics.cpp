@@ -130,8 +130,7 @@ struct Arrays {
 };
 
 Arrays valuesOf(const MeasurementRecord& r, int averageLength) {
-    if (averageLength >= 1)
-        return {r.smoothRso2.data(), r.smoothOxHb.data(), r.smoothDxHb.data(), r.smoothToHb.data()};
+    if (averageLength >= 1) return {r.smoothRso2.data(), r.smoothOxHb.data(), r.smoothDxHb.data(), r.smoothToHb.data()};
     return {r.rawRso2.data(), r.rawOxHb.data(), r.rawDxHb.data(), r.rawToHb.data()};
 }
 

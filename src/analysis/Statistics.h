@@ -31,9 +31,9 @@ struct StatisticsSettings {
 };
 
 struct ChannelStatistics {
-    int64_t valid = 0;    // samples with data
-    double share = 0.0;   // valid / samples of the interval (0 for an empty one)
-    double min = 0.0;     // min, max, mean: meaningful only when valid > 0
+    int64_t valid = 0;   // samples with data
+    double share = 0.0;  // valid / samples of the interval (0 for an empty one)
+    double min = 0.0;    // min, max, mean: meaningful only when valid > 0
     double max = 0.0;
     double mean = 0.0;
 };
@@ -61,9 +61,9 @@ struct LevelStatistics {
 };
 
 struct MeasurementStatistics {
-    int32_t samples = 0;        // of the whole record
-    SampleInterval interval;    // clamped to the record
-    double seconds = 0.0;       // of the interval
+    int32_t samples = 0;                // of the whole record
+    SampleInterval interval;            // clamped to the record
+    double seconds = 0.0;               // of the interval
     int64_t startOfDayHalfSeconds = 0;  // start of the interval's first sample
     int64_t endOfDayHalfSeconds = 0;    // end of its last sample
     ChannelStatistics rso2, oxHb, dxHb, toHb;

@@ -52,8 +52,8 @@ void CNIRS_VX31Dlg::OnStatistics() {
     if (!statisticsWindow_) {
         statisticsWindow_ = new StatisticsWindow(
             state_.record, state_.view,
-            [this] { return static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1; }, controlFontOf(state_.layout.units),
-            this);
+            [this] { return static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1; },
+            controlFontOf(state_.layout.units), this);
         // First shown at the top right of the screen, clear of the plot's
         // left part and of the controls below it.
         if (const QScreen* screen = this->screen()) {

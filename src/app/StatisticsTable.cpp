@@ -45,8 +45,10 @@ std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, 
     row(QStringLiteral("長さ (秒)"), [](const MeasurementStatistics& s) { return fixed(s.seconds, 1); });
     row(QStringLiteral("rSO2 有効データ (%)"),
         [](const MeasurementStatistics& s) { return fixed(100.0 * s.rso2.share, 1); });
-    row(QStringLiteral("rSO2 最小 (%)"), [&](const MeasurementStatistics& s) { return rso2(s, &ChannelStatistics::min); });
-    row(QStringLiteral("rSO2 最大 (%)"), [&](const MeasurementStatistics& s) { return rso2(s, &ChannelStatistics::max); });
+    row(QStringLiteral("rSO2 最小 (%)"),
+        [&](const MeasurementStatistics& s) { return rso2(s, &ChannelStatistics::min); });
+    row(QStringLiteral("rSO2 最大 (%)"),
+        [&](const MeasurementStatistics& s) { return rso2(s, &ChannelStatistics::max); });
     row(QStringLiteral("rSO2 平均 (%)"),
         [&](const MeasurementStatistics& s) { return rso2(s, &ChannelStatistics::mean); });
     row(QStringLiteral("ベースライン (%)"),
@@ -80,15 +82,19 @@ std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, 
 
     row(QStringLiteral("Hb 有効データ (%)"),
         [](const MeasurementStatistics& s) { return fixed(100.0 * s.oxHb.share, 1); });
-    row(QStringLiteral("oxHb 平均 (最小–最大)"), [](const MeasurementStatistics& s) { return channelRange(s.oxHb, 3); });
-    row(QStringLiteral("dxHb 平均 (最小–最大)"), [](const MeasurementStatistics& s) { return channelRange(s.dxHb, 3); });
-    row(QStringLiteral("toHb 平均 (最小–最大)"), [](const MeasurementStatistics& s) { return channelRange(s.toHb, 3); });
+    row(QStringLiteral("oxHb 平均 (最小–最大)"),
+        [](const MeasurementStatistics& s) { return channelRange(s.oxHb, 3); });
+    row(QStringLiteral("dxHb 平均 (最小–最大)"),
+        [](const MeasurementStatistics& s) { return channelRange(s.dxHb, 3); });
+    row(QStringLiteral("toHb 平均 (最小–最大)"),
+        [](const MeasurementStatistics& s) { return channelRange(s.toHb, 3); });
     return rows;
 }
 
 QString statisticsTsv(const std::vector<StatisticsRow>& rows) {
     QString out = statisticsHeadings().join(QLatin1Char('\t')) + QLatin1Char('\n');
-    for (const StatisticsRow& r : rows) out += r.label + QLatin1Char('\t') + r.visible + QLatin1Char('\t') + r.whole + QLatin1Char('\n');
+    for (const StatisticsRow& r : rows)
+        out += r.label + QLatin1Char('\t') + r.visible + QLatin1Char('\t') + r.whole + QLatin1Char('\n');
     return out;
 }
 

@@ -158,8 +158,7 @@ void StatisticsWindow::viewChanged() {
 void StatisticsWindow::refresh() {
     Inputs in = currentInputs();
     if (shown_ && *shown_ == in) return;
-    const MeasurementStatistics visible =
-        computeStatistics(record_, {view_.windowStart, view_.windowEnd}, in.settings);
+    const MeasurementStatistics visible = computeStatistics(record_, {view_.windowStart, view_.windowEnd}, in.settings);
     const MeasurementStatistics whole = computeStatistics(record_, {0, record_.sampleCount}, in.settings);
     ++computations_;
     rows_ = statisticsRows(visible, whole, in.settings);

@@ -167,9 +167,9 @@ TEST(Statistics, PausesRestartsAndMissingRso2CutARunAndAreNoData) {
 }
 
 TEST(Statistics, RestartTimesAndMidnightGiveUnwrappedTimesOfDay) {
-    Recording rec(23 * 3600 + 59 * 60 + 50);     // 23:59:50
-    rec.repeat(60, 45.0f);                        // 23:59:50 .. 00:00:20
-    rec.restart(5 * 60).repeat(40, 45.0f);        // 00:05:00 .. 00:05:20
+    Recording rec(23 * 3600 + 59 * 60 + 50);  // 23:59:50
+    rec.repeat(60, 45.0f);                    // 23:59:50 .. 00:00:20
+    rec.restart(5 * 60).repeat(40, 45.0f);    // 00:05:00 .. 00:05:20
     const MeasurementStatistics s = rec.stats();
     const int64_t start = 2 * (23 * 3600 + 59 * 60 + 50);
     ASSERT_EQ(s.threshold.events.size(), 2u);

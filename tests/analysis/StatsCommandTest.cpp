@@ -78,8 +78,8 @@ TEST_F(StatsCommand, JsonHasTheAgreedNamesAndTheDipsNumbers) {
     EXPECT_NEAR(rso2["baseline"].toDouble(), 60.0, 1e-5);
 
     const QJsonObject threshold = rso2["threshold"].toObject();
-    EXPECT_EQ(keysOf(threshold), (QStringList{"areaPercentMinutes", "areaPercentSeconds", "eventList", "events",
-                                              "level", "seconds"}));
+    EXPECT_EQ(keysOf(threshold),
+              (QStringList{"areaPercentMinutes", "areaPercentSeconds", "eventList", "events", "level", "seconds"}));
     EXPECT_EQ(threshold["level"].toDouble(), 50.0);
     EXPECT_EQ(threshold["seconds"].toDouble(), 30.0);
     EXPECT_EQ(threshold["areaPercentSeconds"].toDouble(), 150.0);

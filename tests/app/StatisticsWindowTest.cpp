@@ -123,8 +123,7 @@ TEST_F(StatisticsWindowTest, ColumnsFollowTheViewTheMovingAverageAndTheSettings)
     expectSameRows(w->rows(), expectedRows(s));
     const GraphView& v = dlg->state().view;
     EXPECT_EQ(cell(w, QStringLiteral("長さ (秒)"), 1), QString::number(0.5 * (v.windowEnd - v.windowStart), 'f', 1));
-    EXPECT_EQ(cell(w, QStringLiteral("長さ (秒)"), 2),
-              QString::number(0.5 * dlg->state().record.sampleCount, 'f', 1));
+    EXPECT_EQ(cell(w, QStringLiteral("長さ (秒)"), 2), QString::number(0.5 * dlg->state().record.sampleCount, 'f', 1));
 
     // Nothing changed: drawing again computes nothing.
     const int before = w->computations();
