@@ -398,6 +398,7 @@ void CNIRS_VX31Dlg::renderGraph() {
     auto* graph = static_cast<SurfaceControl*>(control(IDC_GRAPH));
     vx31::renderGraph(GraphRenderContext{*graphSurface_, &graph->surface(), state_.record, state_.view,
                                          state_.layout.graph, selection, &services_.clock(), viewUpdate_});
+    emit graphRendered();
 }
 
 void CNIRS_VX31Dlg::paintLogos() {

@@ -4,10 +4,12 @@
 
 #include <QDialog>
 #include <QMargins>
+#include <QPointer>
 #include <QTimer>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/SurfaceControl.h"
 #include "app/ViewerState.h"
@@ -20,12 +22,15 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class QLineEdit;
+class QMenu;
 
 namespace vx31 {
 
 class DeviceChangeNotifier;
 
 struct ListContext;
+struct PlotMenuEntry;
+class StatisticsWindow;
 
 // Control ids of the window.
 enum ControlId : int {
@@ -118,10 +123,24 @@ public:
     bool isComboEdit(QObject* target) const;
     QtSurface* graphSurface() const { return graphSurface_.get(); }
 
+    // The plot's context menu (PlotMenuCommands.cpp): a right button press
+    // at x, y (dialog coordinates) in the plot pops it up; null elsewhere.
+    QMenu* OnContextMenu(int x, int y, const QPoint& globalPos);
+    std::vector<PlotMenuEntry> plotMenuEntries();
+    // "統計…": shows the statistics window (one, kept while the dialog lives).
+    void OnStatistics();
+    StatisticsWindow* statisticsWindow() const;
+
     QLineEdit* zoomEditHandle() const { return zoomEditHandle_; }
     QLineEdit* smoothingEditHandle() const { return smoothingEditHandle_; }
 
+signals:
+    // Every drawing of the graph: the view or the moving average may have
+    // changed, or another measurement was loaded.
+    void graphRendered();
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -172,6 +191,7 @@ private:
     std::unique_ptr<SerialPort> devicePort_;
     std::unique_ptr<DeviceLink> deviceLink_;
     std::unique_ptr<DeviceChangeNotifier> deviceNotifier_;
+    QPointer<StatisticsWindow> statisticsWindow_;
 };
 
 }  // namespace vx31

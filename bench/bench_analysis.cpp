@@ -1,0 +1,48 @@
+// All desaturation statistics of a synthesized 24-hour measurement (172,800
+// records with pauses and restarts), raw and with moving average 5 (the
+// smoothing itself is done once, outside the timing, as the viewer does).
+
+#include <benchmark/benchmark.h>
+
+#include "analysis/Statistics.h"
+#include "data/BinaryMeasurement.h"
+#include "data/MovingAverage.h"
+#include "data/SyntheticMeasurement.h"
+
+namespace {
+
+using namespace vx31;
+
+const MeasurementRecord& dayRecord() {
+    static const MeasurementRecord rec = [] {
+        SynthOptions o;
+        o.hours = 24;
+        o.seed = 2024;
+        o.pauses = 4;
+        o.restarts = 3;
+        const std::vector<uint8_t> bytes = synthesizeBinaryMeasurement(o);
+        MeasurementRecord r;
+        r.initialise();
+        decodeBinaryMeasurement(r, bytes.data(), bytes.size());
+        applyMovingAverage(r, 5);
+        return r;
+    }();
+    return rec;
+}
+
+void BM_StatisticsOfADay(benchmark::State& state) {
+    const MeasurementRecord& rec = dayRecord();
+    StatisticsSettings settings;
+    settings.averageLength = static_cast<int>(state.range(0));
+    // A threshold inside the synthetic rSO2 range, so that there are runs
+    // and events to walk through.
+    settings.thresholdPercent = 65.0;
+    for (auto _ : state) {
+        MeasurementStatistics s = computeStatistics(rec, {0, rec.sampleCount}, settings);
+        benchmark::DoNotOptimize(s);
+    }
+    state.counters["samples"] = rec.sampleCount;
+}
+BENCHMARK(BM_StatisticsOfADay)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

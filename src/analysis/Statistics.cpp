@@ -1,0 +1,233 @@
+#include "analysis/Statistics.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vx31 {
+
+namespace {
+
+constexpr int64_t kDayHalfSeconds = 172800;
+
+// Time of day of each sample, walked forward one sample at a time: an
+// anchor sets it, every other sample adds half a second. Hours are counted
+// on past midnight, so that a recording of more than a day keeps its order:
+// an anchor more than half a day earlier than the sample before it is on the
+// next day. (A smaller step back, a restart within the same second, say,
+// stays on the same day.)
+class TimeWalker {
+public:
+    TimeWalker(const MeasurementRecord& r, int32_t first) : time_(r.sampleTime.data()) {
+        start_ = now_ = time_[0] < 0 ? 0 : 2 * static_cast<int64_t>(time_[0]);
+        for (int32_t i = 1; i <= first && i < r.sampleCount; ++i) advance(i);
+    }
+    // Call for every sample after `first`, in order.
+    void advance(int32_t i) {
+        if (time_[i] < 0) {
+            ++now_;
+            return;
+        }
+        int64_t t = 2 * static_cast<int64_t>(time_[i]) + day_;
+        if (now_ - t > kDayHalfSeconds / 2) {
+            day_ += kDayHalfSeconds;
+            t += kDayHalfSeconds;
+        }
+        now_ = t;
+    }
+    int64_t ofDay() const { return now_; }
+    int64_t elapsed() const { return now_ - start_; }
+    int64_t start() const { return start_; }
+
+private:
+    const int32_t* time_;
+    int64_t start_ = 0;
+    int64_t now_ = 0;
+    int64_t day_ = 0;
+};
+
+// Runs below one level: time, area and the events among them.
+class LevelWalk {
+public:
+    LevelWalk(double level, double minEventSeconds, int64_t start) : minSeconds_(minEventSeconds), start_(start) {
+        out_.level = level;
+    }
+    double level() const { return out_.level; }
+    void below(int32_t i, double v, int64_t ofDay) {
+        ++count_;
+        area_ += out_.level - v;
+        if (runStart_ < 0) {
+            runStart_ = i;
+            runStartOfDay_ = ofDay;
+            nadir_ = v;
+        } else {
+            nadir_ = std::min(nadir_, v);
+        }
+        runEndOfDay_ = ofDay + 1;
+    }
+    // Sample `end` does not continue a run.
+    void endRun(int32_t end) {
+        if (runStart_ < 0) return;
+        const double seconds = 0.5 * (end - runStart_);
+        if (seconds >= minSeconds_) {
+            DesaturationEvent e;
+            e.firstSample = runStart_;
+            e.endSample = end;
+            e.startOfDayHalfSeconds = runStartOfDay_;
+            e.endOfDayHalfSeconds = runEndOfDay_;
+            e.startElapsedHalfSeconds = runStartOfDay_ - start_;
+            e.endElapsedHalfSeconds = runEndOfDay_ - start_;
+            e.seconds = seconds;
+            e.nadir = nadir_;
+            out_.events.push_back(e);
+        }
+        runStart_ = -1;
+    }
+    LevelStatistics finish(int32_t end) {
+        endRun(end);
+        out_.seconds = 0.5 * static_cast<double>(count_);
+        out_.areaPercentSeconds = 0.5 * area_;
+        out_.areaPercentMinutes = out_.areaPercentSeconds / 60.0;
+        return std::move(out_);
+    }
+
+private:
+    LevelStatistics out_;
+    double minSeconds_;
+    int64_t start_;
+    int64_t count_ = 0;
+    double area_ = 0.0;  // sum of (level - value), one sample at a time
+    int32_t runStart_ = -1;
+    int64_t runStartOfDay_ = 0, runEndOfDay_ = 0;
+    double nadir_ = 0.0;
+};
+
+struct ChannelSum {
+    int64_t n = 0;
+    double sum = 0.0;
+    float min = std::numeric_limits<float>::infinity();
+    float max = -std::numeric_limits<float>::infinity();
+    void add(float v) {
+        ++n;
+        sum += v;
+        min = std::min(min, v);
+        max = std::max(max, v);
+    }
+    ChannelStatistics result(int32_t samples) const {
+        ChannelStatistics c;
+        c.valid = n;
+        c.share = samples > 0 ? static_cast<double>(n) / samples : 0.0;
+        if (n > 0) {
+            c.min = min;
+            c.max = max;
+            c.mean = sum / static_cast<double>(n);
+        }
+        return c;
+    }
+};
+
+struct Arrays {
+    const float *rso2, *ox, *dx, *to;
+};
+
+Arrays valuesOf(const MeasurementRecord& r, int averageLength) {
+    if (averageLength >= 1) return {r.smoothRso2.data(), r.smoothOxHb.data(), r.smoothDxHb.data(), r.smoothToHb.data()};
+    return {r.rawRso2.data(), r.rawOxHb.data(), r.rawDxHb.data(), r.rawToHb.data()};
+}
+
+std::optional<double> baselineOf(const MeasurementRecord& r, const float* rso2, const StatisticsSettings& s) {
+    const int32_t n = r.sampleCount;
+    if (n < 1) return std::nullopt;
+    const float* rawRso2 = r.rawRso2.data();
+    const float* rawOx = r.rawOxHb.data();
+    // Elapsed half seconds from 2 * from (included) to 2 * to (excluded).
+    const double from = 2.0 * s.baselineFromSeconds, to = 2.0 * s.baselineToSeconds;
+    TimeWalker t(r, 0);
+    double sum = 0.0;
+    int64_t count = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (i > 0) t.advance(i);
+        if (!(rawOx[i] >= 0.0f) || !(rawRso2[i] > 0.01f)) continue;
+        const auto e = static_cast<double>(t.elapsed());
+        if (e < from || e >= to) continue;
+        sum += rso2[i];
+        ++count;
+    }
+    if (count == 0) return std::nullopt;
+    return sum / static_cast<double>(count);
+}
+
+}  // namespace
+
+MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterval interval,
+                                        const StatisticsSettings& s) {
+    MeasurementStatistics out;
+    const int32_t n = std::clamp(std::min(r.sampleCount, r.capacity), 0, MeasurementRecord::kMaxSampleCount);
+    out.samples = n;
+    const int32_t first = std::clamp(interval.start, 0, n);
+    const int32_t end = std::clamp(interval.end, first, n);
+    out.interval = {first, end};
+    out.seconds = 0.5 * (end - first);
+    out.dropPercent = s.dropPercent;
+    out.threshold.level = s.thresholdPercent;
+    if (n == 0) return out;
+
+    const Arrays v = valuesOf(r, s.averageLength);
+    out.baseline = baselineOf(r, v.rso2, s);
+
+    TimeWalker t(r, first);
+    const int64_t start = t.start();
+    LevelWalk threshold(s.thresholdPercent, s.minEventSeconds, start);
+    std::optional<LevelWalk> drop;
+    if (out.baseline) drop.emplace(*out.baseline * (1.0 - s.dropPercent / 100.0), s.minEventSeconds, start);
+
+    const int32_t* time = r.sampleTime.data();
+    const float* rawRso2 = r.rawRso2.data();
+    const float* rawOx = r.rawOxHb.data();
+    ChannelSum rso2, ox, dx, to;
+    out.startOfDayHalfSeconds = t.ofDay();
+    for (int32_t i = first; i < end; ++i) {
+        if (i > first) t.advance(i);
+        // A restart begins a new stretch of measurement: no run crosses it.
+        if (i > 0 && time[i] >= 0) {
+            threshold.endRun(i);
+            if (drop) drop->endRun(i);
+        }
+        if (!(rawOx[i] >= 0.0f)) {  // break sample (NaN included)
+            threshold.endRun(i);
+            if (drop) drop->endRun(i);
+            continue;
+        }
+        ox.add(v.ox[i]);
+        dx.add(v.dx[i]);
+        to.add(v.to[i]);
+        if (!(rawRso2[i] > 0.01f)) {
+            threshold.endRun(i);
+            if (drop) drop->endRun(i);
+            continue;
+        }
+        const float value = v.rso2[i];
+        rso2.add(value);
+        const double d = value;
+        if (d < threshold.level())
+            threshold.below(i, d, t.ofDay());
+        else
+            threshold.endRun(i);
+        if (drop) {
+            if (d < drop->level())
+                drop->below(i, d, t.ofDay());
+            else
+                drop->endRun(i);
+        }
+    }
+    out.endOfDayHalfSeconds = end > first ? t.ofDay() + 1 : out.startOfDayHalfSeconds;
+    const int32_t len = end - first;
+    out.rso2 = rso2.result(len);
+    out.oxHb = ox.result(len);
+    out.dxHb = dx.result(len);
+    out.toHb = to.result(len);
+    out.threshold = threshold.finish(end);
+    if (drop) out.drop = drop->finish(end);
+    return out;
+}
+
+}  // namespace vx31

@@ -1,0 +1,101 @@
+#include "app/StatisticsTable.h"
+
+#include <functional>
+
+namespace vx31 {
+
+namespace {
+
+const QString kNone = QStringLiteral("—");
+
+QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+// "hh:mm:ss" with the hours counted on past midnight, half seconds cut down.
+QString clock(int64_t halfSeconds) {
+    const int64_t s = halfSeconds / 2;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString channelRange(const ChannelStatistics& c, int decimals) {
+    if (c.valid == 0) return kNone;
+    return QStringLiteral("%1 (%2–%3)").arg(fixed(c.mean, decimals), fixed(c.min, decimals), fixed(c.max, decimals));
+}
+
+}  // namespace
+
+QStringList statisticsHeadings() {
+    return {QStringLiteral("項目"), QStringLiteral("表示範囲"), QStringLiteral("測定全体")};
+}
+
+std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, const MeasurementStatistics& whole,
+                                          const StatisticsSettings& settings) {
+    std::vector<StatisticsRow> rows;
+    auto row = [&](const QString& label, const std::function<QString(const MeasurementStatistics&)>& cell) {
+        rows.push_back({label, cell(visible), cell(whole)});
+    };
+    auto rso2 = [](const MeasurementStatistics& s, double ChannelStatistics::*field) {
+        return s.rso2.valid > 0 ? fixed(s.rso2.*field, 2) : kNone;
+    };
+    row(QStringLiteral("区間"), [](const MeasurementStatistics& s) {
+        return clock(s.startOfDayHalfSeconds) + QStringLiteral("–") + clock(s.endOfDayHalfSeconds);
+    });
+    row(QStringLiteral("長さ (秒)"), [](const MeasurementStatistics& s) { return fixed(s.seconds, 1); });
+    row(QStringLiteral("rSO2 有効データ (%)"),
+        [](const MeasurementStatistics& s) { return fixed(100.0 * s.rso2.share, 1); });
+    row(QStringLiteral("rSO2 最小 (%)"),
+        [&](const MeasurementStatistics& s) { return rso2(s, &ChannelStatistics::min); });
+    row(QStringLiteral("rSO2 最大 (%)"),
+        [&](const MeasurementStatistics& s) { return rso2(s, &ChannelStatistics::max); });
+    row(QStringLiteral("rSO2 平均 (%)"),
+        [&](const MeasurementStatistics& s) { return rso2(s, &ChannelStatistics::mean); });
+    row(QStringLiteral("ベースライン (%)"),
+        [](const MeasurementStatistics& s) { return s.baseline ? fixed(*s.baseline, 2) : kNone; });
+
+    // The two levels: the absolute threshold and the drop from the baseline.
+    // The threshold's level is its name; the drop's depends on the baseline.
+    auto levelRows = [&](const QString& name, bool withLevel,
+                         const std::function<const LevelStatistics*(const MeasurementStatistics&)>& of) {
+        auto cell = [&](const std::function<QString(const LevelStatistics&)>& f) {
+            return [&of, f](const MeasurementStatistics& s) {
+                const LevelStatistics* l = of(s);
+                return l ? f(*l) : kNone;
+            };
+        };
+        if (withLevel)
+            row(name + QStringLiteral(" 水準 (%)"), cell([](const LevelStatistics& l) { return fixed(l.level, 2); }));
+        row(name + QStringLiteral(" 下回った時間 (秒)"),
+            cell([](const LevelStatistics& l) { return fixed(l.seconds, 1); }));
+        row(name + QStringLiteral(" 面積 (%·秒)"),
+            cell([](const LevelStatistics& l) { return fixed(l.areaPercentSeconds, 1); }));
+        row(name + QStringLiteral(" 面積 (%·分)"),
+            cell([](const LevelStatistics& l) { return fixed(l.areaPercentMinutes, 2); }));
+        row(name + QStringLiteral(" イベント数"),
+            cell([](const LevelStatistics& l) { return QString::number(l.events.size()); }));
+    };
+    levelRows(QStringLiteral("閾値 %1 %").arg(fixed(settings.thresholdPercent, 1)), false,
+              [](const MeasurementStatistics& s) { return &s.threshold; });
+    levelRows(QStringLiteral("低下 %1 %").arg(fixed(settings.dropPercent, 1)), true,
+              [](const MeasurementStatistics& s) { return s.drop ? &*s.drop : nullptr; });
+
+    row(QStringLiteral("Hb 有効データ (%)"),
+        [](const MeasurementStatistics& s) { return fixed(100.0 * s.oxHb.share, 1); });
+    row(QStringLiteral("oxHb 平均 (最小–最大)"),
+        [](const MeasurementStatistics& s) { return channelRange(s.oxHb, 3); });
+    row(QStringLiteral("dxHb 平均 (最小–最大)"),
+        [](const MeasurementStatistics& s) { return channelRange(s.dxHb, 3); });
+    row(QStringLiteral("toHb 平均 (最小–最大)"),
+        [](const MeasurementStatistics& s) { return channelRange(s.toHb, 3); });
+    return rows;
+}
+
+QString statisticsTsv(const std::vector<StatisticsRow>& rows) {
+    QString out = statisticsHeadings().join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (const StatisticsRow& r : rows)
+        out += r.label + QLatin1Char('\t') + r.visible + QLatin1Char('\t') + r.whole + QLatin1Char('\n');
+    return out;
+}
+
+}  // namespace vx31

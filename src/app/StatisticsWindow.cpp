@@ -1,0 +1,188 @@
+#include "app/StatisticsWindow.h"
+
+#include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "graph/GraphView.h"
+
+namespace vx31 {
+
+namespace {
+
+QDoubleSpinBox* spinBox(double lo, double hi, double value, int decimals, double step, const QString& suffix,
+                        QWidget* parent) {
+    auto* b = new QDoubleSpinBox(parent);
+    b->setRange(lo, hi);
+    b->setDecimals(decimals);
+    b->setSingleStep(step);
+    b->setValue(value);
+    b->setSuffix(suffix);
+    // Typing "4" on the way to "45" is not a setting to compute.
+    b->setKeyboardTracking(false);
+    return b;
+}
+
+}  // namespace
+
+bool StatisticsWindow::Inputs::operator==(const Inputs& o) const {
+    const StatisticsSettings &a = settings, &b = o.settings;
+    return sampleCount == o.sampleCount && windowStart == o.windowStart && windowEnd == o.windowEnd &&
+           values == o.values && startSecondOfDay == o.startSecondOfDay && startDate == o.startDate &&
+           deviceId == o.deviceId && a.averageLength == b.averageLength && a.thresholdPercent == b.thresholdPercent &&
+           a.dropPercent == b.dropPercent && a.minEventSeconds == b.minEventSeconds &&
+           a.baselineFromSeconds == b.baselineFromSeconds && a.baselineToSeconds == b.baselineToSeconds;
+}
+
+StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphView& view,
+                                   std::function<int()> averageLength, const QFont& controlFont, QWidget* parent)
+    : QWidget(parent, Qt::Tool), record_(record), view_(view), averageLength_(std::move(averageLength)) {
+    // A tool window stays above the viewer while the plot is dragged.
+    setWindowTitle(QStringLiteral("統計"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFont(controlFont);
+
+    const StatisticsSettings defaults;
+    threshold_ = spinBox(0.0, 100.0, defaults.thresholdPercent, 1, 1.0, QStringLiteral(" %"), this);
+    drop_ = spinBox(0.0, 100.0, defaults.dropPercent, 1, 1.0, QStringLiteral(" %"), this);
+    minEvent_ = spinBox(0.0, 86400.0, defaults.minEventSeconds, 1, 0.5, QStringLiteral(" 秒"), this);
+    baselineFrom_ = spinBox(0.0, 1209600.0, defaults.baselineFromSeconds, 1, 10.0, QStringLiteral(" 秒"), this);
+    baselineTo_ = spinBox(0.0, 1209600.0, defaults.baselineToSeconds, 1, 10.0, QStringLiteral(" 秒"), this);
+    threshold_->setToolTip(QStringLiteral("rSO2 の絶対閾値"));
+    drop_->setToolTip(QStringLiteral("ベースラインからの低下率"));
+    minEvent_->setToolTip(QStringLiteral("これより短く下回った区間はイベントに数えない"));
+    baselineFrom_->setToolTip(QStringLiteral("ベースライン区間の始め (測定開始からの経過時間)"));
+    baselineTo_->setToolTip(QStringLiteral("ベースライン区間の終わり (測定開始からの経過時間)"));
+
+    // Two settings a line, so that the window with all its rows fits a
+    // 768-pixel screen in the control font.
+    auto* settingsGrid = new QGridLayout;
+    auto label = [this](const char16_t* text) { return new QLabel(QString::fromUtf16(text), this); };
+    settingsGrid->addWidget(label(u"閾値"), 0, 0);
+    settingsGrid->addWidget(threshold_, 0, 1);
+    settingsGrid->addWidget(label(u"低下"), 0, 2);
+    settingsGrid->addWidget(drop_, 0, 3);
+    settingsGrid->addWidget(label(u"最短イベント"), 1, 0);
+    settingsGrid->addWidget(minEvent_, 1, 1);
+    settingsGrid->addWidget(label(u"ベースライン"), 1, 2);
+    settingsGrid->addWidget(baselineFrom_, 1, 3);
+    settingsGrid->addWidget(label(u"〜"), 1, 4);
+    settingsGrid->addWidget(baselineTo_, 1, 5);
+
+    table_ = new QTableWidget(0, 3, this);
+    table_->setHorizontalHeaderLabels(statisticsHeadings());
+    table_->verticalHeader()->setVisible(false);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setFocusPolicy(Qt::NoFocus);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(controlFont).height() + 2);
+
+    copy_ = new QPushButton(QStringLiteral("表をコピー"), this);
+    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(copy_);
+    buttons->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(settingsGrid);
+    layout->addWidget(table_, 1);
+    layout->addLayout(buttons);
+
+    for (QDoubleSpinBox* b : {threshold_, drop_, minEvent_, baselineFrom_, baselineTo_})
+        connect(b, &QDoubleSpinBox::valueChanged, this, [this](double) { refresh(); });
+    connect(copy_, &QPushButton::clicked, this, [this] { copyTable(); });
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    pending_.setSingleShot(true);
+    pending_.setInterval(0);
+    connect(&pending_, &QTimer::timeout, this, [this] { refresh(); });
+    refresh();
+    fitToTable();
+}
+
+void StatisticsWindow::fitToTable() {
+    // The whole table without scroll bars when the screen has room for it.
+    table_->resizeColumnsToContents();
+    const int frame = 2 * table_->frameWidth();
+    const QSize wanted(table_->horizontalHeader()->length() + frame + 4,
+                       table_->horizontalHeader()->sizeHint().height() + table_->verticalHeader()->length() + frame);
+    // Room left by the settings, the buttons and a title bar.
+    QSize room(4096, 4096);
+    if (const QScreen* screen = this->screen()) room = screen->availableGeometry().size() - QSize(40, 200);
+    table_->setMinimumSize(wanted.boundedTo(room));
+    adjustSize();
+}
+
+StatisticsSettings StatisticsWindow::settings() const {
+    StatisticsSettings s;
+    // The graph draws the raw arrays at 1, the smoothed ones above.
+    const int n = averageLength_ ? averageLength_() : 1;
+    s.averageLength = n > 1 ? n : 0;
+    s.thresholdPercent = threshold_->value();
+    s.dropPercent = drop_->value();
+    s.minEventSeconds = minEvent_->value();
+    s.baselineFromSeconds = baselineFrom_->value();
+    s.baselineToSeconds = baselineTo_->value();
+    return s;
+}
+
+StatisticsWindow::Inputs StatisticsWindow::currentInputs() const {
+    const StatisticsSettings s = settings();
+    return Inputs{record_.sampleCount,
+                  view_.windowStart,
+                  view_.windowEnd,
+                  s.averageLength > 0 ? record_.smoothRso2.data() : record_.rawRso2.data(),
+                  (record_.startHour * 60 + record_.startMinute) * 60 + record_.startSecond,
+                  (record_.startYear * 100 + record_.startMonth) * 100 + record_.startDay,
+                  record_.deviceId,
+                  s};
+}
+
+void StatisticsWindow::viewChanged() {
+    // The graph draws far more often than anything changes (every paint,
+    // the periodic redraw); compute once the events of this turn are done.
+    if (isVisible()) pending_.start();
+}
+
+void StatisticsWindow::refresh() {
+    Inputs in = currentInputs();
+    if (shown_ && *shown_ == in) return;
+    const MeasurementStatistics visible = computeStatistics(record_, {view_.windowStart, view_.windowEnd}, in.settings);
+    const MeasurementStatistics whole = computeStatistics(record_, {0, record_.sampleCount}, in.settings);
+    ++computations_;
+    rows_ = statisticsRows(visible, whole, in.settings);
+    shown_ = std::move(in);
+    fillTable();
+}
+
+void StatisticsWindow::fillTable() {
+    table_->setRowCount(static_cast<int>(rows_.size()));
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+        const StatisticsRow& row = rows_[static_cast<size_t>(r)];
+        const QString cells[] = {row.label, row.visible, row.whole};
+        for (int c = 0; c < 3; ++c) {
+            QTableWidgetItem* item = table_->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+                table_->setItem(r, c, item);
+            }
+            item->setText(cells[c]);
+        }
+    }
+}
+
+void StatisticsWindow::copyTable() { QGuiApplication::clipboard()->setText(statisticsTsv(rows_)); }
+
+}  // namespace vx31

@@ -1,0 +1,187 @@
+// The plot's context menu and the statistics window through the real main
+// window (offscreen): the columns follow the view, the moving average and
+// the settings, and the copy gives the table as tab-separated text.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDoubleSpinBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "DialogFixture.h"
+#include "analysis/Statistics.h"
+#include "app/StatisticsTable.h"
+#include "app/StatisticsWindow.h"
+#include "data/SyntheticMeasurement.h"
+#include "graph/DrawingResources.h"
+
+using namespace vx31;
+
+namespace {
+
+class StatisticsWindowTest : public test::DialogFixture<> {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        startDialog();
+        dlg->show();
+        SynthOptions o;
+        o.hours = 1.0;
+        o.pauses = 2;
+        const auto bytes = synthesizeBinaryMeasurement(o);
+        std::ofstream(dir / "M.VMR", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        dlg->openFiles({path("M.VMR")});
+        static_cast<QListWidget*>(dlg->control(IDC_LIST))->setCurrentRow(0);
+        ASSERT_GT(dlg->state().record.sampleCount, 7000);
+    }
+    void TearDown() override {
+        // A menu left open would outlive the dialog's test.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(w)) w->close();
+        DialogFixture::TearDown();
+    }
+    // Graph coordinates to the dialog's.
+    QPoint at(int gx, int gy) const { return dlg->control(IDC_GRAPH)->geometry().topLeft() + QPoint(gx, gy); }
+    QMenu* rightClick(QPoint p) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, dlg->mapToGlobal(p));
+        QApplication::sendEvent(dlg.get(), &e);
+        return dlg->findChild<QMenu*>(QStringLiteral("plotContextMenu"));
+    }
+    StatisticsWindow* openStatistics() {
+        const GraphGeometry& g = dlg->state().layout.graph;
+        QMenu* menu = rightClick(at(g.plotLeft() + 100, g.plotTop + 50));
+        if (!menu) return nullptr;
+        menu->actions().at(0)->trigger();
+        return dlg->statisticsWindow();
+    }
+    // The rows the window should show now, computed directly.
+    std::vector<StatisticsRow> expectedRows(const StatisticsSettings& s) const {
+        const MeasurementRecord& r = dlg->state().record;
+        const GraphView& v = dlg->state().view;
+        return statisticsRows(computeStatistics(r, {v.windowStart, v.windowEnd}, s),
+                              computeStatistics(r, {0, r.sampleCount}, s), s);
+    }
+    static void expectSameRows(const std::vector<StatisticsRow>& a, const std::vector<StatisticsRow>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].label, b[k].label);
+            EXPECT_EQ(a[k].visible, b[k].visible) << a[k].label.toStdString();
+            EXPECT_EQ(a[k].whole, b[k].whole) << a[k].label.toStdString();
+        }
+    }
+    static QString cell(const StatisticsWindow* w, const QString& label, int column) {
+        for (int r = 0; r < w->table()->rowCount(); ++r)
+            if (w->table()->item(r, 0)->text() == label) return w->table()->item(r, column)->text();
+        return QStringLiteral("(no row)");
+    }
+};
+
+TEST_F(StatisticsWindowTest, RightClickInThePlotOffersStatisticsAndNowhereElse) {
+    const GraphGeometry& g = dlg->state().layout.graph;
+    EXPECT_EQ(rightClick(at(g.plotLeft() + 5, g.plotTop - 3)), nullptr) << "above the plot (legend)";
+    EXPECT_EQ(rightClick(at(g.plotRight() + 2, g.plotTop + 50)), nullptr) << "right of the plot";
+    EXPECT_EQ(rightClick(QPoint(2, 2)), nullptr) << "outside the graph";
+
+    QMenu* menu = rightClick(at(g.plotLeft() + 100, g.plotTop + 50));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("統計…"));
+    menu->actions().at(0)->trigger();
+    menu->close();
+
+    StatisticsWindow* w = dlg->statisticsWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_EQ(w->windowModality(), Qt::NonModal);
+    EXPECT_EQ(w->table()->horizontalHeaderItem(1)->text(), QStringLiteral("表示範囲"));
+    EXPECT_EQ(w->table()->horizontalHeaderItem(2)->text(), QStringLiteral("測定全体"));
+    EXPECT_EQ(w->font(), makeCellHeightFont(kGothicFace, dlg->state().layout.units.controlUnit, false));
+
+    // A second "統計…" shows the same window again.
+    w->close();
+    EXPECT_EQ(openStatistics(), w);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(StatisticsWindowTest, ColumnsFollowTheViewTheMovingAverageAndTheSettings) {
+    StatisticsWindow* w = openStatistics();
+    ASSERT_NE(w, nullptr);
+    StatisticsSettings s;
+    EXPECT_EQ(w->settings().averageLength, 0) << "moving average 1 draws the raw values";
+    expectSameRows(w->rows(), expectedRows(s));
+    const GraphView& v = dlg->state().view;
+    EXPECT_EQ(cell(w, QStringLiteral("長さ (秒)"), 1), QString::number(0.5 * (v.windowEnd - v.windowStart), 'f', 1));
+    EXPECT_EQ(cell(w, QStringLiteral("長さ (秒)"), 2), QString::number(0.5 * dlg->state().record.sampleCount, 'f', 1));
+
+    // Nothing changed: drawing again computes nothing.
+    const int before = w->computations();
+    dlg->renderGraph();
+    QApplication::processEvents();
+    EXPECT_EQ(w->computations(), before);
+
+    // Another time window, drawn: the visible column follows.
+    dlg->state().view.windowStart += 2000;
+    dlg->state().view.windowEnd += 2000;
+    dlg->renderGraph();
+    QApplication::processEvents();
+    EXPECT_EQ(w->computations(), before + 1);
+    expectSameRows(w->rows(), expectedRows(s));
+
+    // Moving average 5: the smoothed arrays.
+    auto* average = static_cast<QComboBox*>(dlg->control(IDC_AVERAGE));
+    average->setCurrentIndex(4);
+    dlg->OnAverageSelChange();
+    QApplication::processEvents();
+    s.averageLength = 5;
+    EXPECT_EQ(w->settings().averageLength, 5);
+    expectSameRows(w->rows(), expectedRows(s));
+
+    // The settings, each recomputing at once.
+    w->thresholdBox()->setValue(65.0);
+    w->dropBox()->setValue(10.0);
+    w->minEventBox()->setValue(30.0);
+    w->baselineFromBox()->setValue(600.0);
+    w->baselineToBox()->setValue(1200.0);
+    s.thresholdPercent = 65.0;
+    s.dropPercent = 10.0;
+    s.minEventSeconds = 30.0;
+    s.baselineFromSeconds = 600.0;
+    s.baselineToSeconds = 1200.0;
+    expectSameRows(w->rows(), expectedRows(s));
+    EXPECT_NE(cell(w, QStringLiteral("閾値 65.0 % 下回った時間 (秒)"), 2), QStringLiteral("0.0"))
+        << "the synthetic rSO2 drifts through 65 %";
+
+    // A baseline interval without data: no drop level, shown as a dash.
+    w->baselineFromBox()->setValue(100000.0);
+    w->baselineToBox()->setValue(200000.0);
+    EXPECT_EQ(cell(w, QStringLiteral("ベースライン (%)"), 2), QStringLiteral("—"));
+    EXPECT_EQ(cell(w, QStringLiteral("低下 10.0 % 水準 (%)"), 1), QStringLiteral("—"));
+}
+
+TEST_F(StatisticsWindowTest, CopyGivesTheTableAsTabSeparatedText) {
+    StatisticsWindow* w = openStatistics();
+    ASSERT_NE(w, nullptr);
+    QApplication::clipboard()->clear();
+    w->copyButton()->click();
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_EQ(text, statisticsTsv(w->rows()));
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), w->table()->rowCount() + 1);
+    EXPECT_EQ(lines.at(0), QStringLiteral("項目\t表示範囲\t測定全体"));
+    for (const QString& line : lines) EXPECT_EQ(line.count(QLatin1Char('\t')), 2) << line.toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("区間\t")));
+}
+
+}  // namespace
