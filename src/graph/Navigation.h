@@ -52,6 +52,14 @@ void navigationKeyUp(const NavigationContext& c);
 // The drag height E = graphHeight - legendUnit - 41 (= plotHeight + 10).
 int dragHeight(const GraphGeometry& g);
 
+// Moves the window to start at sample s keeping its length, clamped so that
+// it stays inside the measurement: the one clamp of every horizontal pan.
+void panWindowTo(GraphView& v, int32_t s, int32_t durationHalfSeconds);
+
+// Where a press starts a drag: the plot's horizontal extent, from the plot's
+// top to 10 pixels above the graph area's bottom.
+bool insidePlot(const GraphGeometry& g, int x, int y);
+
 // The view update of every drawing, applying a drag in progress.
 class DragApplication : public ViewUpdateHook {
 public:
