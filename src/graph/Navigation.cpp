@@ -41,6 +41,14 @@ void panWindowTo(GraphView& v, int32_t s, int32_t durationHalfSeconds) {
     v.windowEnd = std::min(s + span, durationHalfSeconds);
 }
 
+void panWindowInSamples(GraphView& v, int32_t s, int32_t sampleCount, int samplesPerWidth) {
+    const int32_t span = v.windowEnd - v.windowStart;
+    s = std::max(s, 0);
+    if (s > sampleCount - span - 1) s = std::max(sampleCount - span - 1, 0);
+    v.windowEnd = span >= samplesPerWidth ? s + span : s + samplesPerWidth;
+    v.windowStart = s;
+}
+
 bool insidePlot(const GraphGeometry& g, int x, int y) {
     return x >= 10 && x < g.plotWidth + 10 && y >= g.plotTop && y < g.graphHeight - 10;
 }
@@ -197,13 +205,9 @@ ViewUpdate DragApplication::update(GraphView& view, const GraphGeometry& g, cons
         } else {
             const int32_t step = toSamples(dx, pps);
             if (kDominance * std::abs(step) >= std::abs(dy) && step != 0) {
-                const int32_t span = view.windowEnd - view.windowStart;
-                int32_t s = static_cast<int32_t>(static_cast<float>(d.anchorX - d.pointerX) / pps +
-                                                 static_cast<float>(view.windowStart));
-                s = std::max(s, 0);
-                if (s > n - span - 1) s = std::max(n - span - 1, 0);
-                view.windowEnd = span >= g.samplesPerWidth ? s + span : s + g.samplesPerWidth;
-                view.windowStart = s;
+                const auto s = static_cast<int32_t>(static_cast<float>(d.anchorX - d.pointerX) / pps +
+                                                    static_cast<float>(view.windowStart));
+                panWindowInSamples(view, s, n, g.samplesPerWidth);
                 d.anchorX = d.pointerX;
             }
         }

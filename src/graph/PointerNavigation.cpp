@@ -23,10 +23,11 @@ double scaleFor(int32_t span, const GraphGeometry& g) {
     return span > g.samplesPerWidth ? static_cast<double>(pps) * g.samplesPerWidth / span : pps;
 }
 
-// Gives the window `span` samples starting at s, through the drag's pan clamp.
+// Gives the window `span` samples starting at s, through the drawing's pan
+// clamp.
 void placeWindow(const NavigationContext& c, int32_t s, int32_t span) {
     c.view.windowEnd = c.view.windowStart + span;
-    panWindowTo(c.view, s, c.record.durationHalfSeconds);
+    panWindowInSamples(c.view, s, c.record.sampleCount, c.geometry.samplesPerWidth);
 }
 
 void zoomAround(const NavigationContext& c, int x, int notches) {
@@ -80,7 +81,7 @@ bool navigationWheel(const NavigationContext& c, WheelState& wheel, int x, int y
         const int32_t span = c.view.windowEnd - c.view.windowStart;
         const int64_t step = std::max(span / kWheelPanDivisor, 1);
         const int64_t s = std::clamp<int64_t>(c.view.windowStart - notches * step, INT32_MIN, INT32_MAX);
-        panWindowTo(c.view, static_cast<int32_t>(s), c.record.durationHalfSeconds);
+        panWindowInSamples(c.view, static_cast<int32_t>(s), c.record.sampleCount, c.geometry.samplesPerWidth);
     } else {
         zoomAround(c, x, notches);
     }

@@ -4,8 +4,9 @@
 // plot shows the whole measurement and a second one the natural window
 // again. A 24-hour measurement is 170,000 samples, which dragging alone
 // crosses in hundreds of drags. Everything goes through the view state and
-// the pan clamp of the drag, so the drawing treats the result like any
-// other window.
+// the pan clamp the drawing applies to a drag, so the drawing treats the result like any
+// other window. The samples bound the window, not the header's duration,
+// which wraps at 24 hours.
 
 #include <cstdint>
 #include <optional>

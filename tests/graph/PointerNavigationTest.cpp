@@ -92,7 +92,19 @@ TEST_F(PointerNavigationTest, WheelKeepsTheWindowInsideTheSamplesAtBothEnds) {
     view.windowEnd = 19500;
     wheel(10, -120);
     EXPECT_EQ(span(), 3750);
-    EXPECT_EQ(view.windowEnd, record.durationHalfSeconds - 1);
+    EXPECT_EQ(view.windowEnd, record.sampleCount - 1);
+}
+
+TEST_F(PointerNavigationTest, MeasurementsLongerThanADayReachEverySample) {
+    // The header's end time wraps: 24 h 14 min give a duration of 14 min.
+    record.durationHalfSeconds = 1696;
+    for (int k = 0; k < 40; ++k) wheel(600, -120);
+    EXPECT_EQ(view.windowEnd, record.sampleCount - 1);
+    navigationDoubleClick(ctx(), geometry.plotWidth + 9, midY());
+    EXPECT_EQ(view.windowEnd, record.sampleCount - 1);
+    EXPECT_EQ(span(), geometry.samplesPerWidth);
+    EXPECT_TRUE(wheel(600, 120, true));
+    EXPECT_EQ(view.windowEnd, record.sampleCount - 1 - geometry.samplesPerWidth / 10);
 }
 
 TEST_F(PointerNavigationTest, SmallAngleDeltasAddUpToANotch) {
@@ -153,7 +165,7 @@ TEST_F(PointerNavigationTest, DoubleClickShowsTheWholeMeasurementThenTheNaturalW
     navigationDoubleClick(ctx(), 600, midY());
     navigationDoubleClick(ctx(), geometry.plotWidth + 9, midY());
     EXPECT_EQ(span(), geometry.samplesPerWidth);
-    EXPECT_EQ(view.windowEnd, record.durationHalfSeconds - 1);
+    EXPECT_EQ(view.windowEnd, record.sampleCount - 1);
 }
 
 TEST_F(PointerNavigationTest, DoubleClickOnTheLegendOrOutsideThePlotChangesNothing) {
