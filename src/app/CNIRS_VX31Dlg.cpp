@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +19,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <cstring>
 
 #include "app/StartUp.h"
@@ -29,6 +35,8 @@
 #include "graph/GraphGeometry.h"
 #include "graph/GraphScale.h"
 #include "graph/Logos.h"
+#include "graph/PointerNavigation.h"
+#include "graph/PointerReadout.h"
 #include "library/ListCommands.h"
 #include "library/SdCardImport.h"
 #include "output/CsvExport.h"
@@ -105,6 +113,10 @@ CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, std::optional<ScreenMetri
     setMouseTracking(true);
     createControls();
     wireMessageMap();
+    setAcceptDrops(true);
+    restTimer_.setSingleShot(true);
+    restTimer_.setInterval(500);
+    connect(&restTimer_, &QTimer::timeout, this, &CNIRS_VX31Dlg::OnPointerRest);
     setDevicePlatform(std::make_unique<SysfsSerialDiscovery>(), std::make_unique<PosixSerialPort>());
 }
 
@@ -563,6 +575,8 @@ void CNIRS_VX31Dlg::OnMouseMove(int x, int y, Qt::KeyboardModifiers, bool) {
 }
 
 void CNIRS_VX31Dlg::mousePressEvent(QMouseEvent* e) {
+    restTimer_.stop();
+    QToolTip::hideText();
     if (e->button() == Qt::LeftButton) {
         const QPoint p = e->position().toPoint();
         OnLButtonDown(p.x(), p.y(), e->modifiers());
@@ -581,7 +595,88 @@ void CNIRS_VX31Dlg::mouseReleaseEvent(QMouseEvent* e) {
 void CNIRS_VX31Dlg::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     OnMouseMove(p.x(), p.y(), e->modifiers(), (e->buttons() & Qt::LeftButton) != 0);
+    // The read-out belongs to a resting pointer: a move hides it and waits
+    // for the pointer to rest again.
+    QToolTip::hideText();
+    restPoint_ = p;
+    if (e->buttons() == Qt::NoButton)
+        restTimer_.start();
+    else
+        restTimer_.stop();
     QDialog::mouseMoveEvent(e);
+}
+
+void CNIRS_VX31Dlg::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The base class hands the second press to mousePressEvent, so a legend
+    // entry double-clicked flips twice, as two clicks do.
+    QDialog::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton) {
+        const QPoint p = e->position().toPoint();
+        OnLButtonDblClk(p.x(), p.y());
+    }
+}
+
+void CNIRS_VX31Dlg::wheelEvent(QWheelEvent* e) {
+    const QPoint p = e->position().toPoint();
+    const QPoint angle = e->angleDelta();
+    // A horizontal wheel (or a tilted one) pans like Shift with the wheel.
+    const bool pan = (e->modifiers() & Qt::ShiftModifier) || (angle.y() == 0 && angle.x() != 0);
+    OnMouseWheel(p.x(), p.y(), angle.y() != 0 ? angle.y() : angle.x(), pan);
+    e->accept();
+}
+
+void CNIRS_VX31Dlg::OnMouseWheel(int x, int y, int angleDelta, bool pan) {
+    const QPoint p = toGraph(x, y);
+    if (navigationWheel(navigationContext(), state_.wheel, p.x(), p.y(), angleDelta, pan)) renderGraph();
+}
+
+void CNIRS_VX31Dlg::OnLButtonDblClk(int x, int y) {
+    const QPoint p = toGraph(x, y);
+    if (navigationDoubleClick(navigationContext(), p.x(), p.y())) renderGraph();
+}
+
+void CNIRS_VX31Dlg::OnPointerRest() {
+    if (QGuiApplication::mouseButtons() != Qt::NoButton || state_.drag.dragActive) return;
+    ViewSelection selection;
+    selection.zoomSelection = static_cast<QComboBox*>(control(IDC_ZOOM))->currentIndex();
+    selection.averageSelection =
+        std::clamp(static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex(), 0, kAverageLevels - 1);
+    const QPoint p = toGraph(restPoint_.x(), restPoint_.y());
+    const auto text = pointerReadout(state_.record, state_.view, state_.layout.graph, selection, p.x(), p.y());
+    if (text) QToolTip::showText(mapToGlobal(restPoint_), toQString(*text), this);
+}
+
+namespace {
+
+// Local files of a drop, in the order given; folders and remote URLs left out.
+std::vector<std::u16string> droppedFiles(const QMimeData* data) {
+    std::vector<std::u16string> paths;
+    if (!data) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QFileInfo info(url.toLocalFile());
+        if (info.isDir()) continue;
+        paths.push_back(fromQString(info.absoluteFilePath()));
+    }
+    return paths;
+}
+
+}  // namespace
+
+void CNIRS_VX31Dlg::dragEnterEvent(QDragEnterEvent* e) {
+    if (!droppedFiles(e->mimeData()).empty()) e->acceptProposedAction();
+}
+
+void CNIRS_VX31Dlg::dropEvent(QDropEvent* e) {
+    const auto paths = droppedFiles(e->mimeData());
+    if (paths.empty()) return;
+    e->acceptProposedAction();
+    OnDropFiles(paths);
+}
+
+void CNIRS_VX31Dlg::OnDropFiles(const std::vector<std::u16string>& paths) {
+    // One batch of the open dialog, without the dialog.
+    openFiles(paths);
 }
 
 bool CNIRS_VX31Dlg::isComboEdit(QObject* target) const {

@@ -104,6 +104,12 @@ public:
     void OnLButtonDown(int x, int y, Qt::KeyboardModifiers mods);
     void OnLButtonUp(int x, int y, Qt::KeyboardModifiers mods);
     void OnMouseMove(int x, int y, Qt::KeyboardModifiers mods, bool leftDown);
+    // Added navigation: wheel (Shift: pan), double-click, the value read-out
+    // of a resting pointer, files dropped on the window.
+    void OnMouseWheel(int x, int y, int angleDelta, bool pan);
+    void OnLButtonDblClk(int x, int y);
+    void OnPointerRest();
+    void OnDropFiles(const std::vector<std::u16string>& paths);
     // Sees every event of the application before dispatch; true consumes it.
     bool PreTranslateMessage(QObject* target, QEvent* event);
 
@@ -151,6 +157,10 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -173,6 +183,10 @@ private:
     std::map<int, QWidget*> controls_;
     std::unique_ptr<QtListBox> listBox_;
     QTimer timer1_;
+    // Half a second of the pointer resting still over the plot shows the
+    // values under it; `restPoint_` is where it rests (dialog coordinates).
+    QTimer restTimer_;
+    QPoint restPoint_;
     QLineEdit* zoomEditHandle_ = nullptr;
     QLineEdit* smoothingEditHandle_ = nullptr;
     bool startedUp_ = false;

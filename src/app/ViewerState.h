@@ -9,6 +9,7 @@
 #include "data/MeasurementRecord.h"
 #include "graph/GraphView.h"
 #include "graph/Navigation.h"
+#include "graph/PointerNavigation.h"
 #include "graph/ScreenMetrics.h"
 #include "graph/WindowLayout.h"
 #include "library/MeasurementList.h"
@@ -27,6 +28,8 @@ struct ViewerState {
     GraphView view;
     // The pointer drag in progress and the modifier-key modes.
     DragState drag;
+    // Wheel angle not yet amounting to a notch.
+    WheelState wheel;
     // Working directory from which every data path is built.
     std::u16string workingDirectory;
     // ".VMR": the extension looked for on removable drives.

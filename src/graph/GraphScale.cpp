@@ -78,22 +78,30 @@ std::u16string formatValue(const char* format, float value) {
 
 }  // namespace
 
+std::u16string formatPercentValue(float value, float zoomFactor) {
+    const float t = 20.0f / zoomFactor;
+    const char* format = t >= 1.0f ? "%2.1f" : t >= 0.1f ? "%2.2f" : t >= 0.01f ? "%2.3f" : "%2.4f";
+    return formatValue(format, value);
+}
+
+std::u16string formatIndexValue(float value, float zoomFactor) {
+    const float t = 0.1f / zoomFactor;
+    const char* format = t >= 0.01f ? "%2.3f" : t >= 0.001f ? "%2.4f" : t >= 0.0001f ? "%2.5f" : "%2.6f";
+    return formatValue(format, value);
+}
+
 std::u16string percentLabel(int k, float zoomFactor) {
     float value = 20.0f * static_cast<float>(k) / zoomFactor;
     if (std::fabs(value) < 0.00001f) value = 0.0f;
     if (value < 0.0f || value > 100.0f) return {};
-    const float t = 20.0f / zoomFactor;
-    const char* format = t >= 1.0f ? "%2.1f" : t >= 0.1f ? "%2.2f" : t >= 0.01f ? "%2.3f" : "%2.4f";
-    return formatValue(format, value);
+    return formatPercentValue(value, zoomFactor);
 }
 
 std::u16string indexLabel(int k, float zoomFactor) {
     float value = 0.2f * static_cast<float>(k) / zoomFactor;
     if (std::fabs(value) < 0.00001f) value = 0.0f;
     if (value < 0.0f || value > 1.0f) return {};
-    const float t = 0.1f / zoomFactor;
-    const char* format = t >= 0.01f ? "%2.3f" : t >= 0.001f ? "%2.4f" : t >= 0.0001f ? "%2.5f" : "%2.6f";
-    return formatValue(format, value);
+    return formatIndexValue(value, zoomFactor);
 }
 
 std::vector<ValueLine> valueLines(const GraphGeometry& g, const ZoomLevel& zoom, int baseline) {

@@ -89,6 +89,9 @@ bool labelRowVisible(int yk, int plotTop, int plotHeight);
 // (negative, above 100 % or above index 1).
 std::u16string percentLabel(int k, float zoomFactor);
 std::u16string indexLabel(int k, float zoomFactor);
+// A value in the number format of the labels of its scale at this zoom.
+std::u16string formatPercentValue(float value, float zoomFactor);
+std::u16string formatIndexValue(float value, float zoomFactor);
 
 // A value grid line with the labels it carries.
 struct ValueLine {

@@ -19,19 +19,7 @@ bool measurementPresent(const NavigationContext& c) { return c.record.durationHa
 // Pixels to samples, truncated toward zero.
 int32_t toSamples(int64_t pixels, float pps) { return static_cast<int32_t>(static_cast<float>(pixels) / pps); }
 
-void moveWindow(const NavigationContext& c, int32_t s) {
-    GraphView& v = c.view;
-    const int32_t span = v.windowEnd - v.windowStart;
-    const int32_t duration = c.record.durationHalfSeconds;
-    if (s < 0) {
-        s = 0;
-    } else {
-        s = std::min(s, duration - span - 1);
-        if (s < 0) s = 0;
-    }
-    v.windowStart = s;
-    v.windowEnd = std::min(s + span, duration);
-}
+void moveWindow(const NavigationContext& c, int32_t s) { panWindowTo(c.view, s, c.record.durationHalfSeconds); }
 
 int64_t verticalLimit(const NavigationContext& c) {
     return static_cast<int64_t>(c.zoom.steps) * dragHeight(c.geometry);
@@ -41,11 +29,34 @@ int64_t verticalLimit(const NavigationContext& c) {
 
 int dragHeight(const GraphGeometry& g) { return g.graphHeight - g.legendUnit - 41; }
 
+void panWindowTo(GraphView& v, int32_t s, int32_t durationHalfSeconds) {
+    const int32_t span = v.windowEnd - v.windowStart;
+    if (s < 0) {
+        s = 0;
+    } else {
+        s = std::min(s, durationHalfSeconds - span - 1);
+        if (s < 0) s = 0;
+    }
+    v.windowStart = s;
+    v.windowEnd = std::min(s + span, durationHalfSeconds);
+}
+
+void panWindowInSamples(GraphView& v, int32_t s, int32_t sampleCount, int samplesPerWidth) {
+    const int32_t span = v.windowEnd - v.windowStart;
+    s = std::max(s, 0);
+    if (s > sampleCount - span - 1) s = std::max(sampleCount - span - 1, 0);
+    v.windowEnd = span >= samplesPerWidth ? s + span : s + samplesPerWidth;
+    v.windowStart = s;
+}
+
+bool insidePlot(const GraphGeometry& g, int x, int y) {
+    return x >= 10 && x < g.plotWidth + 10 && y >= g.plotTop && y < g.graphHeight - 10;
+}
+
 bool navigationPress(const NavigationContext& c, int x, int y) {
     DragState& d = c.drag;
     const GraphGeometry& g = c.geometry;
-    if (!d.dragActive && measurementPresent(c) && x >= 10 && x < g.plotWidth + 10 && y >= g.plotTop &&
-        y < g.graphHeight - 10) {
+    if (!d.dragActive && measurementPresent(c) && insidePlot(g, x, y)) {
         d.anchorX = d.pointerX = d.lastMoveX = x;
         d.anchorY = d.pointerY = d.lastMoveY = y;
         d.dragActive = 1;
@@ -194,13 +205,9 @@ ViewUpdate DragApplication::update(GraphView& view, const GraphGeometry& g, cons
         } else {
             const int32_t step = toSamples(dx, pps);
             if (kDominance * std::abs(step) >= std::abs(dy) && step != 0) {
-                const int32_t span = view.windowEnd - view.windowStart;
-                int32_t s = static_cast<int32_t>(static_cast<float>(d.anchorX - d.pointerX) / pps +
-                                                 static_cast<float>(view.windowStart));
-                s = std::max(s, 0);
-                if (s > n - span - 1) s = std::max(n - span - 1, 0);
-                view.windowEnd = span >= g.samplesPerWidth ? s + span : s + g.samplesPerWidth;
-                view.windowStart = s;
+                const auto s = static_cast<int32_t>(static_cast<float>(d.anchorX - d.pointerX) / pps +
+                                                    static_cast<float>(view.windowStart));
+                panWindowInSamples(view, s, n, g.samplesPerWidth);
                 d.anchorX = d.pointerX;
             }
         }

@@ -52,6 +52,19 @@ void navigationKeyUp(const NavigationContext& c);
 // The drag height E = graphHeight - legendUnit - 41 (= plotHeight + 10).
 int dragHeight(const GraphGeometry& g);
 
+// Moves the window to start at sample s keeping its length, clamped by the
+// header's duration: the clamp of the pointer handlers.
+void panWindowTo(GraphView& v, int32_t s, int32_t durationHalfSeconds);
+// The same clamped by the samples themselves, as every drawing applies a
+// drag: the window ends before the last sample and is at least
+// samplesPerWidth long. The header's duration wraps at 24 hours, so only
+// this clamp reaches every sample of a longer measurement.
+void panWindowInSamples(GraphView& v, int32_t s, int32_t sampleCount, int samplesPerWidth);
+
+// Where a press starts a drag: the plot's horizontal extent, from the plot's
+// top to 10 pixels above the graph area's bottom.
+bool insidePlot(const GraphGeometry& g, int x, int y);
+
 // The view update of every drawing, applying a drag in progress.
 class DragApplication : public ViewUpdateHook {
 public:

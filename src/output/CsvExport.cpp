@@ -41,7 +41,8 @@ CsvExportOutcome exportCsv(SystemServices& services, const MeasurementList& list
     std::u16string target = csvTargetPath(*chosen);
     while (targetExists(services, target)) {
         services.messageBox(formatS(kCsvTargetExistsMessage, target), u"", MessageBoxType::Ok);
-        chosen = services.saveFileDialog(kCsvSaveFilter);
+        // Shown again from the name chosen before, so the user only edits it.
+        chosen = services.saveFileDialog(kCsvSaveFilter, *chosen);
         if (!chosen) return CsvExportOutcome::Cancelled;
         target = csvTargetPath(*chosen);
     }

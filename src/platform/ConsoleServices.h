@@ -11,7 +11,9 @@ public:
     MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
                                 MessageBoxType type) override;
     std::vector<std::u16string> openFileDialog(std::u16string_view, bool) override { return {}; }
-    std::optional<std::u16string> saveFileDialog(std::u16string_view) override { return std::nullopt; }
+    std::optional<std::u16string> saveFileDialog(std::u16string_view, std::u16string_view) override {
+        return std::nullopt;
+    }
     std::unique_ptr<PrintJob> printDialog() override { return nullptr; }
     Clock& clock() override { return clock_; }
     void setBusyCursor(bool) override {}

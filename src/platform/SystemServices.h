@@ -76,9 +76,13 @@ public:
                                         const std::optional<std::u16string>& caption = std::nullopt,
                                         MessageBoxType type = MessageBoxType::Ok) = 0;
     // Full paths in the dialog's order; empty when cancelled. `filter` uses
-    // the "name(patterns)|patterns||" form.
+    // the "name(patterns)|patterns||" form. Both dialogs start in the folder
+    // last used, or in the working directory.
     virtual std::vector<std::u16string> openFileDialog(std::u16string_view filter, bool multiSelect) = 0;
-    virtual std::optional<std::u16string> saveFileDialog(std::u16string_view filter) = 0;
+    // `startPath`: a full path (folder and name) to start from instead,
+    // such as the name chosen before when the dialog is shown again.
+    virtual std::optional<std::u16string> saveFileDialog(std::u16string_view filter,
+                                                         std::u16string_view startPath = {}) = 0;
     virtual std::unique_ptr<PrintJob> printDialog() = 0;
 
     virtual Clock& clock() = 0;

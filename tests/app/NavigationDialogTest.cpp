@@ -8,7 +8,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QToolTip>
+#include <QUrl>
+#include <QWheelEvent>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -125,6 +130,103 @@ TEST_F(NavigationDialogTest, MovingAverageSelectionSmoothsTheRecord) {
     for (int32_t i = 0; i < r.sampleCount && !differs; ++i)
         differs = r.smoothOxHb[static_cast<size_t>(i)] != r.rawOxHb[static_cast<size_t>(i)];
     EXPECT_TRUE(differs);
+}
+
+// Added inputs: the wheel, double-clicks, the resting pointer and drops.
+
+TEST_F(NavigationDialogTest, WheelZoomsAroundThePointerAndSmallDeltasAddUp) {
+    GraphView& v = dlg->state().view;
+    const GraphGeometry& g = dlg->state().layout.graph;
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const QPoint p = at(600, g.plotTop + 50);
+        QWheelEvent e(QPointF(p), dlg->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(dlg.get(), &e);
+    };
+    ASSERT_EQ(v.windowEnd - v.windowStart, 900);
+    for (int k = 0; k < 3; ++k) wheel(-40);  // one notch back from a fine wheel
+    EXPECT_EQ(v.windowEnd - v.windowStart, 1125);
+    wheel(-120, Qt::ShiftModifier);
+    EXPECT_EQ(v.windowEnd - v.windowStart, 1125);
+    EXPECT_GT(v.windowStart, 0);
+    for (int k = 0; k < 5; ++k) wheel(120);
+    EXPECT_EQ(v.windowEnd - v.windowStart, 900);
+}
+
+TEST_F(NavigationDialogTest, DoubleClickShowsTheWholeMeasurementAndTheLegendStillTogglesPerClick) {
+    GraphView& v = dlg->state().view;
+    const GraphGeometry& g = dlg->state().layout.graph;
+    // Qt delivers press, release, double-click, release.
+    const auto doubleClick = [&](QPoint p) {
+        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, p, Qt::NoButton);
+        mouse(QEvent::MouseButtonDblClick, p, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, p, Qt::NoButton);
+    };
+    const int32_t last = dlg->state().record.sampleCount - 1;
+    doubleClick(at(600, g.plotTop + 50));
+    EXPECT_EQ(v.windowStart, 0);
+    EXPECT_EQ(v.windowEnd, last);
+    doubleClick(at(600, g.plotTop + 50));
+    EXPECT_EQ(v.windowEnd - v.windowStart, 900);
+    EXPECT_GT(v.windowStart, 0);
+
+    // Each of the two presses flips the entry, as two clicks do; the window
+    // stays.
+    const int32_t start = v.windowStart;
+    const Box box = v.legendBox[0];
+    doubleClick(at(box.left + 2, box.top + 2));
+    EXPECT_EQ(v.showOxHb, 0);
+    EXPECT_EQ(v.windowStart, start);
+}
+
+TEST_F(NavigationDialogTest, RestingPointerShowsTheValuesAndAMoveHidesThem) {
+    const GraphGeometry& g = dlg->state().layout.graph;
+    mouse(QEvent::MouseMove, at(11, g.plotTop + 50), Qt::NoButton);
+    dlg->OnPointerRest();  // what the half-second timer calls
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("時刻 ")));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("\n経過 00:00:00\n")));
+    mouse(QEvent::MouseMove, at(20, g.plotTop + 50), Qt::NoButton);
+    for (int k = 0; k < 300 && QToolTip::isVisible(); ++k) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(QToolTip::isVisible());
+    // Above the plot there is nothing to read.
+    mouse(QEvent::MouseMove, at(600, 5), Qt::NoButton);
+    dlg->OnPointerRest();
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(NavigationDialogTest, DroppedFilesAreListedAsOneBatchAndFoldersIgnored) {
+    const auto bytes = synthesizeBinaryMeasurement(SynthOptions{});
+    for (const char* name : {"b.VMR", "A.VMR"})
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    fs::create_directories(dir / "F.VMR");
+    const auto drop = [&](std::initializer_list<const char*> names) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const char* n : names) urls.push_back(QUrl::fromLocalFile(QString::fromStdString((dir / n).string())));
+        data.setUrls(urls);
+        // Qt hands a drop to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(at(600, 100), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(dlg.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent e(QPointF(at(600, 100)), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(dlg.get(), &e);
+    };
+    drop({"b.VMR", "F.VMR", "A.VMR"});
+    const MeasurementList& list = dlg->state().list;
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(baseName(list.EntryAt(1).path), u"A.VMR");
+    EXPECT_EQ(baseName(list.EntryAt(2).path), u"b.VMR");
+    EXPECT_TRUE(services.messages.empty());
+    drop({"A.VMR"});
+    EXPECT_EQ(list.Count(), 3);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, u"A.VMRは追加済みです。");
 }
 
 }  // namespace

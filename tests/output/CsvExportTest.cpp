@@ -131,6 +131,9 @@ TEST_F(CsvExportTest, ExistingTargetIsReportedAndTheDialogShownAgain) {
     EXPECT_EQ(services.messages[0].text, at("taken.csv") + u" は存在します。ファイル名を変更して下さい。");
     EXPECT_EQ(services.messages[0].caption, std::u16string());
     EXPECT_EQ(services.saveFilters.size(), 2u);
+    // The first dialog starts in the folder last used, the second from the
+    // name chosen before.
+    EXPECT_EQ(services.saveStartPaths, (std::vector<std::u16string>{u"", at("taken")}));
 
     services.saveAnswers = {at("taken.csv"), at("fresh")};
     EXPECT_EQ(run(), CsvExportOutcome::Written);

@@ -87,19 +87,31 @@ std::vector<std::u16string> QtServices::openFileDialog(std::u16string_view filte
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dlg.setNameFilters(qtFiltersFrom(filter));
+    dlg.setDirectory(lastFolder_.startFolder());
     std::vector<std::u16string> out;
     if (dlg.exec() != QDialog::Accepted) return out;
     for (const QString& f : dlg.selectedFiles()) out.push_back(u16(QFileInfo(f).absoluteFilePath()));
+    if (!out.empty()) lastFolder_.remember(qs(out.front()));
     return out;
 }
 
-std::optional<std::u16string> QtServices::saveFileDialog(std::u16string_view filter) {
+std::optional<std::u16string> QtServices::saveFileDialog(std::u16string_view filter, std::u16string_view startPath) {
     QFileDialog dlg(parent_);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilters(qtFiltersFrom(filter));
+    if (startPath.empty()) {
+        dlg.setDirectory(lastFolder_.startFolder());
+    } else {
+        // Folder and name of the path given, the name ready to be edited.
+        const QFileInfo start(qs(startPath));
+        dlg.setDirectory(start.absolutePath());
+        dlg.selectFile(start.fileName());
+    }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return u16(QFileInfo(dlg.selectedFiles().first()).absoluteFilePath());
+    const QString chosen = QFileInfo(dlg.selectedFiles().first()).absoluteFilePath();
+    lastFolder_.remember(chosen);
+    return u16(chosen);
 }
 
 void configurePrintDialog(QPrintDialog& dlg) {

@@ -8,18 +8,22 @@
 class QPrintDialog;
 
 #include "platform/PosixFileSystem.h"
+#include "platform/qt/LastFolder.h"
 
 namespace vx31 {
 
 class QtServices : public SystemServices, public PosixFileSystem {
 public:
-    explicit QtServices(QWidget* parent = nullptr) : parent_(parent) {}
+    // `settingsFile`: where the dialogs' last folder is kept (empty: the
+    // user's settings of the viewer).
+    explicit QtServices(QWidget* parent = nullptr, QString settingsFile = {})
+        : parent_(parent), lastFolder_(std::move(settingsFile)) {}
     void setParent(QWidget* parent) { parent_ = parent; }
 
     MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
                                 MessageBoxType type) override;
     std::vector<std::u16string> openFileDialog(std::u16string_view filter, bool multiSelect) override;
-    std::optional<std::u16string> saveFileDialog(std::u16string_view filter) override;
+    std::optional<std::u16string> saveFileDialog(std::u16string_view filter, std::u16string_view startPath) override;
     std::unique_ptr<PrintJob> printDialog() override;
     Clock& clock() override { return clock_; }
     void setBusyCursor(bool busy) override;
@@ -31,6 +35,7 @@ public:
 
 private:
     QPointer<QWidget> parent_;
+    LastFolder lastFolder_;
     SystemClock clock_;
 };
 

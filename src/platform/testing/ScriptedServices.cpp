@@ -21,8 +21,10 @@ std::vector<std::u16string> ScriptedServices::openFileDialog(std::u16string_view
     return a;
 }
 
-std::optional<std::u16string> ScriptedServices::saveFileDialog(std::u16string_view filter) {
+std::optional<std::u16string> ScriptedServices::saveFileDialog(std::u16string_view filter,
+                                                               std::u16string_view startPath) {
     saveFilters.emplace_back(filter);
+    saveStartPaths.emplace_back(startPath);
     if (saveAnswers.empty()) return std::nullopt;
     auto a = saveAnswers.front();
     saveAnswers.pop_front();

@@ -21,7 +21,7 @@ public:
     MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
                                 MessageBoxType type) override;
     std::vector<std::u16string> openFileDialog(std::u16string_view filter, bool multiSelect) override;
-    std::optional<std::u16string> saveFileDialog(std::u16string_view filter) override;
+    std::optional<std::u16string> saveFileDialog(std::u16string_view filter, std::u16string_view startPath) override;
     std::unique_ptr<PrintJob> printDialog() override;
     Clock& clock() override { return clock_; }
     void setBusyCursor(bool busy) override;
@@ -35,6 +35,7 @@ public:
     std::vector<RecordedMessage> messages;
     std::vector<std::u16string> openFilters;
     std::vector<std::u16string> saveFilters;
+    std::vector<std::u16string> saveStartPaths;  // empty: the folder last used
     int busyDepth = 0;     // current nesting of busy cursors
     int busyCount = 0;     // how often a busy cursor was shown
     int pumpCount = 0;     // calls of processPendingEvents

@@ -1,0 +1,67 @@
+#include "graph/PointerReadout.h"
+
+#include "graph/DrawingResources.h"
+#include "graph/GraphScale.h"
+#include "graph/PointerNavigation.h"
+
+namespace vx31 {
+
+namespace {
+
+// The names the legend shows.
+std::u16string_view channelName(Channel c) {
+    switch (c) {
+        case Channel::OxHb:
+            return u"OXHb";
+        case Channel::DxHb:
+            return u"DXHb";
+        case Channel::ToHb:
+            return u"TOHb";
+        case Channel::Rso2:
+            break;
+    }
+    return u"rSO2";
+}
+
+}  // namespace
+
+std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
+                                             const ViewSelection& selection, int x, int y) {
+    if (r.durationHalfSeconds <= 0 || y < g.plotTop || y >= g.plotTop + g.plotHeight) return std::nullopt;
+    const auto at = sampleUnderPointer(v, g, r, x);
+    if (!at) return std::nullopt;
+    const int32_t i = *at;
+
+    std::u16string text = u"時刻 ";
+    text += formatClock(static_cast<uint32_t>(timeOfDaySeconds(r, i)));
+    text += u"\n経過 ";
+    text += formatClock(static_cast<uint32_t>(r.elapsedHalfSeconds(i) / 2));
+    if (!r.hasData(i)) {
+        text += u"\n";
+        text += kNoDataText;
+        return text;
+    }
+    const int averageLength = selection.averageLength();
+    const float zoomFactor = selection.zoom().factor;
+    for (Channel c : kLegendOrder) {
+        if (!channelShown(v, c)) continue;
+        text += u"\n";
+        text += channelName(c);
+        text += u" ";
+        // The first sample of the window follows the drawing's own test.
+        if (!channelHasData(r, c, averageLength, i, i == v.windowStart)) {
+            text += kNoDataText;
+            continue;
+        }
+        const float value = channelValues(r, c, averageLength)[static_cast<size_t>(i)];
+        if (c == Channel::Rso2) {
+            text += formatPercentValue(value, zoomFactor);
+            text += u"%";
+        } else {
+            text += formatIndexValue(value, zoomFactor);
+        }
+    }
+    return text;
+}
+
+}  // namespace vx31

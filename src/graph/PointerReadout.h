@@ -1,0 +1,27 @@
+#pragma once
+// The values under a resting pointer, as text for a tooltip: the sample's
+// time of day and elapsed time and each shown channel's value as the graph
+// draws it. The picture itself stays untouched; the window shows the text
+// beside the pointer.
+
+#include <optional>
+#include <string>
+
+#include "data/MeasurementRecord.h"
+#include "graph/GraphGeometry.h"
+#include "graph/GraphView.h"
+
+namespace vx31 {
+
+inline constexpr std::u16string_view kNoDataText = u"データなし";
+
+// Text for the pointer at (x, y) in graph coordinates, or nullopt when it is
+// not over a drawn sample of the plot. Lines: "時刻 hh:mm:ss" (hours not
+// wrapped, as on the axis), "経過 hh:mm:ss", then one line per shown channel
+// in legend order with the value (smoothed when the moving average is above
+// 1) in the number format of its axis labels; "データなし" for a break sample
+// or a value the graph leaves out.
+std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
+                                             const ViewSelection& selection, int x, int y);
+
+}  // namespace vx31
