@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "interchange/EdfFlush.h"
 #include "interchange/EdfScratchFile.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
@@ -86,6 +87,7 @@ std::optional<std::vector<uint8_t>> encodeEdfPart(const MeasurementRecord& recor
     if (!start || part.digital[0].empty() || part.digital[0].size() % 2 != 0) return std::nullopt;
     EdfScratchFile scratch;
     if (!scratch.valid()) return std::nullopt;
+    const QuietEdfFlushes quiet;
     const int h = edfopen_file_writeonly(scratch.path().c_str(), EDFLIB_FILETYPE_EDFPLUS, 4);
     if (h < 0) return std::nullopt;
     EdfHandle handle{h};

@@ -145,8 +145,10 @@ double edfQuantisationStep(const EdfSignalRange& range) {
 
 int16_t edfDigitalValue(const EdfSignalRange& range, double value) {
     const double clipped = std::clamp(value, range.physicalMin, range.physicalMax);
-    const double d = std::round((clipped - range.physicalMin) / edfQuantisationStep(range)) + kEdfDigitalMin;
-    return static_cast<int16_t>(std::clamp(d, double{kEdfDigitalMin + 1}, double{kEdfDigitalMax}));
+    // Steps above the minimum, rounded half up (non-negative, so truncating
+    // after adding a half is rounding, and much cheaper than std::round).
+    const int steps = static_cast<int>((clipped - range.physicalMin) / edfQuantisationStep(range) + 0.5);
+    return static_cast<int16_t>(std::clamp(steps + kEdfDigitalMin, kEdfDigitalMin + 1, kEdfDigitalMax));
 }
 
 std::vector<EdfPart> planEdfParts(const MeasurementRecord& record, bool smoothed) {
