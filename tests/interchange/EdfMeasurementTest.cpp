@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "interchange/EdfFlush.h"
 #include "interchange/EdfMeasurement.h"
 #include "interchange/EdfReadBack.h"
 #include "interchange/EdfScratchFile.h"
@@ -321,6 +322,26 @@ TEST(EdfScratchFile, BothKindsHoldWhatWasWrittenAndLeaveNothing) {
         }
         if (!memory) EXPECT_FALSE(fs::exists(fs::path(path).parent_path()));
     }
+}
+
+TEST(QuietEdfFlushes, SkipsFlushesOnlyWhileEncodingOnThisThread) {
+    // Everything else in the program that flushes a stream must still reach
+    // the file; the skipping is meant for EDFlib's private file alone.
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    const auto onDisk = [f] { return fs::file_size(fs::path("/proc/self/fd") / std::to_string(fileno(f))); };
+    std::fputs("one", f);
+    ASSERT_EQ(std::fflush(f), 0);
+    EXPECT_EQ(onDisk(), 3u);
+    {
+        const QuietEdfFlushes quiet;
+        std::fputs("two", f);
+        std::fflush(f);
+        EXPECT_EQ(onDisk(), 3u);
+    }
+    std::fflush(f);
+    EXPECT_EQ(onDisk(), 6u);
+    std::fclose(f);
 }
 
 }  // namespace
