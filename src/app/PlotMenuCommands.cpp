@@ -9,6 +9,7 @@
 #include "app/PlotContextMenu.h"
 #include "app/StatisticsWindow.h"
 #include "graph/DrawingResources.h"
+#include "output/EdfExport.h"
 #include "platform/qt/QtSurface.h"
 
 namespace vx31 {
@@ -23,6 +24,7 @@ QFont controlFontOf(const LayoutUnits& u) { return makeCellHeightFont(kGothicFac
 std::vector<PlotMenuEntry> CNIRS_VX31Dlg::plotMenuEntries() {
     return {
         {QStringLiteral("統計…"), [this] { OnStatistics(); }},
+        {toQString(kEdfSaveMenuText), [this] { OnSaveEdf(); }},
     };
 }
 
@@ -44,6 +46,11 @@ QMenu* CNIRS_VX31Dlg::OnContextMenu(int x, int y, const QPoint& globalPos) {
         p.y() >= g.plotBottom())
         return nullptr;
     return popUpPlotContextMenu(this, globalPos, controlFontOf(state_.layout.units), plotMenuEntries());
+}
+
+void CNIRS_VX31Dlg::OnSaveEdf() {
+    const int averageLength = static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1;
+    exportEdf(services_, state_.list, state_.record, averageLength);
 }
 
 StatisticsWindow* CNIRS_VX31Dlg::statisticsWindow() const { return statisticsWindow_; }
