@@ -21,8 +21,7 @@ namespace vx31 {
 // screen maps onto itself (f 1, no offset).
 struct MediumMapping {
     double f = 1.0;
-    int offsetX = 0;
-    int offsetY = 0;
+    int offsetX = 0, offsetY = 0;
     // Where a sample's column lies: at the screen's x(i) (the screen), or
     // at the medium's own step from the plot's left edge, trunc(k·xScale·f +
     // plotLeft) (the page), rather than at the mapped screen x.

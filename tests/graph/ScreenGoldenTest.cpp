@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-
 #include "graph/GoldenSupport.h"
 #include "graph/GraphRenderer.h"
+#include "graph/GuiSupport.h"
 #include "graph/Navigation.h"
 #include "platform/qt/QtSurface.h"
 
@@ -19,13 +18,7 @@ namespace {
 using test::GoldenDrag;
 using test::GoldenFile;
 
-void ensureGui() {
-    if (QGuiApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_graph";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);  // lives for the whole test program
-}
+using test::ensureGui;
 
 struct Golden {
     test::GoldenView view;
