@@ -231,7 +231,7 @@ TEST_F(SdCardImportTest, ANameTakenByAnotherMeasurementIsNeverOverwritten) {
 
 TEST_F(SdCardImportTest, AFailedCopyIsIgnoredAndTheFileStillListed) {
     put("E", "A.VMR", card(0x07, 0x00));
-    services.copyOverride = [](std::u16string_view, std::u16string_view) { return false; };
+    services.failWrites = true;
     runEF();
     EXPECT_EQ(list.Count(), 1);
     EXPECT_TRUE(namesIn(deviceFolder()).empty());

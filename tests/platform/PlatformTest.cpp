@@ -87,8 +87,7 @@ TEST_F(FileSystemTest, FindCreateCopyAndWriteNew) {
     EXPECT_TRUE(exact[0].isDirectory);
     EXPECT_TRUE(pfs.findFiles(joinPath(root, u"missing")).empty());
 
-    EXPECT_TRUE(pfs.copyFile(joinPath(root, u"A.VMR"), joinPath(root, u"B.VMR"), true));
-    EXPECT_FALSE(pfs.copyFile(joinPath(root, u"A.VMR"), joinPath(root, u"B.VMR"), true));
+    EXPECT_TRUE(pfs.writeNewFile(joinPath(root, u"B.VMR"), *pfs.readFile(joinPath(root, u"A.VMR"), 100)));
     EXPECT_EQ(pfs.readFile(joinPath(root, u"B.VMR"), 100)->size(), 3u);
     EXPECT_FALSE(pfs.readFile(joinPath(root, u"B.VMR"), 2).has_value());  // over the limit
     EXPECT_FALSE(pfs.readFile(joinPath(root, u"sub"), 100).has_value());  // a directory
