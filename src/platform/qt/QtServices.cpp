@@ -9,13 +9,13 @@
 #include <QPrinter>
 #include <QThread>
 
+#include "platform/qt/QtPaths.h"
 #include "platform/qt/QtPrintJob.h"
 
 namespace vx31 {
 
 namespace {
 QString qs(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
-std::u16string u16(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), s.size()); }
 }  // namespace
 
 QString QtServices::applicationName() {
@@ -81,7 +81,7 @@ std::vector<std::u16string> QtServices::openFileDialog(std::u16string_view filte
     dlg.setNameFilters(qtFiltersFrom(filter));
     std::vector<std::u16string> out;
     if (dlg.exec() != QDialog::Accepted) return out;
-    for (const QString& f : dlg.selectedFiles()) out.push_back(u16(QFileInfo(f).absoluteFilePath()));
+    for (const QString& f : dlg.selectedFiles()) out.push_back(pathFromQt(QFileInfo(f).absoluteFilePath()));
     return out;
 }
 
@@ -91,7 +91,7 @@ std::optional<std::u16string> QtServices::saveFileDialog(std::u16string_view fil
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilters(qtFiltersFrom(filter));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return u16(QFileInfo(dlg.selectedFiles().first()).absoluteFilePath());
+    return pathFromQt(QFileInfo(dlg.selectedFiles().first()).absoluteFilePath());
 }
 
 std::unique_ptr<PrintJob> QtServices::printDialog() {
