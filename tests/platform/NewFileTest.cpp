@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,6 +98,7 @@ const Medium kMedia[] = {
     {"old kernel: neither, exclusive create", EPERM, EINVAL},
     {"other device, no renameat2", EXDEV, ENOSYS},
 };
+void PrintTo(const Medium& m, std::ostream* os) { *os << m.name; }
 
 class NewFileTest : public ::testing::TestWithParam<Medium> {
 protected:
@@ -227,14 +229,15 @@ TEST_P(NewFileTest, AFailedWriteReportsTheCauseAndLeavesNothing) {
     }
 }
 
-// The medium fills only when the target itself is written (the last resort
-// writes the bytes a second time): the half-written target is removed.
+// Where the target itself is written (the last resort writes the bytes a
+// second time), a medium that fills during that write leaves no half-written
+// target; elsewhere the same room is enough.
 TEST_P(NewFileTest, AFullMediumDuringTheInPlaceWriteRemovesTheTarget) {
-    if (GetParam().renameError == 0) GTEST_SKIP() << "the target is never written in place here";
+    const bool inPlace = GetParam().renameError != 0;
     play.roomLeft = bytes.size() + bytes.size() / 2;
     const auto r = write("out.csv");
-    EXPECT_EQ(r.error, ENOSPC);
-    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(r.error, inPlace ? ENOSPC : 0);
+    EXPECT_EQ(names(), inPlace ? std::vector<std::string>{} : std::vector<std::string>{"out.csv"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, NewFileTest, ::testing::ValuesIn(kMedia), [](const auto& info) {
