@@ -2,6 +2,8 @@
 // printed page, drawn by the same page code as a PDF in memory. The file
 // name line shows FILE's full path, as for a file opened in the viewer.
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +76,8 @@ int runPrint(const std::vector<std::string>& args) {
     const std::u16string outPath = pathFromNative(out);
     ConsoleServices services;
     // Refused before any work; the writer refuses it again at the end.
-    if (!services.findFiles(outPath).empty() || std::filesystem::is_symlink(out)) {
+    struct stat st {};
+    if (::lstat(out.c_str(), &st) == 0) {
         reportFileError(outPath, "exists already; not replaced");
         return kExitFile;
     }
