@@ -1,11 +1,14 @@
 #include "output/Printing.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "graph/DrawingResources.h"
 #include "graph/GraphPlan.h"
 #include "graph/GraphScale.h"
 #include "library/MeasurementList.h"
+#include "output/CsvExport.h"
+#include "output/SaveTarget.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
 
@@ -118,7 +121,18 @@ bool printMeasurement(SystemServices& services, const PrintContext& ctx) {
     auto job = services.printDialog();
     if (!job) return false;
     printPage(*job, ctx);
-    return true;
+    const std::u16string file = job->outputFile();
+    if (file.empty()) return true;
+    // A PDF printer saves a file: a file that was not made is told as the
+    // exports tell it. Qt's dialog may have asked whether to overwrite an
+    // existing file; it is kept all the same, and the message says why.
+    const FileWriteResult written = job->outputResult();
+    if (written.ok()) return true;
+    if (written.error == EEXIST)
+        services.messageBox(formatS(kSaveTargetExistsMessage, file), u"", MessageBoxType::Ok);
+    else
+        services.messageBox(kCannotSaveFileMessage, u"", MessageBoxType::Ok);
+    return false;
 }
 
 }  // namespace vx31

@@ -40,6 +40,13 @@ public:
     virtual bool endPage() = 0;
     virtual bool endDocument() = 0;
     virtual void abortDocument() = 0;
+
+    // A job whose printer makes a file (Qt's PDF printer) instead of paper:
+    // the file's path; empty for a paper printer.
+    virtual std::u16string outputFile() const { return {}; }
+    // How making that file ended, once endDocument() has run. A paper
+    // printer's answers are not examined, so it reports nothing.
+    virtual FileWriteResult outputResult() const { return {}; }
 };
 
 // File system access. Implemented on POSIX; shared by the real services and

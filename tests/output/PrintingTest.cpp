@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "data/MeasurementRecord.h"
 #include "graph/DrawingResources.h"
@@ -140,6 +141,54 @@ TEST_F(PrintingTest, CommandNeedsAMeasurementAndAnAcceptedDialog) {
     EXPECT_TRUE(printMeasurement(services, context()));
     EXPECT_EQ(calls, (std::vector<std::string>{"startDocument()", "startPage", "endPage", "endDocument"}));
     EXPECT_TRUE(services.messages.empty());
+}
+
+// A paper printer's answers stay unexamined and silent; a printer that makes
+// a file (the PDF printer) is heard when the file was not made, in the
+// exports' words and with their empty caption.
+TEST_F(PrintingTest, OnlyAFileThatWasNotMadeIsTold) {
+    struct Outcome : RecordingPrintJob {
+        using RecordingPrintJob::RecordingPrintJob;
+        bool endDocument() override { return ended; }
+        std::u16string outputFile() const override { return file; }
+        FileWriteResult outputResult() const override { return result; }
+        bool ended = true;
+        std::u16string file;
+        FileWriteResult result;
+    };
+    struct Case {
+        const char* name;
+        std::u16string file;
+        FileWriteResult result;
+        bool ended;
+        bool printed;
+        std::u16string message;
+    };
+    const Case cases[] = {
+        {"failing paper printer", u"", {}, false, true, u""},
+        {"file made", u"/tmp/x.pdf", {}, true, true, u""},
+        {"file exists", u"/tmp/x.pdf", {EEXIST, "File exists"}, false, false,
+         u"/tmp/x.pdf は存在します。ファイル名を変更して下さい。"},
+        {"disk full", u"/tmp/x.pdf", {ENOSPC, "No space left on device"}, false, false, u"ファイルを保存できません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServices services;
+        std::vector<std::string> calls;
+        services.printAnswer = [&]() -> std::unique_ptr<PrintJob> {
+            auto job = std::make_unique<Outcome>(calls);
+            job->ended = c.ended, job->file = c.file, job->result = c.result;
+            return job;
+        };
+        EXPECT_EQ(printMeasurement(services, context()), c.printed);
+        if (c.message.empty()) {
+            EXPECT_TRUE(services.messages.empty());
+        } else {
+            ASSERT_EQ(services.messages.size(), 1u);
+            EXPECT_EQ(services.messages[0].text, c.message);
+            EXPECT_EQ(services.messages[0].caption, std::u16string());
+        }
+    }
 }
 
 TEST_F(PrintingTest, HeaderWithLegendOfShownChannelsClosingUp) {

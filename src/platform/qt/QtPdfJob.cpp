@@ -6,12 +6,16 @@
 
 namespace vx31 {
 
-QtPdfJob::QtPdfJob(int dpi) : buffer_(std::make_unique<QBuffer>()) {
+QtPdfJob::QtPdfJob(int dpi)
+    : QtPdfJob(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0),
+                           QPageLayout::Millimeter),
+               dpi) {}
+
+QtPdfJob::QtPdfJob(const QPageLayout& layout, int dpi) : buffer_(std::make_unique<QBuffer>()) {
     buffer_->open(QIODevice::WriteOnly);
     writer_ = std::make_unique<QPdfWriter>(buffer_.get());
     writer_->setResolution(dpi);
-    writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0),
-                                       QPageLayout::Millimeter));
+    writer_->setPageLayout(layout);
 }
 
 QtPdfJob::~QtPdfJob() {

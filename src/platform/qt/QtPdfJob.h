@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <memory>
 
@@ -19,6 +20,9 @@ public:
     // One landscape A4 page at `dpi`, the page starting at the paper's corner
     // (a PDF has no unprintable border).
     explicit QtPdfJob(int dpi);
+    // A page of `layout` at `dpi`: the page a printer set up that way would
+    // print, painted from the corner of its printable area as a printer is.
+    QtPdfJob(const QPageLayout& layout, int dpi);
     ~QtPdfJob() override;
 
     DrawingSurface& surface() override;
@@ -30,6 +34,8 @@ public:
 
     // The PDF after endDocument(); empty before, or when the job was aborted.
     const QByteArray& bytes() const { return bytes_; }
+
+    QPdfWriter& writer() { return *writer_; }
 
 private:
     QByteArray bytes_;

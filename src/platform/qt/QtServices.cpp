@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "platform/qt/QtPaths.h"
+#include "platform/qt/QtPdfFileJob.h"
 #include "platform/qt/QtPrintJob.h"
 
 namespace vx31 {
@@ -129,9 +130,16 @@ std::unique_ptr<PrintJob> QtServices::printDialog() {
     QPrintDialog dlg(printer.get(), parent_);
     configurePrintDialog(dlg);
     if (dlg.exec() != QDialog::Accepted) return nullptr;
+    return printJobFor(std::move(printer), *this);
+}
+
+std::unique_ptr<PrintJob> printJobFor(std::unique_ptr<QPrinter> printer, FileSystem& files) {
     auto job = std::make_unique<QtPrintJob>(std::move(printer));
     job->useLandscapeA4();
-    return job;
+    if (!printsToFile(job->printer())) return job;
+    // The printer only lends its page set-up; nothing is ever painted on it,
+    // so it never opens the file itself.
+    return std::make_unique<QtPdfFileJob>(job->printer(), files);
 }
 
 void QtServices::setBusyCursor(bool busy) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QPrintDialog;
+class QPrinter;
 
 #include "platform/PosixFileSystem.h"
 #include "platform/qt/LastFolder.h"
@@ -50,5 +51,10 @@ QString boxTitle(const std::optional<std::u16string>& caption);
 
 // The print dialog's options: one page, printers and Qt's PDF printer.
 void configurePrintDialog(QPrintDialog& dlg);
+
+// The job for the printer the dialog set up, on landscape A4: the printer
+// itself for paper; for the PDF printer a job that draws into memory and
+// creates the file through `files` (see QtPdfFileJob.h).
+std::unique_ptr<PrintJob> printJobFor(std::unique_ptr<QPrinter> printer, FileSystem& files);
 
 }  // namespace vx31
