@@ -3,6 +3,8 @@
 // the continuation files of a restart that goes back in time.
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <stdlib.h>
 
 #include <cmath>
@@ -273,8 +275,9 @@ TEST_F(EdfMeasurementTest, NothingIsReplacedOrLeftBehind) {
     // The second file fails while being written: the first is taken back.
     struct FailingSecond : PosixFileSystem {
         int writes = 0;
-        bool writeNewFile(std::u16string_view p, const std::vector<uint8_t>& bytes) override {
-            return ++writes < 2 && PosixFileSystem::writeNewFile(p, bytes);
+        FileWriteResult writeNewFileDetailed(std::u16string_view p, const std::vector<uint8_t>& bytes) override {
+            if (++writes >= 2) return {ENOSPC, "No space left on device"};
+            return PosixFileSystem::writeNewFileDetailed(p, bytes);
         }
     } failing;
     result = writeMeasurementEdf(record, failing, path("half.edf"), {});
