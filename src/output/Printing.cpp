@@ -117,19 +117,24 @@ void printPage(PrintJob& job, const PrintContext& ctx) {
 
 bool printMeasurement(SystemServices& services, const PrintContext& ctx) {
     if (ctx.record.sampleCount < 1) return false;
+    // A printer that makes a file (the PDF printer) saves it as the exports
+    // do: an existing name is refused with their message while the dialog
+    // stays open for another one.
+    const auto tellExisting = [&services](std::u16string_view path) {
+        services.messageBox(formatS(kSaveTargetExistsMessage, path), u"", MessageBoxType::Ok);
+    };
     // The job comes set up for landscape A4 (the platform's page layout).
-    auto job = services.printDialog();
+    auto job = services.printDialogToNewFile(tellExisting);
     if (!job) return false;
     printPage(*job, ctx);
     const std::u16string file = job->outputFile();
     if (file.empty()) return true;
-    // A PDF printer saves a file: a file that was not made is told as the
-    // exports tell it. Qt's dialog may have asked whether to overwrite an
-    // existing file; it is kept all the same, and the message says why.
+    // The file is made only now; one that appeared in the meantime is kept
+    // all the same, and a failure is told as the exports tell it.
     const FileWriteResult written = job->outputResult();
     if (written.ok()) return true;
     if (written.error == EEXIST)
-        services.messageBox(formatS(kSaveTargetExistsMessage, file), u"", MessageBoxType::Ok);
+        tellExisting(file);
     else
         services.messageBox(kCannotSaveFileMessage, u"", MessageBoxType::Ok);
     return false;

@@ -92,10 +92,11 @@ void printPage(PrintJob& job, const PrintContext& ctx);
 // The print command: nothing without a measurement; otherwise the print
 // dialog, then the page. Returns whether a page was sent to the printer.
 // Printer failures are not reported. A printer that makes a file (the PDF
-// printer) saves it as the exports do: an existing file is never replaced,
-// and a file that was not made is told in a box with an empty caption
-// ("%s は存在します。ファイル名を変更して下さい。" or "ファイルを保存できません。");
-// the result is then false.
+// printer) saves it as the exports do: the dialog refuses an existing name
+// ("%s は存在します。ファイル名を変更して下さい。", empty caption) and stays
+// open, an existing file is never replaced, and a file that was not made is
+// told ("ファイルを保存できません。", or the first message when the name was
+// taken in the meantime); the result is then false.
 bool printMeasurement(SystemServices& services, const PrintContext& ctx);
 
 }  // namespace vx31

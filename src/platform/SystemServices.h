@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +99,16 @@ public:
     virtual std::optional<std::u16string> saveFileDialog(std::u16string_view filter,
                                                          std::u16string_view startPath = {}) = 0;
     virtual std::unique_ptr<PrintJob> printDialog() = 0;
+    // The print dialog for a command that never replaces a file: when the
+    // user picks a printer that makes a file (the PDF printer) and names an
+    // entry that exists already (a file or a link), the dialog hands the
+    // path to `existing`, which tells the user, and stays open for another
+    // name. The default dialog has no such printer.
+    using ExistingFileNotice = std::function<void(std::u16string_view path)>;
+    virtual std::unique_ptr<PrintJob> printDialogToNewFile(const ExistingFileNotice& existing) {
+        (void)existing;
+        return printDialog();
+    }
 
     virtual Clock& clock() = 0;
     virtual void setBusyCursor(bool busy) = 0;

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QLineEdit>
 #include <QPrinter>
 #include <cerrno>
 #include <filesystem>
@@ -18,6 +23,7 @@
 #include "output/Printing.h"
 #include "output/SaveTarget.h"
 #include "platform/Text.h"
+#include "platform/qt/NewFilePrintDialog.h"
 #include "platform/qt/QtPdfFileJob.h"
 #include "platform/qt/QtPrintJob.h"
 #include "platform/qt/QtServices.h"
@@ -215,6 +221,68 @@ TEST_F(PdfPrinterTest, AFullMediumLeavesNothingAndIsReported) {
         EXPECT_EQ(services.messages[0].caption, std::u16string());
         EXPECT_TRUE(names().empty());
     }
+}
+
+}  // namespace
+}  // namespace vx31
+
+namespace vx31 {
+namespace {
+
+// The dialog with the PDF printer chosen, a name typed and "印刷" clicked: an
+// existing file or a link at the name is refused before Qt's own check
+// (which would ask to overwrite, or open the name and so follow the link);
+// a new name is accepted as before.
+TEST_F(PdfPrinterTest, TheDialogRefusesAnExistingNameBeforeQtLooksAtIt) {
+    ASSERT_FALSE(dir.empty());
+    std::ofstream(dir / "file.pdf") << "keep";
+    fs::create_symlink(dir / "victim", dir / "link.pdf");
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    for (const Case c : {Case{"file.pdf", true}, Case{"link.pdf", true}, Case{"new.pdf", false}}) {
+        SCOPED_TRACE(c.name);
+        QPrinter printer(QPrinter::HighResolution);
+        std::vector<QString> told;
+        NewFilePrintDialog dlg(&printer, nullptr, [&](const QString& n) { told.push_back(n); });
+        configurePrintDialog(dlg);
+        dlg.show();
+        for (QComboBox* box : dlg.findChildren<QComboBox*>())
+            for (int i = 0; i < box->count(); ++i)
+                if (box->itemText(i).contains(QStringLiteral("PDF"))) box->setCurrentIndex(i);
+        ASSERT_TRUE(dlg.checksNamesFirst()) << "Qt's print dialog no longer lets a check go first";
+        auto* field = dlg.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(field, nullptr) << "Qt's print dialog has no name field of that name any more";
+        ASSERT_TRUE(field->isEnabled());
+        const QString typed = QString::fromStdString((dir / c.name).string());
+        field->setText(typed);
+        // A question of Qt's own ("overwrite?") would wait for an answer:
+        // it is answered No and counted.
+        int questions = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &dlg) {
+                ++questions;
+                static_cast<QDialog*>(modal)->reject();
+            }
+        });
+        answer.start(50);
+        dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        answer.stop();
+        EXPECT_EQ(questions, 0);
+        EXPECT_EQ(dlg.isVisible(), c.refused);
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, !c.refused);
+        EXPECT_EQ(told, c.refused ? std::vector<QString>{typed} : std::vector<QString>{});
+        if (!c.refused) {
+            EXPECT_EQ(printer.outputFileName(), typed);
+        }
+        dlg.hide();
+    }
+    EXPECT_EQ(readAll(dir / "file.pdf"), "keep");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.pdf"));
+    EXPECT_FALSE(fs::exists(dir / "victim"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"file.pdf", "link.pdf"}));
 }
 
 }  // namespace

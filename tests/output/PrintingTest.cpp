@@ -191,6 +191,21 @@ TEST_F(PrintingTest, OnlyAFileThatWasNotMadeIsTold) {
     }
 }
 
+// The dialog's refusal of an existing name for the PDF printer speaks in the
+// exports' words; the dialog stays open and nothing is printed until it ends.
+TEST_F(PrintingTest, TheDialogTellsAnExistingNameAsTheExportsDo) {
+    struct Refusing : ScriptedServices {
+        std::unique_ptr<PrintJob> printDialogToNewFile(const ExistingFileNotice& existing) override {
+            existing(u"/tmp/x.pdf");
+            return nullptr;  // then cancelled
+        }
+    } services;
+    EXPECT_FALSE(printMeasurement(services, context()));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, u"/tmp/x.pdf は存在します。ファイル名を変更して下さい。");
+    EXPECT_EQ(services.messages[0].caption, std::u16string());
+}
+
 TEST_F(PrintingTest, HeaderWithLegendOfShownChannelsClosingUp) {
     view.showOxHb = 0, view.showDxHb = 1, view.showToHb = 0, view.showRso2 = 1;
     record.startYear = 12, record.startMonth = 3, record.startDay = 4;

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QThread>
 
+#include "platform/qt/NewFilePrintDialog.h"
 #include "platform/qt/QtPaths.h"
 #include "platform/qt/QtPdfFileJob.h"
 #include "platform/qt/QtPrintJob.h"
@@ -125,11 +126,21 @@ void configurePrintDialog(QPrintDialog& dlg) {
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
 }
 
-std::unique_ptr<PrintJob> QtServices::printDialog() {
+std::unique_ptr<PrintJob> QtServices::printDialog() { return printDialogToNewFile({}); }
+
+std::unique_ptr<PrintJob> QtServices::printDialogToNewFile(const ExistingFileNotice& existing) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dlg(printer.get(), parent_);
+    std::function<void(const QString&)> refuse;
+    if (existing)
+        refuse = [&existing](const QString& name) { existing(pathFromQt(QFileInfo(name).absoluteFilePath())); };
+    NewFilePrintDialog dlg(printer.get(), parent_, std::move(refuse));
     configurePrintDialog(dlg);
-    if (dlg.exec() != QDialog::Accepted) return nullptr;
+    // The refusal's box belongs to the print dialog, on top of it.
+    const QPointer<QWidget> owner = parent_;
+    parent_ = &dlg;
+    const int answer = dlg.exec();
+    parent_ = owner;
+    if (answer != QDialog::Accepted) return nullptr;
     return printJobFor(std::move(printer), *this);
 }
 

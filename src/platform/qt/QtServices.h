@@ -26,6 +26,7 @@ public:
     std::vector<std::u16string> openFileDialog(std::u16string_view filter, bool multiSelect) override;
     std::optional<std::u16string> saveFileDialog(std::u16string_view filter, std::u16string_view startPath) override;
     std::unique_ptr<PrintJob> printDialog() override;
+    std::unique_ptr<PrintJob> printDialogToNewFile(const ExistingFileNotice& existing) override;
     Clock& clock() override { return clock_; }
     void setBusyCursor(bool busy) override;
     void processPendingEvents() override;

@@ -1,0 +1,48 @@
+#include "platform/qt/NewFilePrintDialog.h"
+
+#include <sys/stat.h>
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+
+namespace vx31 {
+
+namespace {
+// Qt's dialog sends its buttons' "accepted" to this private slot, which
+// checks the fields (asking "overwrite?", probing the file) and accepts.
+constexpr const char* kQtCheck = "_q_checkFields";
+}  // namespace
+
+NewFilePrintDialog::NewFilePrintDialog(QPrinter* printer, QWidget* parent,
+                                       std::function<void(const QString&)> existing)
+    : QPrintDialog(printer, parent), existing_(std::move(existing)) {
+    auto* buttons = findChild<QDialogButtonBox*>();
+    if (!buttons || !existing_) return;
+    // Our look at the name comes first; Qt's check follows when it passes.
+    if (!disconnect(buttons, SIGNAL(accepted()), this, SLOT(_q_checkFields()))) return;
+    connect(buttons, &QDialogButtonBox::accepted, this, &NewFilePrintDialog::checkName);
+    hooked_ = true;
+}
+
+bool namesExistingEntry(const QString& name) {
+    struct stat st {};
+    if (name.isEmpty() || ::lstat(QFile::encodeName(name).constData(), &st) != 0) return false;
+    // A folder is left to Qt's own check ("is a directory").
+    return !S_ISDIR(st.st_mode);
+}
+
+void NewFilePrintDialog::checkName() {
+    // Qt's name field ("filename" in its form) is enabled only while the PDF
+    // printer is chosen; paper printers pass on untouched.
+    auto* field = findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (field && field->isEnabled() && namesExistingEntry(field->text())) {
+        existing_(field->text());
+        field->setFocus();
+        field->selectAll();
+        return;
+    }
+    QMetaObject::invokeMethod(this, kQtCheck);
+}
+
+}  // namespace vx31
