@@ -6,6 +6,7 @@
 
 #include "app/CNIRS_VX31Dlg.h"
 #include "app/LaunchArguments.h"
+#include "app/ViewerPlatform.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtTranslations.h"
@@ -32,7 +33,9 @@ int CNIRS_VX31App::InitInstance() {
         qWarning("cannot change to the home folder %s", qPrintable(QDir::homePath()));
 
     QtServices services;
-    CNIRS_VX31Dlg dlg(services);
+    // The composition root: the services and the platform objects are
+    // built here, once, and handed to the window.
+    CNIRS_VX31Dlg dlg(services, makeSystemPlatform());
     services.setParent(&dlg);
     if (!dlg.OnInitDialog()) return 1;
     // The files are listed as one choice of the open dialog.
