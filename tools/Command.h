@@ -18,9 +18,17 @@ struct Command {
     std::string name;
     std::string usage;  // one line, shown by --help
     std::function<int(const std::vector<std::string>& args)> run;  // args after the name
+    // The command's full usage ("usage: ..." and what the options mean),
+    // printed on standard output for "COMMAND --help" and on standard error
+    // after a usage error.
+    std::string help;
 };
 
 std::vector<Command>& commands();
+
+// A usage error: "nirs-vx31-tool: <error>" (when given) and `help` on
+// standard error. Returns kExitUsage.
+int usageError(const std::string& help, const std::string& error = {});
 
 struct Registrar {
     explicit Registrar(Command c) { commands().push_back(std::move(c)); }

@@ -28,10 +28,20 @@ bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, co
     if (kind == InputKind::None) return fail("not a measurement file name (extension vmr, VMR, csv or CSV)");
 
     ReadFailure why = ReadFailure::None;
+    record.stoppedAtMaximum = false;
     const bool ok = kind == InputKind::Binary
                         ? readBinaryMeasurement(record, services, services.currentDirectory(), path, &why)
                         : readCsvMeasurement(record, services, path, &why);
-    if (ok) return true;
+    if (ok) {
+        // The viewer shows what fits without a word; on the command line the
+        // output would silently miss the end of the measurement.
+        if (record.stoppedAtMaximum)
+            std::fprintf(stderr,
+                         "nirs-vx31-tool: %s: the measurement reaches the longest one the viewer holds (%d samples, "
+                         "14 days); the rest of the file was not read\n",
+                         toUtf8(path).c_str(), static_cast<int>(MeasurementRecord::kMaxSampleCount));
+        return true;
+    }
     if (why == ReadFailure::WrongFormat) {
         return fail(kind == InputKind::Binary ? "not a VX31 binary measurement file (no \"PZ48\" magic)"
                                               : "not a VX31 CSV measurement file (no \"VX31\" at the start)");

@@ -23,6 +23,8 @@ InputKind inputKindOf(std::u16string_view path);
 // else (no moving average). On failure `error` gets a short English reason
 // such as "no such file" or "not a VX31 measurement file". A binary file
 // ensures its device folder below the current directory, as the viewer does.
+// A measurement longer than the record holds is read up to the maximum and
+// a note on standard error says the rest was not read.
 bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
                          std::string* error);
 

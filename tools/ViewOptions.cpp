@@ -70,11 +70,13 @@ bool parseFileAndViewOptions(const std::vector<std::string>& args, ViewOptions& 
         }
         if (p == OptionParse::Bad) return false;
         if (extra && extra(args, k)) continue;
+        if (!o.error.empty()) return false;
         const std::string& a = args[k];
         if (!a.empty() && a[0] != '-' && (in.empty() || out.empty())) {
             (in.empty() ? in : out) = a;
             continue;
         }
+        o.error = !a.empty() && a[0] == '-' ? "unknown option " + a : "unexpected argument " + a;
         return false;
     }
     return !in.empty() && !out.empty();
@@ -82,11 +84,24 @@ bool parseFileAndViewOptions(const std::vector<std::string>& args, ViewOptions& 
 
 OptionParse parseViewOption(const std::vector<std::string>& args, size_t k, ViewOptions& o) {
     const std::string& a = args[k];
-    static const char* const kNames[] = {"--screen", "--menu-height", "--zoom",   "--start",
-                                         "--end",    "--show",        "--offset", "--average"};
-    if (std::none_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return a == n; }))
-        return OptionParse::NotAViewOption;
-    if (k + 1 >= args.size()) return OptionParse::Bad;
+    struct Spec {
+        const char* name;
+        const char* accepts;
+    };
+    static const Spec kSpecs[] = {{"--screen", "WxH (W 1..100000, H 1..8192)"},
+                                  {"--menu-height", "0..1000"},
+                                  {"--zoom", "0..4"},
+                                  {"--start", "0..2419200"},
+                                  {"--end", "0..2419200"},
+                                  {"--show", "a comma-separated list of oxHb, dxHb, toHb, rSO2"},
+                                  {"--offset", "-1000000..1000000"},
+                                  {"--average", "1..30"}};
+    const auto spec = std::find_if(std::begin(kSpecs), std::end(kSpecs), [&](const Spec& s) { return a == s.name; });
+    if (spec == std::end(kSpecs)) return OptionParse::NotAViewOption;
+    if (k + 1 >= args.size()) {
+        o.error = a + " needs a value: " + spec->accepts;
+        return OptionParse::Bad;
+    }
     const std::string& value = args[k + 1];
     long v = 0;
     bool ok = true;
@@ -114,7 +129,11 @@ OptionParse parseViewOption(const std::vector<std::string>& args, size_t k, View
         ok = parseLong(value, -1000000, 1000000, &o.offset);
         o.haveOffset = true;
     }
-    return ok ? OptionParse::Consumed : OptionParse::Bad;
+    if (!ok) {
+        o.error = a + " must be " + spec->accepts;
+        return OptionParse::Bad;
+    }
+    return OptionParse::Consumed;
 }
 
 bool viewGeometry(ViewOptions& o, GraphGeometry* g) {

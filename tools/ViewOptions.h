@@ -25,6 +25,16 @@ inline constexpr const char* kViewOptionsUsage =
     "[--show oxHb,dxHb,toHb,rSO2] [--offset V]";
 inline constexpr const char* kViewOptionsDefaults =
     "defaults: --screen 1280x960 --menu-height 20 --zoom 1 --average 1 --show toHb,rSO2";
+// What the values mean, for the usage text of each command.
+inline constexpr const char* kViewOptionsUnits =
+    "  --screen WxH      screen the window is laid out for, in pixels (W 1..100000, H 1..8192)\n"
+    "  --menu-height M   height of the window's menu bar in pixels, 0..1000\n"
+    "  --zoom Z          the zoom box: 0..4 for 1/2, 1, 2, 4, 8 times\n"
+    "  --average N       moving-average half-width in samples, 1..30\n"
+    "  --start S         first sample shown at the left edge, as a sample index (two samples a second), 0..2419200\n"
+    "  --end E           end bound of the shown window, as a sample index, 0..2419200\n"
+    "  --show LIST       channels to draw, comma-separated (empty for none)\n"
+    "  --offset V        vertical pan in pixels, scales shifted down (negative: up), -1000000..1000000\n";
 
 struct ViewOptions {
     ScreenMetrics screen;
@@ -32,6 +42,9 @@ struct ViewOptions {
     ViewSelection selection;
     bool haveStart = false, haveEnd = false, haveOffset = false;
     long start = 0, end = 0, offset = 0;
+    // Set when an option's value is bad: names the option and what it
+    // accepts ("--zoom must be 0..4").
+    std::string error;
 };
 
 enum class OptionParse { NotAViewOption, Consumed, Bad };

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "Command.h"
 #include "LoadFile.h"
+#include "OutputFile.h"
 #include "data/CsvMeasurement.h"
 #include "data/MovingAverage.h"
 #include "platform/ConsoleServices.h"
@@ -17,7 +19,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: nirs-vx31-tool csv FILE OUT [--average N]\n"
-    "       nirs-vx31-tool csv --dir IN_DIR OUT_DIR [--average N]   (N 1..30)\n";
+    "       nirs-vx31-tool csv --dir IN_DIR OUT_DIR [--average N]\n"
+    "  FILE          a measurement (extension vmr, VMR, csv or CSV); OUT the new CSV file\n"
+    "  --dir         converts every measurement file of IN_DIR into OUT_DIR (created when missing):\n"
+    "                NAME.EXT becomes NAME.csv; where two inputs would both become NAME.csv (a.VMR and\n"
+    "                a.csv), each of them becomes NAME.EXT.csv instead (a.VMR.csv, a.csv.csv). Ends with\n"
+    "                a line counting the files converted, skipped (not measurement files) and failed\n"
+    "  --average N   moving-average half-width in samples, 1..30; above 1 the smoothed values are written\n"
+    "an existing file is never replaced\n";
 
 // Reads `in` and writes its export to `out`; returns the reason on failure.
 bool convert(ConsoleServices& services, MeasurementRecord& rec, const std::u16string& in, const std::u16string& out,
@@ -28,17 +37,37 @@ bool convert(ConsoleServices& services, MeasurementRecord& rec, const std::u16st
     }
     const bool smoothed = average > 1;
     if (smoothed) applyMovingAverage(rec, average);
-    if (services.fileExists(out)) {
+    const FileWriteResult written = writeMeasurementCsv(rec, services, out, smoothed, average);
+    if (!written) {
         *failedPath = out;
-        *error = "exists already; not replaced";
-        return false;
-    }
-    if (!writeMeasurementCsv(rec, services, out, smoothed, average)) {
-        *failedPath = out;
-        *error = "cannot be written";
+        *error = writeFailureText(written);
         return false;
     }
     return true;
+}
+
+// The output names of the inputs of a folder, in their order (see kUsage).
+std::vector<std::u16string> csvOutputNames(const std::vector<std::u16string>& names) {
+    std::vector<std::u16string> out;
+    std::vector<bool> full(names.size(), false);
+    for (;;) {
+        out.clear();
+        for (size_t k = 0; k < names.size(); ++k)
+            out.push_back(full[k] ? names[k] + u".csv" : names[k].substr(0, names[k].find_last_of(u'.')) + u".csv");
+        // Names with the extension kept are distinct among themselves; a plain
+        // name that meets another output keeps its extension too, until no
+        // two outputs meet.
+        std::map<std::u16string, int> uses;
+        for (const auto& o : out) ++uses[o];
+        bool changed = false;
+        for (size_t k = 0; k < names.size(); ++k) {
+            if (!full[k] && uses[out[k]] > 1) {
+                full[k] = true;
+                changed = true;
+            }
+        }
+        if (!changed) return out;
+    }
 }
 
 int convertFolder(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir, int average) {
@@ -59,19 +88,23 @@ int convertFolder(ConsoleServices& services, const std::u16string& inDir, const 
     }
 
     std::vector<std::u16string> names;
+    int skipped = 0;
     for (const auto& e : services.findFiles(joinPath(inDir, u"*"))) {
-        if (!e.isDirectory && inputKindOf(e.name) != InputKind::None) names.push_back(e.name);
+        if (e.name == u"." || e.name == u"..") continue;
+        if (!e.isDirectory && inputKindOf(e.name) != InputKind::None)
+            names.push_back(e.name);
+        else
+            ++skipped;
     }
     std::sort(names.begin(), names.end());
+    const std::vector<std::u16string> outputs = csvOutputNames(names);
 
     MeasurementRecord rec;
     rec.initialise();
-    int converted = 0, failed = 0, index = 0;
-    for (const auto& name : names) {
-        ++index;
-        const std::u16string stem = name.substr(0, name.find_last_of(u'.'));
-        const std::u16string in = joinPath(inDir, name), out = joinPath(outDir, stem + u".csv");
-        std::fprintf(stderr, "[%d/%zu] %s -> %s\n", index, names.size(), toUtf8(in).c_str(), toUtf8(out).c_str());
+    int converted = 0, failed = 0;
+    for (size_t k = 0; k < names.size(); ++k) {
+        const std::u16string in = joinPath(inDir, names[k]), out = joinPath(outDir, outputs[k]);
+        std::fprintf(stderr, "[%zu/%zu] %s -> %s\n", k + 1, names.size(), toUtf8(in).c_str(), toUtf8(out).c_str());
         std::u16string failedPath;
         std::string error;
         if (convert(services, rec, in, out, average, &failedPath, &error)) {
@@ -81,8 +114,8 @@ int convertFolder(ConsoleServices& services, const std::u16string& inDir, const 
             ++failed;
         }
     }
-    std::fprintf(stderr, "nirs-vx31-tool: %d converted, %d failed, %zu measurement files in %s\n", converted, failed,
-                 names.size(), toUtf8(inDir).c_str());
+    std::fprintf(stderr, "nirs-vx31-tool: %s: %d converted, %d skipped, %d failed\n", toUtf8(inDir).c_str(), converted,
+                 skipped, failed);
     return failed == 0 ? kExitOk : kExitFile;
 }
 
@@ -94,29 +127,21 @@ int runCsv(const std::vector<std::string>& args) {
         if (args[k] == "--dir") {
             dir = true;
         } else if (args[k] == "--average") {
-            if (k + 1 >= args.size() || !parseAverageLength(args[k + 1], &average)) {
-                std::fputs(kUsage, stderr);
-                return kExitUsage;
-            }
+            if (k + 1 >= args.size() || !parseAverageLength(args[k + 1], &average))
+                return usageError(kUsage, "--average must be 1..30");
             ++k;
         } else if (!args[k].empty() && args[k][0] == '-') {
-            std::fputs(kUsage, stderr);
-            return kExitUsage;
+            return usageError(kUsage, "unknown option " + args[k]);
         } else {
             positional.push_back(args[k]);
         }
     }
-    if (positional.size() != 2) {
-        std::fputs(kUsage, stderr);
-        return kExitUsage;
-    }
+    if (positional.size() != 2) return usageError(kUsage);
     ConsoleServices services;
-    const std::u16string a = fromUtf8(positional[0]), b = fromUtf8(positional[1]);
+    const std::u16string a = pathFromNative(positional[0]), b = pathFromNative(positional[1]);
     if (dir) return convertFolder(services, a, b, average);
-    if (inputKindOf(a) == InputKind::None) {
-        std::fprintf(stderr, "nirs-vx31-tool: %s: the extension must be vmr, VMR, csv or CSV\n", positional[0].c_str());
-        return kExitUsage;
-    }
+    if (inputKindOf(a) == InputKind::None)
+        return usageError(kUsage, positional[0] + ": the extension must be vmr, VMR, csv or CSV");
     MeasurementRecord rec;
     rec.initialise();
     std::u16string failedPath;
@@ -128,7 +153,8 @@ int runCsv(const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-const Registrar registrar({"csv", "csv FILE OUT | --dir IN_DIR OUT_DIR [--average N]   export as CSV", runCsv});
+const Registrar registrar({"csv", "csv FILE OUT | --dir IN_DIR OUT_DIR [--average N]   export as CSV", runCsv,
+                           kUsage});
 
 }  // namespace
 }  // namespace vx31::tool

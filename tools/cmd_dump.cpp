@@ -11,24 +11,31 @@
 namespace vx31::tool {
 namespace {
 
+constexpr const char* kUsage =
+    "usage: nirs-vx31-tool dump FILE [--average N]\n"
+    "  FILE          a measurement (extension vmr, VMR, csv or CSV)\n"
+    "  --average N   moving-average half-width in samples, 1..30 (default 1)\n"
+    "prints a header line and per sample: index, anchor time of day in seconds (-1 none), raw rSO2 oxHb dxHb\n"
+    "toHb, smoothed rSO2 oxHb dxHb toHb, tab-separated\n";
+
 int runDump(const std::vector<std::string>& args) {
     std::string file;
     int average = 1;
     for (size_t k = 0; k < args.size(); ++k) {
-        if (args[k] == "--average" && k + 1 < args.size() && parseAverageLength(args[k + 1], &average)) {
+        if (args[k] == "--average") {
+            if (k + 1 >= args.size() || !parseAverageLength(args[k + 1], &average))
+                return usageError(kUsage, "--average must be 1..30");
             ++k;
         } else if (file.empty() && !args[k].empty() && args[k][0] != '-') {
             file = args[k];
         } else {
-            file.clear();
-            break;
+            return usageError(kUsage, "unexpected argument " + args[k]);
         }
     }
-    const std::u16string path = fromUtf8(file);
-    if (file.empty() || inputKindOf(path) == InputKind::None) {
-        std::fprintf(stderr, "usage: nirs-vx31-tool dump FILE [--average N]  (FILE *.vmr or *.csv, N 1..30)\n");
-        return kExitUsage;
-    }
+    const std::u16string path = pathFromNative(file);
+    if (file.empty()) return usageError(kUsage);
+    if (inputKindOf(path) == InputKind::None)
+        return usageError(kUsage, file + ": the extension must be vmr, VMR, csv or CSV");
     ConsoleServices services;
     MeasurementRecord rec;
     if (!loadOrReport(rec, services, path)) return kExitFile;
@@ -51,7 +58,7 @@ int runDump(const std::vector<std::string>& args) {
 }
 
 const Registrar registrar({"dump", "dump FILE [--average N]         every sample, raw and smoothed, tab-separated",
-                           runDump});
+                           runDump, kUsage});
 
 }  // namespace
 }  // namespace vx31::tool

@@ -28,17 +28,15 @@ std::string jsonString(const std::string& utf8) {
     return out + "\"";
 }
 
+constexpr const char* kUsage =
+    "usage: nirs-vx31-tool info FILE\n"
+    "  FILE   a measurement (extension vmr, VMR, csv or CSV); its header and counts are printed as JSON\n";
+
 int runInfo(const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: nirs-vx31-tool info FILE\n");
-        return kExitUsage;
-    }
-    const std::u16string path = fromUtf8(args[0]);
+    if (args.size() != 1 || args[0].empty() || args[0][0] == '-') return usageError(kUsage);
+    const std::u16string path = pathFromNative(args[0]);
     const InputKind kind = inputKindOf(path);
-    if (kind == InputKind::None) {
-        std::fprintf(stderr, "nirs-vx31-tool: %s: the extension must be vmr, VMR, csv or CSV\n", args[0].c_str());
-        return kExitUsage;
-    }
+    if (kind == InputKind::None) return usageError(kUsage, args[0] + ": the extension must be vmr, VMR, csv or CSV");
     ConsoleServices services;
     MeasurementRecord rec;
     if (!loadOrReport(rec, services, path)) return kExitFile;
@@ -70,7 +68,7 @@ int runInfo(const std::vector<std::string>& args) {
 }
 
 const Registrar registrar({"info", "info FILE                       header and counts of a measurement as JSON",
-                           runInfo});
+                           runInfo, kUsage});
 
 }  // namespace
 }  // namespace vx31::tool

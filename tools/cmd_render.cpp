@@ -1,6 +1,7 @@
 // nirs-vx31-tool render FILE OUT.png [options]: the graph area exactly as the
 // viewer draws it for a given screen, written as a PNG.
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "Command.h"
 #include "LoadFile.h"
+#include "OutputFile.h"
 #include "ViewOptions.h"
 #include "graph/GraphRenderer.h"
 #include "platform/ConsoleServices.h"
@@ -17,38 +19,57 @@
 namespace vx31::tool {
 namespace {
 
-void usage() {
-    std::fprintf(stderr, "usage: nirs-vx31-tool render FILE OUT.png %s\n       %s\n", kViewOptionsUsage,
-                 kViewOptionsDefaults);
+std::string usageText() {
+    return std::string("usage: nirs-vx31-tool render FILE OUT.png ") + kViewOptionsUsage + "\n       " +
+           kViewOptionsDefaults + "\n" +
+           "  FILE              a measurement (extension vmr, VMR, csv or CSV)\n"
+           "  OUT.png           the new PNG picture (extension png or PNG); an existing file is never replaced\n" +
+           kViewOptionsUnits;
+}
+
+bool isPngName(const std::string& path) {
+    const auto dot = path.find_last_of('.');
+    const auto slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    const std::string ext = path.substr(dot + 1);
+    return ext == "png" || ext == "PNG";
 }
 
 int runRender(const std::vector<std::string>& args) {
+    const std::string help = usageText();
     ViewOptions options;
     std::string in, out;
-    if (!parseFileAndViewOptions(args, options, in, out)) {
-        usage();
-        return kExitUsage;
-    }
+    if (!parseFileAndViewOptions(args, options, in, out)) return usageError(help, options.error);
+    // The picture is always PNG: another extension would name the wrong format.
+    if (!isPngName(out)) return usageError(help, out + ": OUT must end in .png or .PNG (render writes PNG only)");
     GraphGeometry geometry;
     if (!viewGeometry(options, &geometry)) return kExitUsage;
 
     const auto app = startGuiLibrary();
     ConsoleServices services;
     MeasurementRecord record;
-    if (!loadForView(record, services, fromUtf8(in), options, geometry)) return kExitFile;
+    if (!loadForView(record, services, pathFromNative(in), options, geometry)) return kExitFile;
 
     QtSurface surface(geometry.graphWidth, geometry.graphHeight);
     clearGraphSurface(surface);
     renderGraph(GraphRenderContext{surface, nullptr, record, options.view, geometry, options.selection});
-    if (!surface.image().save(QString::fromStdString(out), "PNG")) {
-        reportFileError(fromUtf8(out), "cannot be written");
+    // Encoded in memory, then written as a new file: never replaces a file,
+    // never follows a link planted at the name, never leaves a partial file.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const std::u16string outPath = pathFromNative(out);
+    if (!surface.image().save(&buffer, "PNG")) {
+        reportFileError(outPath, "cannot be written: the picture could not be encoded");
         return kExitFile;
     }
-    return kExitOk;
+    buffer.close();
+    const std::vector<uint8_t> bytes(png.constBegin(), png.constEnd());
+    return writeOutputFile(services, outPath, bytes) ? kExitOk : kExitFile;
 }
 
 const Registrar registrar({"render", std::string("render FILE OUT.png ") + kViewOptionsUsage + "   graph as PNG",
-                           runRender});
+                           runRender, usageText()});
 
 }  // namespace
 }  // namespace vx31::tool

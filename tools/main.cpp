@@ -1,6 +1,7 @@
 // nirs-vx31-tool: batch work on measurement files with the viewer's own code.
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,12 @@ namespace vx31::tool {
 std::vector<Command>& commands() {
     static std::vector<Command> list;
     return list;
+}
+
+int usageError(const std::string& help, const std::string& error) {
+    if (!error.empty()) std::fprintf(stderr, "nirs-vx31-tool: %s\n", error.c_str());
+    std::fputs(help.c_str(), stderr);
+    return kExitUsage;
 }
 
 namespace {
@@ -41,8 +48,17 @@ int main(int argc, char** argv) {
         std::printf("nirs-vx31-tool %s\n", VX31_VERSION);
         return kExitOk;
     }
+    // A file size limit (ulimit -f) makes a write fail with EFBIG instead of
+    // killing the tool half-way, so the writer can clean up and say why.
+    std::signal(SIGXFSZ, SIG_IGN);
     for (const auto& c : commands()) {
-        if (c.name == first) return c.run(std::vector<std::string>(argv + 2, argv + argc));
+        if (c.name != first) continue;
+        const std::vector<std::string> args(argv + 2, argv + argc);
+        if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+            std::fputs(c.help.c_str(), stdout);
+            return std::fflush(stdout) == 0 ? kExitOk : kExitFile;
+        }
+        return c.run(args);
     }
     std::fprintf(stderr, "nirs-vx31-tool: unknown command '%s'\n", first.c_str());
     printHelp(stderr);

@@ -117,6 +117,7 @@ public:
     std::vector<PlotMenuEntry> plotMenuEntries();
     // "統計…": shows the statistics window (one, kept while the dialog lives).
     void OnStatistics();
+    void OnSaveEdf();
     StatisticsWindow* statisticsWindow() const;
 
     QLineEdit* zoomEditHandle() const { return zoomEditHandle_; }

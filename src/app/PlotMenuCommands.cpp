@@ -8,6 +8,7 @@
 #include "app/PlotContextMenu.h"
 #include "app/StatisticsWindow.h"
 #include "graph/DrawingResources.h"
+#include "output/EdfExport.h"
 #include "platform/qt/QtSurface.h"
 
 namespace vx31 {
@@ -22,6 +23,7 @@ QFont controlFontOf(const LayoutUnits& u) { return makeCellHeightFont(kGothicFac
 std::vector<PlotMenuEntry> CNIRS_VX31Dlg::plotMenuEntries() {
     return {
         {QStringLiteral("統計…"), [this] { OnStatistics(); }},
+        {toQString(kEdfSaveMenuText), [this] { OnSaveEdf(); }},
     };
 }
 
@@ -43,6 +45,10 @@ QMenu* CNIRS_VX31Dlg::OnContextMenu(int x, int y, const QPoint& globalPos) {
         p.y() >= g.plotBottom())
         return nullptr;
     return popUpPlotContextMenu(this, globalPos, controlFontOf(state_.layout.units), plotMenuEntries());
+}
+
+void CNIRS_VX31Dlg::OnSaveEdf() {
+    exportEdf(services_, state_.list, state_.record, state_.selection.averageLength());
 }
 
 StatisticsWindow* CNIRS_VX31Dlg::statisticsWindow() const { return statisticsWindow_; }

@@ -96,6 +96,7 @@ bool decodeBinaryMeasurement(MeasurementRecord& rec, const uint8_t* data, size_t
         if (c >= '0' && c <= '9') id[k] = static_cast<char16_t>(c);
     }
     rec.deviceId = id;
+    rec.stoppedAtMaximum = false;
     rec.growCapacity(planned);
 
     // The reference triple: index r and half-second time T of the last time

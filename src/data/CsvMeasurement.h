@@ -10,6 +10,7 @@
 
 #include "data/MeasurementRecord.h"
 #include "data/ReadFailure.h"
+#include "platform/NewFile.h"
 
 namespace vx31 {
 
@@ -26,9 +27,9 @@ constexpr size_t kMaxCsvFileBytes = 256u * 1024u * 1024u;
 std::vector<uint8_t> formatMeasurementCsv(const MeasurementRecord& record, bool smoothed, int averageLength);
 
 // Writes the export to `path`. The file is created only if it does not exist
-// and appears complete or not at all; false when it cannot be written (no
-// message is shown).
-bool writeMeasurementCsv(const MeasurementRecord& record, FileSystem& files, const std::u16string& path, bool smoothed,
+// and appears complete or not at all; a failed result (with its cause) when
+// it cannot be written (no message is shown).
+FileWriteResult writeMeasurementCsv(const MeasurementRecord& record, FileSystem& files, const std::u16string& path, bool smoothed,
                          int averageLength);
 
 // Fills the record from the bytes of a CSV file (byte-order mark included).

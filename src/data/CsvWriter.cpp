@@ -133,9 +133,9 @@ std::vector<uint8_t> formatMeasurementCsv(const MeasurementRecord& rec, bool smo
     return out;
 }
 
-bool writeMeasurementCsv(const MeasurementRecord& record, FileSystem& files, const std::u16string& path, bool smoothed,
-                         int averageLength) {
-    return files.writeNewFile(path, formatMeasurementCsv(record, smoothed, averageLength));
+FileWriteResult writeMeasurementCsv(const MeasurementRecord& record, FileSystem& files, const std::u16string& path,
+                                    bool smoothed, int averageLength) {
+    return files.writeNewFileDetailed(path, formatMeasurementCsv(record, smoothed, averageLength));
 }
 
 }  // namespace vx31

@@ -29,6 +29,7 @@ void MeasurementRecord::resizeAll(size_t n, bool keep) {
 void MeasurementRecord::initialise() {
     resizeAll(kInitialCapacity, false);
     sampleCount = 0;
+    stoppedAtMaximum = false;
     durationHalfSeconds = 0;
 }
 

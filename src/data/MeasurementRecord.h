@@ -32,6 +32,11 @@ public:
     int32_t sampleCount = 0;
     int32_t durationHalfSeconds = 0;
     int32_t capacity = 0;
+    // Set by a reader that stopped because the file holds more than
+    // kMaxSampleCount samples: the record keeps the first kMaxSampleCount and
+    // the rest of the file was not read. Cleared by initialise() and at the
+    // start of a binary read.
+    bool stoppedAtMaximum = false;
 
     std::vector<int32_t> sampleTime;  // time of day (s) of an anchor, -1 otherwise
     std::vector<float> rawRso2;

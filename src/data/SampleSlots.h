@@ -11,10 +11,15 @@
 
 namespace vx31 {
 
-// True when indices below `needed` may be written.
+// True when indices below `needed` may be written. Beyond the record's
+// maximum the reader has to stop; the record says so, for callers that tell
+// the user the rest was not read.
 inline bool ensureSampleSlots(MeasurementRecord& record, int64_t needed) {
     if (needed <= record.capacity) return true;
-    if (needed > MeasurementRecord::kMaxSampleCount) return false;
+    if (needed > MeasurementRecord::kMaxSampleCount) {
+        record.stoppedAtMaximum = true;
+        return false;
+    }
     const int64_t doubled = std::max<int64_t>(2 * static_cast<int64_t>(record.capacity), 1024);
     const int64_t target = std::min<int64_t>(std::max(needed, doubled), MeasurementRecord::kMaxSampleCount);
     record.growCapacityKeeping(static_cast<uint32_t>(target));

@@ -1,7 +1,9 @@
 #pragma once
-// Draws the complete graph area from scratch into the back buffer and copies
-// it to the graph control in one block, so the screen never shows a
-// half-drawn picture.
+// The screen drawing: advances the view (a pending drag, the settling of the
+// vertical offset, the legend's click areas), draws the complete graph area
+// from scratch into the back buffer by the one drawing plan
+// (graph/GraphPlan.h) and copies it to the graph control in one block, so
+// the screen never shows a half-drawn picture.
 
 #include <cstdint>
 
@@ -9,32 +11,11 @@
 #include "graph/GraphGeometry.h"
 #include "graph/GraphView.h"
 #include "graph/PolylineBuffer.h"
+#include "graph/ViewUpdate.h"
 #include "platform/Clock.h"
 #include "platform/DrawingSurface.h"
 
 namespace vx31 {
-
-// What a drawing shows after its view update: the effective vertical offset
-// and, with a measurement, the range of samples (windowEnd not yet clamped).
-struct ViewUpdate {
-    int offset = 0;
-    int32_t start = 0;
-    int32_t end = 0;
-};
-
-// The view update without a drag: the clamped vertical offset (resetting
-// the stored one by the usual rule) and the stored window.
-ViewUpdate settledViewUpdate(GraphView& view, const GraphGeometry& g, const ZoomLevel& zoom);
-
-// Every drawing runs its view update through this hook before it draws the
-// plot; the pointer navigation plugs in here to apply a pending drag, so
-// each redraw during a drag also moves the view.
-class ViewUpdateHook {
-public:
-    virtual ~ViewUpdateHook() = default;
-    virtual ViewUpdate update(GraphView& view, const GraphGeometry& g, const ZoomLevel& zoom, float pixelsPerSample,
-                              int32_t sampleCount) = 0;
-};
 
 struct GraphRenderContext {
     DrawingSurface& buffer;            // graphSurface, graphWidth x graphHeight
@@ -44,11 +25,16 @@ struct GraphRenderContext {
     const GraphGeometry& geometry;
     ViewSelection selection;               // the two boxes as they stand now
     Clock* clock = nullptr;                // time stamps of the drawing (left alone when null)
-    ViewUpdateHook* viewUpdate = nullptr;  // null: settledViewUpdate
+    ViewUpdateHook* viewUpdate = nullptr;  // null: settleView
     PolylineBuffer* points = nullptr;      // null: the shared polylineBuffer()
     bool aggregateColumns = true;          // reduce each pixel column of a run (same pixels, fewer points)
 };
 
+// Advances the view for the next screen drawing: the hook's update (or
+// settleView) and the legend's click areas. Returns the frame to draw.
+ViewUpdate advanceScreenView(const GraphRenderContext& context);
+
+// Time stamps, advanceScreenView, the drawing, the block copy.
 void renderGraph(const GraphRenderContext& context);
 
 // The legend entry j (oxHb, dxHb, toHb, rSO2) for legend unit L.

@@ -20,13 +20,13 @@ float pixelsPerSample(const GraphGeometry& g) {
     return q > 0.0f ? q : 1.0f;
 }
 
-int effectiveVerticalOffset(int32_t& stored, int plotHeight, int zoomSteps) {
+int effectiveVerticalOffset(int32_t stored, int plotHeight, int zoomSteps) {
     const int maximum = std::max(0, plotHeight) * zoomSteps;
-    if (stored < 0) {
-        stored = 0;
-        return 0;
-    }
-    const int v = std::min<int>(stored, maximum);
+    return stored < 0 ? 0 : std::min<int>(stored, maximum);
+}
+
+int settleVerticalOffset(int32_t& stored, int plotHeight, int zoomSteps) {
+    const int v = effectiveVerticalOffset(stored, plotHeight, zoomSteps);
     if (v == 0) stored = 0;
     return v;
 }
@@ -176,14 +176,16 @@ const std::vector<float>& channelValues(const MeasurementRecord& r, Channel c, i
     return raw ? r.rawRso2 : r.smoothRso2;
 }
 
-bool channelHasData(const MeasurementRecord& r, Channel c, int averageLength, int32_t i, bool first) {
+bool DataTests::has(const MeasurementRecord& r, Channel c, int averageLength, int32_t i, bool first) const {
     const auto idx = static_cast<size_t>(i);
-    // rSO2 is judged on the raw value in both modes: smoothing must not
-    // paper over a sample the device marked as missing.
-    if (c == Channel::Rso2) return r.rawRso2[idx] > 0.01f;
+    if (c == Channel::Rso2) return r.rawRso2[idx] > rso2Above;
     const float v = channelValues(r, c, averageLength)[idx];
-    if (c == Channel::OxHb && first && averageLength > 1) return v > 0.0f;
+    if (strictFirstSmoothedOxHb && c == Channel::OxHb && first && averageLength > 1) return v > 0.0f;
     return v >= 0.0f;
+}
+
+bool channelHasData(const MeasurementRecord& r, Channel c, int averageLength, int32_t i, bool first) {
+    return kScreenDataTests.has(r, c, averageLength, i, first);
 }
 
 int32_t& channelSwitch(GraphView& v, Channel c) {

@@ -18,10 +18,13 @@ namespace vx31 {
 // Screen pixels per sample at the natural scale.
 float pixelsPerSample(const GraphGeometry& g);
 
-// The vertical offset a drawing uses. Resets the stored value to 0 when it
+// The vertical offset a drawing uses: the stored one clamped to 0 ..
+// plotHeight x zoomSteps.
+int effectiveVerticalOffset(int32_t storedOffset, int plotHeight, int zoomSteps);
+// The same, settling the stored value on the way: it is reset to 0 when it
 // is negative or when the result is 0; a stored value above the maximum
 // stays stored, so zooming out and back in returns to the same pan.
-int effectiveVerticalOffset(int32_t& storedOffset, int plotHeight, int zoomSteps);
+int settleVerticalOffset(int32_t& storedOffset, int plotHeight, int zoomSteps);
 
 struct VisibleRange {
     int32_t start = 0;
@@ -115,8 +118,27 @@ int timeTickStepFor(int f);
 // "hh:mm:ss" with unwrapped hours.
 std::u16string formatClock(uint32_t seconds);
 
-// Whether sample i of `channel` has data for the drawing; `first` marks the
-// window's first sample.
+// When a sample has data, as one medium judges it. rSO2 is judged on its
+// raw value in both modes: smoothing must not paper over a sample the
+// device marked as missing. The haemoglobin channels have data when the
+// drawn value is not negative.
+struct DataTests {
+    float rso2Above = 0.01f;  // raw rSO2 must exceed this
+    // The window's first sample of smoothed oxHb needs a value above 0.
+    bool strictFirstSmoothedOxHb = true;
+    // The haemoglobin traces start a run at every restart, with or without
+    // data there (a missing value then lands on the bottom of the plot).
+    bool anchorsRestartIndexRuns = false;
+
+    // `first` marks the window's first sample.
+    bool has(const MeasurementRecord& r, Channel c, int averageLength, int32_t i, bool first) const;
+};
+
+// The screen's tests.
+inline constexpr DataTests kScreenDataTests{};
+
+// Whether sample i of `channel` has data for the screen drawing; `first`
+// marks the window's first sample.
 bool channelHasData(const MeasurementRecord& r, Channel c, int averageLength, int32_t i, bool first);
 // The array a channel is drawn from.
 const std::vector<float>& channelValues(const MeasurementRecord& r, Channel c, int averageLength);

@@ -176,7 +176,7 @@ ViewUpdate DragApplication::update(GraphView& view, const GraphGeometry& g, cons
 
     // Vertical, always evaluated.
     if (!d.dragActive) {
-        u.offset = effectiveVerticalOffset(view.verticalOffset, g.plotHeight, zoom.steps);
+        u.offset = settleVerticalOffset(view.verticalOffset, g.plotHeight, zoom.steps);
     } else if (d.verticalMode == 1 ||
                (std::abs(dy) > kDominance * std::abs(static_cast<int>(static_cast<float>(dx) * pps)) && dy != 0)) {
         view.verticalOffset = clampTo(static_cast<int64_t>(view.verticalOffset) + dy, maximum);

@@ -9,8 +9,8 @@
 
 #include "data/MeasurementRecord.h"
 #include "graph/GraphGeometry.h"
-#include "graph/GraphRenderer.h"
 #include "graph/GraphView.h"
+#include "graph/ViewUpdate.h"
 
 namespace vx31 {
 

@@ -57,8 +57,8 @@ void forEachRestart(const MeasurementRecord& r, int32_t start, int32_t last,
     }
 }
 
-RestartRows::RestartRows(int textUnit, int fallbackRows)
-    : distance_(9 * textUnit + 22), fallbackRows_(std::clamp(fallbackRows, 1, 8)) {
+RestartRows::RestartRows(int textUnit, RestartRowPolicy policy) : distance_(9 * textUnit + 22), policy_(policy) {
+    policy_.fallbackRows = std::clamp(policy_.fallbackRows, 1, 8);
     slot_.fill(-12 - 9 * textUnit);
 }
 
@@ -66,11 +66,11 @@ int RestartRows::place(int x) {
     for (int r = 0; r < 8; ++r) {
         if (x > slot_[static_cast<size_t>(r)] + distance_) {
             slot_[static_cast<size_t>(r)] = x;
-            row_ = r;
+            if (policy_.afterPreviousLabel) row_ = r;
             return r;
         }
     }
-    row_ = (row_ + 1) % fallbackRows_;
+    row_ = (row_ + 1) % policy_.fallbackRows;
     slot_[static_cast<size_t>(row_)] = x;
     return row_;
 }

@@ -26,20 +26,27 @@ void forEachTimeTick(const MeasurementRecord& r, const VisibleRange& range, int 
 void forEachRestart(const MeasurementRecord& r, int32_t start, int32_t last,
                     const std::function<void(int32_t i, uint32_t before, uint32_t after)>& restart);
 
+// Where a restart label goes when no row has room: the row after the
+// previous label's (the screen) or after the previous such fallback (the
+// page), cycling through the first `fallbackRows` rows.
+struct RestartRowPolicy {
+    int fallbackRows = 8;
+    bool afterPreviousLabel = true;
+};
+
 // Row slots of the restart labels: a label goes into the lowest row whose
 // previous label lies more than 9T + 22 pixels to its left; when no row has
-// room it takes the row after the previous label's, cycling through the
-// first `fallbackRows` rows.
+// room, the policy decides.
 class RestartRows {
 public:
-    RestartRows(int textUnit, int fallbackRows = 8);
+    explicit RestartRows(int textUnit, RestartRowPolicy policy = {});
     int place(int x);
 
 private:
     std::array<int, 8> slot_;
     int distance_;
-    int fallbackRows_;
-    int row_ = 0;
+    RestartRowPolicy policy_;
+    int row_ = 0;  // the row the next fallback follows
 };
 
 // "hh:mm:ss→hh:mm:ss".

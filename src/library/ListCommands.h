@@ -42,7 +42,8 @@ inline constexpr std::u16string_view kAlreadyListedMessage = u"%sは追加済み
 inline constexpr std::u16string_view kCannotLoadMessage = u"データを読み込みできません。";
 
 // Adds one batch of chosen files (full paths, in the dialog's order) to the
-// list: unsuitable files are skipped, a file already listed is reported,
+// list: unsuitable files are skipped, a file already listed is reported, a
+// path named twice in the batch counts once,
 // the batch is sorted by file name and appended (replacing a list of SD card
 // entries). Nothing is selected or loaded. Returns how many were added.
 int addOpenedFiles(MeasurementList& list, SystemServices& services, const std::vector<std::u16string>& paths);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include "library/ListCommands.h"
@@ -66,6 +67,8 @@ std::optional<BatchFile> acceptFile(SystemServices& services, const std::u16stri
 int addOpenedFiles(MeasurementList& list, SystemServices& services, const std::vector<std::u16string>& paths) {
     std::vector<BatchFile> batch;
     for (const std::u16string& path : paths) {
+        // A path named twice (the command line allows it) is listed once.
+        if (std::any_of(batch.begin(), batch.end(), [&](const BatchFile& b) { return b.path == path; })) continue;
         auto f = acceptFile(services, path);
         if (!f) continue;
         if (static_cast<int>(batch.size()) >= kMaxOpenBatch) continue;

@@ -35,6 +35,12 @@ std::optional<RecordingStamp> stampOf(const std::vector<uint8_t>& b) {
 
 bool isPlainFile(const DirEntry& e) { return !e.isDirectory && !e.isTemporary && e.name != u"." && e.name != u".."; }
 
+// A file of the card worth archiving and listing. A symbolic link is not
+// followed (on a card it can only point somewhere the import has no
+// business reading), and a file the binary reader would refuse as too large
+// is neither copied nor listed.
+bool isCardFile(const DirEntry& e) { return isPlainFile(e) && !e.isSymbolicLink && e.size <= kMaxBinaryFileBytes; }
+
 std::u16string wildcardFor(const std::u16string& folder, std::u16string_view extension) {
     std::u16string pattern(1, u'*');
     pattern.append(extension.data(), extension.size());
@@ -112,10 +118,12 @@ std::u16string archiveFile(SystemServices& services, ArchiveIndex& index, const 
         if (n > kMaxArchiveAlternatives) return {};
         target = joinPath(folder, alternativeName(name, n));
     }
-    // The copy is made under a temporary name and moved into place only when
-    // complete, so a card pulled mid-copy leaves nothing that a later import
-    // would take for an archived copy; failIfExists never replaces a file.
-    if (!services.copyFile(src, target, true)) return {};
+    // The card file is read whole (bounded by the reader's own limit) and
+    // written as a new file: it appears only when complete and flushed, so a
+    // card pulled mid-copy leaves nothing that a later import would take for
+    // an archived copy, and an existing file is never replaced.
+    const auto bytes = services.readFile(src, kMaxBinaryFileBytes);
+    if (!bytes || !services.writeNewFile(target, *bytes)) return {};
     index.add(folder, *stamp);
     return target;
 }
@@ -124,7 +132,7 @@ std::vector<std::u16string> measurementNames(FileSystem& files, const std::u16st
                                              std::u16string_view extension, bool nameTest) {
     std::vector<std::u16string> names;
     for (const auto& e : files.findFiles(wildcardFor(root, extension))) {
-        if (!isPlainFile(e)) continue;
+        if (!isCardFile(e)) continue;
         if (nameTest && !isCardMeasurementName(e.name, extension)) continue;
         names.push_back(e.name);
     }

@@ -1,18 +1,21 @@
 #pragma once
 // "印刷": the graph as the view shows it, on one landscape A4 page. The page
-// repeats the screen graph's geometry, computed in screen pixels by the
-// graph's own scaling rules, and maps it onto paper with one factor that
-// fits the graph area into 267 x 165 mm, 10 mm from the page corner. Fonts,
-// line widths and most label positions are the page's own.
+// runs the screen graph's drawing plan (graph/GraphPlan.h), computed in
+// screen pixels by the graph's own scaling rules, with the page as its
+// medium: one factor maps the graph area onto 267 x 165 mm, 10 mm from the
+// page corner, and the fonts, line widths, data tests and most label
+// positions are the page's own (pageMedium).
 
 #include <optional>
 #include <string>
 
 #include "data/MeasurementRecord.h"
+#include "graph/DrawingMedium.h"
 #include "graph/GraphGeometry.h"
 #include "graph/GraphView.h"
 #include "graph/Navigation.h"
 #include "graph/PolylineBuffer.h"
+#include "graph/ViewUpdate.h"
 #include "platform/DrawingSurface.h"
 
 namespace vx31 {
@@ -49,6 +52,9 @@ struct PageQuantities {
 
 PageQuantities computePageQuantities(int dpiX, int dpiY, const GraphGeometry& g);
 
+// The printed page as a medium of the graph's drawing plan.
+DrawingMedium pageMedium(const PageQuantities& q, const GraphGeometry& g);
+
 // Label texts of the legend on paper, in legend order.
 inline constexpr const char16_t* kPrintLegendLabels[4] = {u"[OXHb]", u"[DXHb]", u"[TOHb]", u"[StO2]"};
 inline constexpr std::u16string_view kPrintFileNameFormat = u"ファイル名 %s";
@@ -69,7 +75,14 @@ struct PrintContext {
 // The label of the selected entry, or nullopt without a valid selection.
 std::optional<std::u16string> selectedFileLabel(const MeasurementList& list);
 
-// Draws the page onto `page`, whose resolution gives the page quantities.
+// The view update of the page: a drag still marked active is followed on a
+// copy of the view, so nothing of it is stored; otherwise the stored
+// vertical offset settles as for a screen drawing. Returns the frame the
+// page shows.
+ViewUpdate advancePrintView(const PrintContext& ctx);
+
+// advancePrintView, then the drawing onto `page`, whose resolution gives the
+// page quantities.
 void drawPrintedPage(DrawingSurface& page, const PrintContext& ctx);
 
 // Prints the page as the one page of a document on `job` (set up for

@@ -122,10 +122,10 @@ std::optional<std::vector<std::u16string>> LinuxRemovableVolumes::removableRoots
         if (known == removable.end()) known = removable.emplace(m.majorMinor, isRemovableDevice(m.majorMinor)).first;
         if (!known->second) continue;
         auto [it, inserted] = firstMount.emplace(m.majorMinor, m.mountPoint);
-        if (!inserted && fromUtf8(m.mountPoint) < fromUtf8(it->second)) it->second = m.mountPoint;
+        if (!inserted && pathFromNative(m.mountPoint) < pathFromNative(it->second)) it->second = m.mountPoint;
     }
     std::vector<std::u16string> roots;
-    for (const auto& [dev, path] : firstMount) roots.push_back(fromUtf8(path));
+    for (const auto& [dev, path] : firstMount) roots.push_back(pathFromNative(path));
     std::sort(roots.begin(), roots.end());
     return roots;
 }

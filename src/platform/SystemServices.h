@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/NewFile.h"
 
 namespace vx31 {
 
@@ -25,6 +26,8 @@ struct DirEntry {
     std::u16string name;
     bool isDirectory = false;
     bool isTemporary = false;
+    bool isSymbolicLink = false;  // the entry is a link; the other fields describe its target
+    uint64_t size = 0;            // bytes of a regular file (of the link's target)
 };
 
 // A print job chosen in the print dialog: a printer surface in device pixels.
@@ -50,7 +53,6 @@ public:
     // without regard to case. A pattern without wildcards finds that entry.
     virtual std::vector<DirEntry> findFiles(std::u16string_view pattern) = 0;
     virtual bool createDirectory(std::u16string_view path) = 0;
-    virtual bool copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) = 0;
     virtual bool fileExists(std::u16string_view path) = 0;
     // Whole file, or nullopt when it cannot be opened, is not a regular file,
     // or is larger than `maxBytes`.
@@ -64,9 +66,14 @@ public:
         return bytes;
     }
     // Creates `path` with `bytes` only if it does not exist yet; written to a
-    // temporary name, flushed and moved into place, so a failure never leaves
-    // a partial file behind.
-    virtual bool writeNewFile(std::u16string_view path, const std::vector<uint8_t>& bytes) = 0;
+    // temporary name, flushed and put in place without replacing anything
+    // (see platform/NewFile.h), so a failure never leaves a partial file
+    // behind. Every file the viewer and the tool write goes through here.
+    // The result tells the cause of a failure for messages that name it.
+    virtual FileWriteResult writeNewFileDetailed(std::u16string_view path, const std::vector<uint8_t>& bytes) = 0;
+    bool writeNewFile(std::u16string_view path, const std::vector<uint8_t>& bytes) {
+        return writeNewFileDetailed(path, bytes).ok();
+    }
 };
 
 class SystemServices : public virtual FileSystem {

@@ -11,6 +11,9 @@ std::string toUtf8(std::u16string_view text) {
             text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
+        } else if (c >= 0xDC80 && c <= 0xDCFF) {
+            out += static_cast<char>(c - 0xDC00);  // a byte kept by pathFromNative
+            continue;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;  // lone surrogate
         }
@@ -28,6 +31,68 @@ std::string toUtf8(std::u16string_view text) {
             out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
             out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
             out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Decodes one UTF-8 sequence at text[i]: the code point and its length, or
+// length 0 when the bytes there are no valid sequence.
+uint32_t decodeOne(std::string_view text, size_t i, size_t* length) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const auto cont = [&](size_t k) { return i + k < text.size() && (byte(k) & 0xC0) == 0x80; };
+    const uint32_t b0 = byte(0);
+    *length = 0;
+    if (b0 < 0x80) {
+        *length = 1;
+        return b0;
+    }
+    if ((b0 & 0xE0) == 0xC0 && cont(1)) {
+        const uint32_t c = ((b0 & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
+        if (c >= 0x80) *length = 2;
+        return c;
+    }
+    if ((b0 & 0xF0) == 0xE0 && cont(1) && cont(2)) {
+        const uint32_t c = ((b0 & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+        if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) *length = 3;
+        return c;
+    }
+    if ((b0 & 0xF8) == 0xF0 && cont(1) && cont(2) && cont(3)) {
+        const uint32_t c =
+            ((b0 & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) | ((byte(2) & 0x3Fu) << 6) | (byte(3) & 0x3Fu);
+        if (c >= 0x10000 && c <= 0x10FFFF) *length = 4;
+        return c;
+    }
+    return 0;
+}
+
+void appendCodePoint(std::u16string& out, uint32_t c) {
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (c >> 10));
+        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(c);
+    }
+}
+
+}  // namespace
+
+std::u16string pathFromNative(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t len = 0;
+        const uint32_t c = decodeOne(bytes, i, &len);
+        if (len == 0) {
+            out += static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[i]));
+            ++i;
+        } else {
+            appendCodePoint(out, c);
+            i += len;
         }
     }
     return out;

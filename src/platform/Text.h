@@ -9,8 +9,19 @@
 
 namespace vx31 {
 
+// UTF-8 of `text`. A lone surrogate U+DC80..U+DCFF becomes the byte it
+// stands for (see pathFromNative); other lone surrogates become U+FFFD.
 std::string toUtf8(std::u16string_view text);
+// Text from UTF-8; every invalid sequence becomes U+FFFD.
 std::u16string fromUtf8(std::string_view text);
+
+// File names are bytes on Linux and need not be valid UTF-8. A path read
+// from the system (a folder listing, the command line, the working folder)
+// decodes losslessly: each byte that is not part of valid UTF-8 becomes the
+// lone surrogate U+DC00 + byte (U+DC80..U+DCFF), and pathToNative turns it
+// back into that byte, so a listed file is always the file on disk.
+std::u16string pathFromNative(std::string_view bytes);
+inline std::string pathToNative(std::u16string_view path) { return toUtf8(path); }
 
 // Replaces the first "%s" of `pattern` by `arg` (the message formats of the
 // viewer have at most one).

@@ -13,6 +13,7 @@
 
 #include "DialogFixture.h"
 #include "QtAppFixture.h"
+#include "app/CNIRS_VX31App.h"
 #include "app/CNIRS_VX31Dlg.h"
 #include "data/SyntheticMeasurement.h"
 #include "library/ListCommands.h"
@@ -316,7 +317,8 @@ TEST_F(ListCommandsTest, UnreadableRemainingFileKeepsItsLineWithZeroDate) {
 }
 
 TEST_F(ListCommandsTest, CommandLineFilesAreListedAsOneBatch) {
-    dlg->openFiles({binary("b.vmr"), binary("a.vmr"), binary("x.Vmr")});
+    const std::u16string a = binary("a.vmr");
+    dlg->openFiles({binary("b.vmr"), a, binary("x.Vmr"), a});  // a path named twice is listed once
     EXPECT_EQ(names(), (std::vector<std::u16string>{u"a.vmr", u"b.vmr"}));
     EXPECT_EQ(list().SelectedIndex(), -1);
     EXPECT_EQ(record().sampleCount, 0);
@@ -325,6 +327,13 @@ TEST_F(ListCommandsTest, CommandLineFilesAreListedAsOneBatch) {
 TEST_F(ListCommandsTest, ListUsesTheFixedPitchControlFont) {
     // u = 24 on a 1280 x 960 screen.
     EXPECT_EQ(listBox()->font(), makeCellHeightFont(u"ＭＳ ゴシック", 24, false, EmRounding::Even));
+}
+
+// The command line's names become full paths with their bytes kept.
+TEST(CommandLine, PathsAreMadeFullAndKeepTheirBytes) {
+    const auto paths = commandLinePaths({"a.vmr", "./sub/../b.csv", "/x//y.VMR", "", "caf\xE9.vmr"}, "/work");
+    EXPECT_EQ(paths, (std::vector<std::u16string>{u"/work/a.vmr", u"/work/b.csv", u"/x/y.VMR",
+                                                  pathFromNative("/work/caf\xE9.vmr")}));
 }
 
 }  // namespace

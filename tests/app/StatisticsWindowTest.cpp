@@ -95,8 +95,9 @@ TEST_F(StatisticsWindowTest, RightClickInThePlotOffersStatisticsAndNowhereElse) 
     QMenu* menu = rightClick(at(g.plotLeft() + 100, g.plotTop + 50));
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("統計…"));
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("EDF+形式で保存…"));
     menu->actions().at(0)->trigger();
     menu->close();
 
@@ -113,6 +114,18 @@ TEST_F(StatisticsWindowTest, RightClickInThePlotOffersStatisticsAndNowhereElse) 
     w->close();
     EXPECT_EQ(openStatistics(), w);
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(StatisticsWindowTest, TheMenusEdfEntrySavesTheLoadedMeasurement) {
+    const GraphGeometry& g = dlg->state().layout.graph;
+    QMenu* menu = rightClick(at(g.plotLeft() + 100, g.plotTop + 50));
+    ASSERT_NE(menu, nullptr);
+    services.saveAnswers.push_back(path("out"));
+    menu->actions().at(1)->trigger();
+    menu->close();
+    // The moving average is 1, so no smoothing question; ".edf" is appended.
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "out.edf"));
+    EXPECT_GT(std::filesystem::file_size(dir / "out.edf"), 256u);
 }
 
 TEST_F(StatisticsWindowTest, ColumnsFollowTheViewTheMovingAverageAndTheSettings) {

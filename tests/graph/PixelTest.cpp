@@ -3,25 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-
 #include "data/BinaryMeasurement.h"
 #include "data/MovingAverage.h"
 #include "data/SyntheticMeasurement.h"
 #include "graph/GraphRenderer.h"
 #include "graph/GraphScale.h"
+#include "graph/GuiSupport.h"
 #include "platform/qt/QtSurface.h"
 
 namespace vx31 {
 namespace {
 
-void ensureGui() {
-    if (QGuiApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_graph";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);  // lives for the whole test program
-}
+using test::ensureGui;
 
 QImage renderDay(const MeasurementRecord& r, GraphView view, const GraphGeometry& g, ViewSelection sel,
                  bool aggregate) {

@@ -78,14 +78,15 @@ TEST(GraphScale, LoadResetsTheWindow) {
 TEST(GraphScale, VerticalOffsetKeepsItsPanAcrossZoomChanges) {
     const int ph = 585;
     int32_t stored = 5 * ph;
-    EXPECT_EQ(effectiveVerticalOffset(stored, ph, zoomLevel(4).steps), 5 * ph);  // zoom 8
-    EXPECT_EQ(effectiveVerticalOffset(stored, ph, zoomLevel(2).steps), ph);      // zoom 2
+    EXPECT_EQ(effectiveVerticalOffset(-40, ph, 7), 0);                        // reading alone changes nothing
+    EXPECT_EQ(settleVerticalOffset(stored, ph, zoomLevel(4).steps), 5 * ph);  // zoom 8
+    EXPECT_EQ(settleVerticalOffset(stored, ph, zoomLevel(2).steps), ph);      // zoom 2
     EXPECT_EQ(stored, 5 * ph);
-    EXPECT_EQ(effectiveVerticalOffset(stored, ph, zoomLevel(4).steps), 5 * ph);  // back at 8
-    EXPECT_EQ(effectiveVerticalOffset(stored, ph, zoomLevel(1).steps), 0);       // zoom 1
+    EXPECT_EQ(settleVerticalOffset(stored, ph, zoomLevel(4).steps), 5 * ph);  // back at 8
+    EXPECT_EQ(settleVerticalOffset(stored, ph, zoomLevel(1).steps), 0);       // zoom 1
     EXPECT_EQ(stored, 0);
     stored = -40;
-    EXPECT_EQ(effectiveVerticalOffset(stored, ph, 7), 0);
+    EXPECT_EQ(settleVerticalOffset(stored, ph, 7), 0);
     EXPECT_EQ(stored, 0);
 }
 

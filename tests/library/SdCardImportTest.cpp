@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/BinaryMeasurement.h"
 #include "data/MeasurementRecord.h"
 #include "library/SdCardImport.h"
 #include "platform/RemovableVolumes.h"
@@ -231,7 +232,7 @@ TEST_F(SdCardImportTest, ANameTakenByAnotherMeasurementIsNeverOverwritten) {
 
 TEST_F(SdCardImportTest, AFailedCopyIsIgnoredAndTheFileStillListed) {
     put("E", "A.VMR", card(0x07, 0x00));
-    services.copyOverride = [](std::u16string_view, std::u16string_view) { return false; };
+    services.failWrites = true;
     runEF();
     EXPECT_EQ(list.Count(), 1);
     EXPECT_TRUE(namesIn(deviceFolder()).empty());
@@ -274,6 +275,47 @@ TEST_F(SdCardImportTest, ANamedPipeOnTheCardDoesNotHangTheImport) {
     runEF();
     EXPECT_EQ(labels(), (std::vector<std::u16string>{u"A.VMR"}));
     EXPECT_EQ(namesIn(deviceFolder()), (std::vector<std::string>{"A.VMR"}));
+}
+
+// Links on the card are not followed (neither archived nor listed, even when
+// they point at a measurement), and a file the reader would refuse as too
+// large is neither copied nor listed.
+TEST_F(SdCardImportTest, LinksAndOversizedFilesOnTheCardAreSkipped) {
+    put("E", "A.VMR", card(0x07, 0x00));
+    put("F", "OUTSIDE.VMR", card(0x08, 0x00));
+    fs::create_symlink(root / "F/OUTSIDE.VMR", root / "E/LINK.VMR");
+    auto big = card(0x09, 0x00);
+    put("E", "BIG.VMR", big);
+    fs::resize_file(root / "E/BIG.VMR", kMaxBinaryFileBytes + 1);  // sparse: nothing is really written
+
+    const auto r = run(std::vector<std::u16string>{drive("E")});
+    EXPECT_EQ(r.measurementFiles, 1);
+    EXPECT_EQ(labels(), (std::vector<std::u16string>{u"A.VMR"}));
+    EXPECT_EQ(namesIn(deviceFolder()), (std::vector<std::string>{"A.VMR"}));
+
+    // A card of nothing but those has no measurement data.
+    fs::remove(root / "E/A.VMR");
+    run(std::vector<std::u16string>{drive("E")});
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, kNoMeasurementDataMessage);
+}
+
+// A name that is not valid UTF-8 (possible on a Linux file system) is listed,
+// loads, and is archived under the very same bytes.
+TEST_F(SdCardImportTest, ANameThatIsNotUtf8IsTheSameFileThroughListLoadAndArchive) {
+    const std::string name = "M\xE9S\xFF.VMR";
+    put("E", name, card(0x07, 0x00));
+    run(std::vector<std::u16string>{drive("E")});
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(toUtf8(list.EntryAt(0).path), (root / "E").string() + "/" + name);
+    EXPECT_EQ(list.EntryAt(0).label, pathFromNative(name));
+    EXPECT_EQ(namesIn(deviceFolder()), (std::vector<std::string>{name}));
+    EXPECT_EQ(readAll(deviceFolder() / name), card(0x07, 0x00));
+
+    MeasurementRecord loaded;
+    loaded.initialise();
+    EXPECT_TRUE(readBinaryMeasurement(loaded, services, workingDirectory, list.EntryAt(0).path));
+    EXPECT_EQ(loaded.sampleCount, 8);
 }
 
 TEST(SdCardCandidates, SortByUnitsOverTheShorterLength) {

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -174,6 +176,39 @@ TEST_F(CsvExportTest, FailuresAreReportedAndLeaveNoFile) {
         EXPECT_EQ(m.caption, std::u16string());
     }
     EXPECT_EQ(files(), (std::vector<std::string>{"folder.csv"}));  // no partial file, no temporary
+}
+
+// A FAT or exFAT stick refuses hard links, and some media refuse the
+// exclusive rename too: the export still saves the same bytes, and still
+// never replaces a file.
+int refuseLink(const char*, const char*) {
+    errno = EPERM;
+    return -1;
+}
+int refuseRename(const char*, const char*) {
+    errno = EINVAL;
+    return -1;
+}
+
+TEST_F(CsvExportTest, SavesOnMediaThatRefuseLinksAndRenames) {
+    services.saveAnswers.push_back(at("local.csv"));
+    ASSERT_EQ(run(), CsvExportOutcome::Written);
+    NewFileCalls calls = posixNewFileCalls();
+    calls.link = refuseLink;
+    for (const bool noRename : {false, true}) {
+        SCOPED_TRACE(noRename ? "no links, no exclusive rename" : "no links");
+        if (noRename) calls.renameNoReplace = refuseRename;
+        services.setNewFileCalls(calls);
+        const std::string name = noRename ? "neither.csv" : "fat.csv";
+        services.saveAnswers.push_back(at(name));
+        ASSERT_EQ(run(), CsvExportOutcome::Written);
+        std::ifstream a(dir / "local.csv", std::ios::binary), b(dir / name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+    }
+    services.setNewFileCalls(posixNewFileCalls());
+    EXPECT_EQ(files().size(), 3u);  // no temporary left behind
+    EXPECT_TRUE(std::none_of(services.messages.begin(), services.messages.end(),
+                             [](const RecordedMessage& m) { return m.text == kCannotSaveFileMessage; }));
 }
 
 }  // namespace

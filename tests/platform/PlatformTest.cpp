@@ -28,6 +28,24 @@ TEST(Text, Utf8RoundTripAndFormat) {
     EXPECT_EQ(baseName(u"/x/y/Z.VMR"), u"Z.VMR");
 }
 
+// File names are bytes: whatever the system gives comes back unchanged, and
+// valid UTF-8 decodes as text does.
+TEST(Text, NativePathsKeepEveryByte) {
+    const std::string names[] = {
+        "plain.VMR",           "測定.csv",         "caf\xE9.VMR",       // Latin-1
+        "\xFF\xFE",             "a\xC3",            "\xC0\x80",           // truncated, overlong
+        "\xED\xA0\x80.csv",     "\xF4\x90\x80\x80", "\x80\xBF",           // surrogate, beyond U+10FFFF, lone trail bytes
+        "\xE6\xB8\xAC\xE6",     "\xF0\x9F\x98\x80",                       // a cut multi-byte letter, an emoji
+    };
+    for (const std::string& n : names) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(pathToNative(pathFromNative(n)), n);
+    }
+    EXPECT_EQ(pathFromNative("測定.csv"), u"測定.csv");
+    EXPECT_EQ(pathFromNative("caf\xE9"), u"caf\xDCE9");
+    EXPECT_EQ(fromUtf8("caf\xE9"), u"caf\uFFFD");  // text keeps the replacement character
+}
+
 TEST(TextCodec, Cp932RoundTripAndByteOrderMarks) {
     const std::u16string s = u"移動平均,5\r\n①髙";  // NEC and IBM extensions of code page 932
     const std::string bytes = encodeCp932(s);
@@ -87,8 +105,7 @@ TEST_F(FileSystemTest, FindCreateCopyAndWriteNew) {
     EXPECT_TRUE(exact[0].isDirectory);
     EXPECT_TRUE(pfs.findFiles(joinPath(root, u"missing")).empty());
 
-    EXPECT_TRUE(pfs.copyFile(joinPath(root, u"A.VMR"), joinPath(root, u"B.VMR"), true));
-    EXPECT_FALSE(pfs.copyFile(joinPath(root, u"A.VMR"), joinPath(root, u"B.VMR"), true));
+    EXPECT_TRUE(pfs.writeNewFile(joinPath(root, u"B.VMR"), *pfs.readFile(joinPath(root, u"A.VMR"), 100)));
     EXPECT_EQ(pfs.readFile(joinPath(root, u"B.VMR"), 100)->size(), 3u);
     EXPECT_FALSE(pfs.readFile(joinPath(root, u"B.VMR"), 2).has_value());  // over the limit
     EXPECT_FALSE(pfs.readFile(joinPath(root, u"sub"), 100).has_value());  // a directory

@@ -9,13 +9,13 @@
 #include <QPrinter>
 #include <QThread>
 
+#include "platform/qt/QtPaths.h"
 #include "platform/qt/QtPrintJob.h"
 
 namespace vx31 {
 
 namespace {
 QString qs(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
-std::u16string u16(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), s.size()); }
 }  // namespace
 
 QString QtServices::applicationName() {
@@ -90,8 +90,8 @@ std::vector<std::u16string> QtServices::openFileDialog(std::u16string_view filte
     dlg.setDirectory(lastFolder_.startFolder());
     std::vector<std::u16string> out;
     if (dlg.exec() != QDialog::Accepted) return out;
-    for (const QString& f : dlg.selectedFiles()) out.push_back(u16(QFileInfo(f).absoluteFilePath()));
-    if (!out.empty()) lastFolder_.remember(qs(out.front()));
+    for (const QString& f : dlg.selectedFiles()) out.push_back(pathFromQt(QFileInfo(f).absoluteFilePath()));
+    if (!dlg.selectedFiles().isEmpty()) lastFolder_.remember(QFileInfo(dlg.selectedFiles().front()).absoluteFilePath());
     return out;
 }
 
@@ -111,7 +111,7 @@ std::optional<std::u16string> QtServices::saveFileDialog(std::u16string_view fil
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = QFileInfo(dlg.selectedFiles().first()).absoluteFilePath();
     lastFolder_.remember(chosen);
-    return u16(chosen);
+    return pathFromQt(chosen);
 }
 
 void configurePrintDialog(QPrintDialog& dlg) {

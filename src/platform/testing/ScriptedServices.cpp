@@ -1,5 +1,7 @@
 #include "platform/testing/ScriptedServices.h"
 
+#include <cerrno>
+
 namespace vx31 {
 
 MessageBoxResult ScriptedServices::messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
@@ -47,14 +49,9 @@ void ScriptedServices::processPendingEvents() {
     if (onPump) onPump();
 }
 
-bool ScriptedServices::copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) {
-    if (copyOverride && !copyOverride(from, to)) return false;
-    return PosixFileSystem::copyFile(from, to, failIfExists);
-}
-
-bool ScriptedServices::writeNewFile(std::u16string_view path, const std::vector<uint8_t>& bytes) {
-    if (failWrites) return false;
-    return PosixFileSystem::writeNewFile(path, bytes);
+FileWriteResult ScriptedServices::writeNewFileDetailed(std::u16string_view path, const std::vector<uint8_t>& bytes) {
+    if (failWrites) return FileWriteResult{EIO, "Input/output error"};
+    return PosixFileSystem::writeNewFileDetailed(path, bytes);
 }
 
 std::u16string ScriptedServices::currentDirectory() {

@@ -1,7 +1,7 @@
 #pragma once
 // Test double of the window and system services: records every message box
 // and answers dialogs from queues. File operations are the real POSIX ones,
-// so tests work on temporary folders; a test may make copies or writes fail.
+// so tests work on temporary folders; a test may make writes fail.
 
 #include <deque>
 #include <functional>
@@ -27,8 +27,7 @@ public:
     void setBusyCursor(bool busy) override;
     void processPendingEvents() override;
 
-    bool copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) override;
-    bool writeNewFile(std::u16string_view path, const std::vector<uint8_t>& bytes) override;
+    FileWriteResult writeNewFileDetailed(std::u16string_view path, const std::vector<uint8_t>& bytes) override;
     std::u16string currentDirectory() override;
 
     // What happened.
@@ -48,8 +47,7 @@ public:
 
     // Hooks.
     std::function<void()> onPump;  // runs inside processPendingEvents
-    std::function<bool(std::u16string_view, std::u16string_view)> copyOverride;  // return false to fail
-    bool failWrites = false;
+    bool failWrites = false;  // every new file fails with EIO
     std::optional<std::u16string> currentDirectoryOverride;
 
     ManualClock clock_;

@@ -1,0 +1,279 @@
+#include "graph/GraphPlan.h"
+
+#include <algorithm>
+
+#include "graph/DrawingResources.h"
+#include "graph/GraphScale.h"
+#include "graph/MeasurementDateLine.h"
+#include "graph/TimeWalk.h"
+
+namespace vx31 {
+
+namespace {
+
+// The screen maps onto itself; a separate type keeps the mapping out of
+// the trace loop, which visits every visible sample.
+struct SameMapping {
+    int x(int sx) const { return sx; }
+    int y(int sy) const { return sy; }
+};
+
+// Index label decimals ("%2.3f" ... "%2.6f") -> 0 .. 3.
+size_t indexLabelDecimals(const std::u16string& label) {
+    const auto dot = label.find(u'.');
+    const size_t decimals = dot == std::u16string::npos ? 3 : label.size() - dot - 1;
+    return std::clamp<size_t>(decimals, 3, 6) - 3;
+}
+
+class Plan {
+public:
+    Plan(DrawingSurface& s, const DrawingMedium& m, const GraphPicture& p)
+        : s_(s), m_(m), p_(p), r_(p.record), g_(p.geometry) {}
+
+    void draw();
+
+private:
+    void text(int x, int y, const std::u16string& t, Rgb color, const FontSpec& font) {
+        s_.selectFont(font);
+        s_.setTextColor(color);
+        s_.setBkColor(colors::kWhite);
+        s_.textOut(x, y, t);
+    }
+    void text(int x, int y, const std::u16string& t, Rgb color = colors::kText) { text(x, y, t, color, m_.labelFont); }
+    void line(int x0, int y0, int x1, int y1) {
+        s_.moveTo(x0, y0);
+        s_.lineTo(x1, y1);
+    }
+    void verticalLine(int x) { line(x, m_.plot.top, x, m_.plot.bottom); }
+    PenSpec thinPen(Rgb c) const { return {std::max(1, m_.thin), c}; }
+    // The column of sample i on the medium.
+    int sampleX(int32_t i) const {
+        if (!m_.map.ownSampleStep) return hs_.x(i);
+        return static_cast<int>(static_cast<float>(i - range_.start) * px_ + static_cast<float>(m_.plot.left));
+    }
+
+    void header();
+    void legend();
+    void markers();
+    void valueGrid();
+    void timeAxis();
+    template <class Mapping>
+    void trace(RunWriter& run, Channel c, const Mapping& map);
+    void restartLabels();
+    void frame();
+
+    DrawingSurface& s_;
+    const DrawingMedium& m_;
+    const GraphPicture& p_;
+    const MeasurementRecord& r_;
+    const GraphGeometry& g_;
+    int32_t n_ = 0;
+    VisibleRange range_;
+    HorizontalScale hs_;
+    VerticalScale vs_;
+    float px_ = 0;  // medium pixels per sample, for ownSampleStep
+};
+
+void Plan::draw() {
+    n_ = usableSampleCount(r_);
+    const ZoomLevel zoom = p_.selection.zoom();
+    // The window never starts before the first sample, whatever the state.
+    const int32_t start = std::max<int32_t>(p_.frame.start, 0);
+    range_ = visibleRange(start, p_.frame.end, n_);
+    hs_ = HorizontalScale(range_, pixelsPerSample(g_), g_.samplesPerWidth);
+    vs_ = VerticalScale(g_, zoom.factor, p_.frame.offset);
+    px_ = static_cast<float>(static_cast<double>(hs_.xScale) * m_.map.f);
+
+    if (const auto& b = m_.background)
+        s_.fillSolidRect(b->left, b->top, b->right - b->left, b->bottom - b->top, colors::kWhite);
+    header();
+    if (n_ > 0) markers();
+    valueGrid();
+    if (n_ > 0 && range_.end > range_.start) {
+        timeAxis();
+        // Traces: rSO2 first, oxHb last (on top).
+        RunWriter run(s_, p_.points ? *p_.points : polylineBuffer(), p_.aggregateColumns);
+        for (Channel c : kTraceOrder) {
+            if (!channelShown(p_.view, c)) continue;
+            if (m_.map.identity())
+                trace(run, c, SameMapping{});
+            else
+                trace(run, c, m_.map);
+        }
+        restartLabels();
+    }
+    frame();
+    if (p_.footer) text(m_.plot.left, m_.plot.bottom + m_.line, *p_.footer);
+}
+
+// Axis titles, the legend and the date line.
+void Plan::header() {
+    const int y = m_.plot.top - m_.titleRise;
+    text(m_.plot.right - m_.indexTitleInset, y, u"[Index]");
+    text(m_.plot.left + m_.thick, y, u"rSO2[%]");
+    legend();
+    if (n_ > 0 || !m_.dateLineNeedsSamples) text(m_.dateLineX, y, measurementDateLine(r_));
+}
+
+void Plan::legend() {
+    const LegendStyle& l = m_.legend;
+    int x = l.left;
+    for (size_t j = 0; j < kLegendOrder.size(); ++j) {
+        const Channel c = kLegendOrder[j];
+        const bool shown = channelShown(p_.view, c);
+        if (!shown && !l.listsHidden) continue;
+        text(x, l.y, l.labels[j], channelColor(c), l.font);
+        if (l.switches) {
+            const Box b = legendSwitchBox(x, l.y, l.font.height);
+            if (shown) {
+                s_.fillSolidRect(b.left, b.top, b.right - b.left, b.bottom - b.top, channelColor(c));
+            } else {
+                s_.selectPen(switchOutlinePen(c));
+                s_.selectBrush(colors::kWhite);
+                s_.rectangle(b.left, b.top, b.right, b.bottom);
+            }
+        }
+        x += l.step;
+    }
+}
+
+// Restart markers: two adjacent lines at each anchor after the window's
+// first sample.
+void Plan::markers() {
+    s_.selectPen(thinPen(colors::kMarker));
+    const int32_t stop = std::min(p_.frame.end, m_.marksLastSample ? n_ : n_ - 1);
+    for (int32_t i = range_.start + 1; i < stop; ++i) {
+        if (r_.sampleTime[static_cast<size_t>(i)] == -1) continue;
+        const int x = sampleX(i);
+        verticalLine(x);
+        verticalLine(x + m_.thin);
+    }
+}
+
+// Value grid and labels: all index labels first, from line 0 upward, then
+// the percent labels.
+void Plan::valueGrid() {
+    const std::vector<ValueLine> lines = valueLines(g_, p_.selection.zoom(), vs_.baseline);
+    s_.selectPen(thinPen(colors::kGrid));
+    for (const ValueLine& l : lines) {
+        if (!l.gridVisible) continue;
+        const int y = m_.map.y(l.y);
+        line(m_.plot.left, y, m_.plot.right, y);
+    }
+    const int baseline = m_.map.y(vs_.baseline), height = m_.plot.bottom - m_.plot.top;
+    auto labelY = [&](int k) { return baseline - k * height / 5 - m_.valueLabelRise; };
+    for (const ValueLine& l : lines) {
+        if (l.index.empty()) continue;
+        const double inset = m_.indexLabelInset[indexLabelDecimals(l.index)];
+        text(static_cast<int>(m_.plot.right - inset), labelY(l.k), l.index);
+    }
+    for (const ValueLine& l : lines)
+        if (!l.percent.empty()) text(m_.plot.left + m_.gap, labelY(l.k), l.percent);
+}
+
+// Time axis: grid line and label at each tick; a label that would run into
+// the previous one drops to the second row. The tests are made in screen
+// pixels.
+void Plan::timeAxis() {
+    const int T = g_.textUnit;
+    int previousLabelEnd = -4 * T;
+    forEachTimeTick(r_, range_, timeTickStep(range_, g_.samplesPerWidth), [&](int32_t i, uint32_t t) {
+        const int xs = hs_.x(i);
+        if (!(10 < xs && xs < g_.plotRight())) return;
+        const int x = sampleX(i);
+        s_.selectPen(thinPen(colors::kGrid));
+        verticalLine(x);
+        if (xs < m_.timeLabelLimit) {
+            const int y = m_.timeLabelRows[xs + 4 > previousLabelEnd ? 0 : 1];
+            text(x + m_.gap, y, formatClock(t));
+            previousLabelEnd = xs + 4 * T + 4;
+        }
+    });
+}
+
+// One channel's runs. The loop visits every visible sample (a whole day
+// squeezed into the plot is some 170,000 per channel), so it works on the
+// raw arrays. A run breaks before a sample without data and at every
+// anchor.
+template <class Mapping>
+void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
+    s_.selectPen({std::max(1, m_.thick), channelColor(c)});
+    const int averageLength = p_.selection.averageLength();
+    const float* values = channelValues(r_, c, averageLength).data();
+    const float* rawRso2 = r_.rawRso2.data();
+    const int32_t* times = r_.sampleTime.data();
+    const bool rso2 = c == Channel::Rso2;
+    const float scale = rso2 ? vs_.percentScale : vs_.indexScale;
+    const float base = static_cast<float>(vs_.baseline);
+    const float rso2Above = m_.dataTests.rso2Above;
+    const bool anchorStartsRun = !rso2 && m_.dataTests.anchorsRestartIndexRuns;
+    const int lo = vs_.plotTop + 1;
+
+    // The window's first sample has its own data test and clamp.
+    const int32_t start = range_.start;
+    if (m_.dataTests.has(r_, c, averageLength, start, true))
+        run.begin({map.x(hs_.x(start)), map.y(vs_.y(valueScaleOf(c), values[start], rso2))});
+    for (int32_t i = start + 1; i < range_.end; ++i) {
+        const bool has = rso2 ? rawRso2[i] > rso2Above : values[i] >= 0.0f;
+        const bool anchor = times[i] != -1;
+        if (!has && !(anchor && anchorStartsRun)) {
+            run.end();
+            continue;
+        }
+        const Point p{map.x(hs_.x(i)), map.y(vs_.clampRow(base - scale * values[i], lo))};
+        if (anchor)
+            run.begin(p);
+        else
+            run.add(p);  // starts a run when none is open
+    }
+    run.end();
+}
+
+// Restart labels, "end of the previous segment → start of the new one",
+// stacked upward from the bottom of the plot.
+void Plan::restartLabels() {
+    const int T = g_.textUnit;
+    RestartRows rows(T, m_.restartRows);
+    const int32_t last = m_.restartLabelAtWindowEnd ? range_.end : range_.end - 1;
+    forEachRestart(r_, range_.start, last, [&](int32_t i, uint32_t before, uint32_t after) {
+        const int xs = hs_.x(i);
+        const int row = rows.place(xs);
+        if (0 < xs && xs < g_.plotWidth - 9 * T - 12)
+            text(sampleX(i) + m_.gap, m_.plot.bottom - m_.restartRowHeight * (row + 1) - m_.thick,
+                 formatRestart(before, after), colors::kRestartText);
+    });
+}
+
+// Double frame: the plot's outline and the same enlarged by thin.
+void Plan::frame() {
+    const Box& b = m_.plot;
+    s_.selectPen(thinPen(colors::kFrame));
+    for (int d : {0, m_.thin}) {
+        s_.moveTo(b.left - d, b.top - d);
+        s_.lineTo(b.left - d, b.bottom + d);
+        s_.lineTo(b.right + d, b.bottom + d);
+        s_.lineTo(b.right + d, b.top - d);
+        s_.lineTo(b.left - d, b.top - d);
+    }
+}
+
+}  // namespace
+
+int32_t usableSampleCount(const MeasurementRecord& r) {
+    size_t n = r.sampleCount > 0 ? static_cast<size_t>(r.sampleCount) : 0;
+    for (size_t s : {r.sampleTime.size(), r.rawRso2.size(), r.rawOxHb.size(), r.rawDxHb.size(), r.rawToHb.size(),
+                     r.smoothRso2.size(), r.smoothOxHb.size(), r.smoothDxHb.size(), r.smoothToHb.size()})
+        n = std::min(n, s);
+    return static_cast<int32_t>(n);
+}
+
+Box legendSwitchBox(int x, int y, int L) {
+    const int J = 2 * L / 5, A = 11 * L / 10, B = 21 * L / 40;
+    return {x + A - J, y + B - J, x + A + J, y + B + J};
+}
+
+void drawGraph(DrawingSurface& surface, const DrawingMedium& medium, const GraphPicture& picture) {
+    Plan(surface, medium, picture).draw();
+}
+
+}  // namespace vx31

@@ -1,0 +1,45 @@
+#pragma once
+// EDF+ export of a measurement for biosignal tools (EDFbrowser, MNE-Python,
+// MATLAB toolboxes): an EDF+C file with the signals "rSO2", "oxHb", "dxHb"
+// and "toHb" at 2 Hz in data records of one second, written with EDFlib.
+// See EdfPlan.h for the ranges, the time placement and the annotations.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/MeasurementRecord.h"
+#include "interchange/EdfPlan.h"
+
+namespace vx31 {
+
+class FileSystem;
+
+struct EdfSettings {
+    bool smoothed = false;  // the moving-average arrays instead of the raw ones
+};
+
+struct EdfWriteResult {
+    bool ok = false;
+    std::vector<std::u16string> written;  // every file created, in order
+    std::u16string failedPath;            // on failure: the file that could not be made
+    std::string error;                    // on failure: a short English reason
+};
+
+// The name of file `n` (from 1) of an export to `path`: `path` itself, then
+// "-2", "-3", ... before a final ".edf" of any letter case (else at the end).
+std::u16string edfPartPath(const std::u16string& path, int n);
+
+// The complete bytes of one file, made by EDFlib. Nullopt when EDFlib
+// refuses (a date before 1985, a scratch file that cannot be made).
+std::optional<std::vector<uint8_t>> encodeEdfPart(const MeasurementRecord& record, const EdfPart& part);
+
+// Writes the record to `path` (and, when a restart goes back in time, to
+// its continuation files). All or nothing: every file is encoded before the
+// first is created, none of them may exist yet, and when one cannot be
+// written the ones this call created are removed again.
+EdfWriteResult writeMeasurementEdf(const MeasurementRecord& record, FileSystem& files, const std::u16string& path,
+                                   const EdfSettings& settings);
+
+}  // namespace vx31

@@ -1,0 +1,47 @@
+#include "output/EdfExport.h"
+
+#include "data/MeasurementRecord.h"
+#include "interchange/EdfMeasurement.h"
+#include "library/MeasurementList.h"
+#include "output/CsvExport.h"
+#include "output/SaveTarget.h"
+#include "platform/SystemServices.h"
+
+namespace vx31 {
+
+std::u16string edfTargetPath(std::u16string_view chosen) { return targetPathWithExtension(chosen, u".edf", u".EDF"); }
+
+EdfExportOutcome exportEdf(SystemServices& services, const MeasurementList& list, const MeasurementRecord& record,
+                           int averageLength) {
+    const ListSource source = list.Source();
+    if ((source != ListSource::OpenedFiles && source != ListSource::SdCard) || list.Count() < 1 ||
+        record.durationHalfSeconds < 1)
+        return EdfExportOutcome::NotAvailable;
+
+    const auto target = chooseNewSaveTarget(services, kEdfSaveFilter, edfTargetPath);
+    if (!target) return EdfExportOutcome::Cancelled;
+
+    EdfSettings settings;
+    if (averageLength > 1) {
+        const auto answer = services.messageBox(kApplySmoothingQuestion, u"", MessageBoxType::YesNoCancel);
+        if (answer == MessageBoxResult::Yes) {
+            settings.smoothed = true;
+        } else if (answer != MessageBoxResult::No) {
+            return EdfExportOutcome::Cancelled;
+        }
+    }
+
+    // A continuation file that exists already, a full disk or a date EDF+
+    // cannot hold: the writer then leaves nothing of this export behind.
+    const auto result = [&] {
+        BusyCursor busy(services);
+        return writeMeasurementEdf(record, services, *target, settings);
+    }();
+    if (!result.ok) {
+        services.messageBox(kCannotSaveFileMessage, u"", MessageBoxType::Ok);
+        return EdfExportOutcome::Failed;
+    }
+    return EdfExportOutcome::Written;
+}
+
+}  // namespace vx31

@@ -1,0 +1,159 @@
+#include "platform/NewFile.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace vx31 {
+
+namespace {
+
+int sysOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+ssize_t sysWrite(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
+int sysFsync(int fd) { return ::fsync(fd); }
+int sysClose(int fd) { return ::close(fd); }
+int sysLink(const char* from, const char* to) { return ::link(from, to); }
+int sysUnlink(const char* path) { return ::unlink(path); }
+
+int sysRenameNoReplace(const char* from, const char* to) {
+#if defined(RENAME_NOREPLACE)
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#elif defined(SYS_renameat2)
+    // glibc before 2.28 has no wrapper; the kernel call is the same.
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1u /* RENAME_NOREPLACE */));
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+constexpr const char* kTempPrefix = ".vx31-";
+constexpr const char* kTempSuffix = ".part";
+
+FileWriteResult failure(int error) {
+    FileWriteResult r;
+    r.error = error != 0 ? error : EIO;
+    r.reason = r.error == EEXIST ? "exists already; not replaced" : std::strerror(r.error);
+    return r;
+}
+
+// Writes everything or returns the errno of the failure. A write that makes
+// no progress counts as a full medium rather than looping forever.
+int writeAll(const NewFileCalls& calls, int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = calls.write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+// Writes, flushes and closes `fd`; the errno of the first failure or 0.
+int fillAndClose(const NewFileCalls& calls, int fd, const uint8_t* data, size_t size) {
+    int error = writeAll(calls, fd, data, size);
+    if (error == 0 && calls.fsync(fd) != 0) error = errno;
+    if (calls.close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+uint64_t unpredictable() {
+    uint64_t v = 0;
+    if (::getrandom(&v, sizeof v, 0) == static_cast<ssize_t>(sizeof v)) return v;
+    static std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Refusals that mean "this file system cannot do that", as opposed to a
+// failure of this particular write.
+bool linkUnsupported(int e) { return e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EXDEV; }
+bool renameUnsupported(int e) { return e == EINVAL || e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EXDEV; }
+
+// The last resort where neither link nor an exclusive rename exists: create
+// the target itself exclusively. A failure removes what was created.
+FileWriteResult writeInPlace(const NewFileCalls& calls, const std::string& path, const uint8_t* data, size_t size) {
+    const int fd = calls.open(path.c_str(), kCreateFlags, 0666);
+    if (fd < 0) return failure(errno);
+    const int error = fillAndClose(calls, fd, data, size);
+    if (error != 0) {
+        calls.unlink(path.c_str());
+        return failure(error);
+    }
+    return {};
+}
+
+}  // namespace
+
+const NewFileCalls& posixNewFileCalls() {
+    static const NewFileCalls calls{sysOpen, sysWrite, sysFsync, sysClose, sysLink, sysRenameNoReplace, sysUnlink};
+    return calls;
+}
+
+bool isNewFileTemporaryName(const std::string& name) {
+    const size_t prefix = std::strlen(kTempPrefix), suffix = std::strlen(kTempSuffix);
+    if (name.size() != prefix + 16 + suffix) return false;
+    if (name.compare(0, prefix, kTempPrefix) != 0 || name.compare(name.size() - suffix, suffix, kTempSuffix) != 0)
+        return false;
+    for (size_t k = prefix; k < prefix + 16; ++k)
+        if (!std::isxdigit(static_cast<unsigned char>(name[k]))) return false;
+    return true;
+}
+
+FileWriteResult createNewFile(const std::string& path, const uint8_t* data, size_t size, const NewFileCalls& calls) {
+    if (path.empty()) return failure(ENOENT);
+    // Not a safety check (the placement below is): it spares writing a large
+    // file only to find the name taken. A dangling link counts as taken.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) return failure(EEXIST);
+
+    const std::string folder = folderOf(path);
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        char name[40];
+        std::snprintf(name, sizeof name, "%s%016llx%s", kTempPrefix, static_cast<unsigned long long>(unpredictable()),
+                      kTempSuffix);
+        tmp = folder + name;
+        fd = calls.open(tmp.c_str(), kCreateFlags, 0666);
+        if (fd < 0 && errno != EEXIST) return failure(errno);
+    }
+    if (fd < 0) return failure(EEXIST);
+
+    int error = fillAndClose(calls, fd, data, size);
+    FileWriteResult result;
+    if (error != 0) {
+        result = failure(error);
+    } else if (calls.link(tmp.c_str(), path.c_str()) == 0) {
+        // In place; the temporary name goes below.
+    } else if (error = errno; !linkUnsupported(error)) {
+        result = failure(error);
+    } else if (calls.renameNoReplace(tmp.c_str(), path.c_str()) == 0) {
+        return result;  // the temporary name is the target now
+    } else if (error = errno; !renameUnsupported(error)) {
+        result = failure(error);
+    } else {
+        result = writeInPlace(calls, path, data, size);
+    }
+    calls.unlink(tmp.c_str());
+    return result;
+}
+
+}  // namespace vx31

@@ -1,0 +1,150 @@
+// The EDF+ export command with scripted dialogs and real temporary folders.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data/MeasurementRecord.h"
+#include "interchange/EdfReadBack.h"
+#include "library/MeasurementList.h"
+#include "output/EdfExport.h"
+#include "platform/Text.h"
+#include "platform/testing/ScriptedServices.h"
+
+namespace vx31 {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EdfExportTest : public ::testing::Test {
+protected:
+    EdfExportTest() {
+        std::string pattern = (fs::temp_directory_path() / "vx31-edfx-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        dir = pattern;
+        record.initialise();
+        record.deviceId = u"0000000012345";
+        record.startYear = 12, record.startMonth = 3, record.startDay = 4;
+        record.startHour = 10, record.startMinute = 20, record.startSecond = 30;
+        record.sampleCount = 60;
+        record.durationHalfSeconds = 60;
+        for (int i = 0; i < record.sampleCount; ++i) {
+            const auto k = static_cast<size_t>(i);
+            record.sampleTime[k] = i == 0 ? 37230 : -1;
+            record.rawRso2[k] = 70.0f, record.rawOxHb[k] = 0.5f, record.rawDxHb[k] = 0.2f, record.rawToHb[k] = 0.7f;
+            record.smoothRso2[k] = 60.0f, record.smoothOxHb[k] = 0.4f, record.smoothDxHb[k] = 0.1f;
+            record.smoothToHb[k] = 0.5f;
+        }
+        list.SetSource(ListSource::OpenedFiles);
+        list.Append(u"line", u"/m/a.vmr", u"/m/a.vmr");
+    }
+    ~EdfExportTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::u16string at(const std::string& name) const { return fromUtf8((dir / name).string()); }
+    double firstRso2(const std::string& name) const {
+        const auto edf = testing::readEdf((dir / name).string());
+        return edf.ok ? edf.physical[0][0] : -1.0;
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    EdfExportOutcome run(int averageLength = 1) { return exportEdf(services, list, record, averageLength); }
+
+    fs::path dir;
+    ScriptedServices services;
+    MeasurementList list;
+    MeasurementRecord record;
+};
+
+TEST(EdfTargetPath, NamingRule) {
+    const struct {
+        std::u16string chosen, target;
+    } cases[] = {
+        {u"/data/result", u"/data/result.edf"}, {u"/data/result.EDF", u"/data/result.EDF"},
+        {u"/data/result.edf", u"/data/result.edf"}, {u"/my.edf.files/data", u"/my.edf.files/data"},
+        {u"/data/a.Edf", u"/data/a.Edf.edf"}, {u".edf", u".edf.edf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(edfTargetPath(c.chosen), c.target) << toUtf8(c.chosen);
+}
+
+TEST_F(EdfExportTest, DoesNothingWithoutAListedAndLoadedMeasurement) {
+    MeasurementList none;
+    EXPECT_EQ(exportEdf(services, none, record, 1), EdfExportOutcome::NotAvailable);
+    record.durationHalfSeconds = 0;
+    EXPECT_EQ(run(), EdfExportOutcome::NotAvailable);
+    EXPECT_TRUE(services.saveFilters.empty());
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(EdfExportTest, RawExportAsksNothingAndAppendsTheExtension) {
+    list.SetSource(ListSource::SdCard);
+    services.saveAnswers.push_back(at("result"));
+    EXPECT_EQ(run(1), EdfExportOutcome::Written);
+    EXPECT_EQ(services.saveFilters, (std::vector<std::u16string>{u"EDF+ファイル(*.edf)|*.edf||"}));
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_NEAR(firstRso2("result.edf"), 70.0, 0.002);
+}
+
+TEST_F(EdfExportTest, SmoothingQuestionDecidesTheArrays) {
+    services.saveAnswers = {at("yes.edf"), at("no.edf"), at("cancel.edf")};
+    services.messageAnswers = {MessageBoxResult::Yes, MessageBoxResult::No, MessageBoxResult::Cancel};
+    EXPECT_EQ(run(5), EdfExportOutcome::Written);
+    EXPECT_EQ(run(5), EdfExportOutcome::Written);
+    EXPECT_EQ(run(5), EdfExportOutcome::Cancelled);
+    ASSERT_EQ(services.messages.size(), 3u);
+    EXPECT_EQ(services.messages[0].text, u"移動平均を反映させますか？");
+    EXPECT_EQ(services.messages[0].caption, std::u16string());
+    EXPECT_EQ(services.messages[0].type, MessageBoxType::YesNoCancel);
+    EXPECT_NEAR(firstRso2("yes.edf"), 60.0, 0.002);
+    EXPECT_NEAR(firstRso2("no.edf"), 70.0, 0.002);
+    EXPECT_FALSE(fs::exists(dir / "cancel.edf"));
+}
+
+TEST_F(EdfExportTest, ExistingTargetIsReportedAndTheDialogShownAgain) {
+    std::ofstream(dir / "taken.edf") << "keep";
+    services.saveAnswers = {at("taken"), at("fresh")};
+    EXPECT_EQ(run(), EdfExportOutcome::Written);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, at("taken.edf") + u" は存在します。ファイル名を変更して下さい。");
+    EXPECT_EQ(services.saveFilters.size(), 2u);
+    EXPECT_EQ(files(), (std::vector<std::string>{"fresh.edf", "taken.edf"}));
+    EXPECT_EQ(fs::file_size(dir / "taken.edf"), 4u);
+}
+
+TEST_F(EdfExportTest, FailuresAreReportedAndLeaveNoFile) {
+    // A folder of the target's name, a failing writer, and a continuation
+    // file that exists already (the clock went back at sample 30).
+    fs::create_directory(dir / "folder.edf");
+    services.saveAnswers = {at("folder.edf")};
+    EXPECT_EQ(run(), EdfExportOutcome::Failed);
+
+    services.failWrites = true;
+    services.saveAnswers = {at("double.edf")};
+    EXPECT_EQ(run(), EdfExportOutcome::Failed);
+    services.failWrites = false;
+
+    record.sampleTime[30] = 37231;
+    std::ofstream(dir / "two-2.edf") << "keep";
+    services.saveAnswers = {at("two.edf")};
+    EXPECT_EQ(run(), EdfExportOutcome::Failed);
+
+    ASSERT_EQ(services.messages.size(), 3u);
+    for (const auto& m : services.messages) {
+        EXPECT_EQ(m.text, u"ファイルを保存できません。");
+        EXPECT_EQ(m.caption, std::u16string());
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{"folder.edf", "two-2.edf"}));
+    EXPECT_EQ(services.busyDepth, 0);
+}
+
+}  // namespace
+}  // namespace vx31
