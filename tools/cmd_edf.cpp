@@ -133,7 +133,8 @@ int runEdf(const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-const Registrar registrar({"edf", "edf FILE OUT.edf | --dir IN_DIR OUT_DIR [--average N]   export as EDF+", runEdf});
+const Registrar registrar({"edf", "edf FILE OUT.edf | --dir IN_DIR OUT_DIR [--average N]   export as EDF+", runEdf,
+                           kUsage});
 
 }  // namespace
 }  // namespace vx31::tool

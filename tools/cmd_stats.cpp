@@ -330,7 +330,7 @@ int runStats(const std::vector<std::string>& args) {
 const Registrar registrar({"stats",
                            "stats FILE [--average N] [--threshold T] [--drop R] [--baseline FROM-TO] "
                            "[--min-event S] [--start I] [--end I] [--text]   desaturation statistics as JSON",
-                           runStats});
+                           runStats, kUsage});
 
 }  // namespace
 }  // namespace vx31::tool

@@ -3,9 +3,10 @@
 // the continuation files of a restart that goes back in time.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cerrno>
+#include <stdlib.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -275,7 +276,7 @@ TEST_F(EdfMeasurementTest, NothingIsReplacedOrLeftBehind) {
     struct FailingSecond : PosixFileSystem {
         int writes = 0;
         FileWriteResult writeNewFileDetailed(std::u16string_view p, const std::vector<uint8_t>& bytes) override {
-            if (++writes >= 2) return FileWriteResult{ENOSPC, "No space left on device"};
+            if (++writes >= 2) return {ENOSPC, "No space left on device"};
             return PosixFileSystem::writeNewFileDetailed(p, bytes);
         }
     } failing;
