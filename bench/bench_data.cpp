@@ -143,4 +143,16 @@ void BM_MovingAverage(benchmark::State& state) {
 }
 BENCHMARK(BM_MovingAverage)->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond);
 
+// N = 30 with each kernel: 0 scalar reference, 1 SSE2, 2 AVX2.
+void BM_MovingAverageKernel(benchmark::State& state) {
+    auto rec = loaded();
+    const auto kernel = static_cast<SmoothingKernel>(state.range(0));
+    if (!smoothingKernelAvailable(kernel)) state.SkipWithError("kernel not available");
+    for (auto _ : state) {
+        applyMovingAverageWith(rec, 30, kernel);
+        benchmark::DoNotOptimize(rec.smoothOxHb.data());
+    }
+}
+BENCHMARK(BM_MovingAverageKernel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
