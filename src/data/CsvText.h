@@ -91,11 +91,16 @@ private:
 };
 
 // Decimal value of the leading digits of `text` (0 when it starts otherwise).
+// The 8-bit forms read ASCII fields, which the reader takes straight from the
+// bytes of a code page 932 or UTF-8 file.
 int32_t leadingDigitsValue(std::u16string_view text);
+int32_t leadingDigitsValue(std::string_view text);
 
 // The leading decimal number of a field as a float: optional blanks, sign,
 // digits with an optional full stop and exponent; 0 when there is none.
-// Values beyond the float range become infinities.
+// Values beyond the float range become infinities. The number is rounded to
+// double first and then to float, as the file has always been read.
 float leadingNumber(std::u16string_view text);
+float leadingNumber(std::string_view text);
 
 }  // namespace vx31
