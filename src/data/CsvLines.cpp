@@ -8,13 +8,40 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Text.h"
 
 namespace vx31 {
 
 namespace {
-// Bytes asked of the file per read; a line longer than this grows the buffer.
-constexpr size_t kReadBytes = size_t{1} << 20;
+// The read buffer: the whole file up to this size.
+constexpr size_t kMaxBufferBytes = size_t{16} << 20;
+// A line at least this long is handed out in pieces while the file goes on.
+constexpr size_t kLongLineBytes = size_t{1} << 20;
+// Bytes 0x0A in [p, end): sixteen at a time, the matches (-1 each) summed
+// in byte lanes for up to 255 rounds and then added up.
+size_t countLineFeedBytes(const uint8_t* p, const uint8_t* end) {
+    size_t n = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8(0x0A);
+    while (end - p >= 16) {
+        const size_t blocks = std::min<size_t>(static_cast<size_t>(end - p) / 16, 255);
+        __m128i lanes = _mm_setzero_si128();
+        for (size_t b = 0; b < blocks; ++b, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lf));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        n += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; p < end; ++p) n += *p == 0x0A;
+    return n;
+}
+
 }  // namespace
 
 // The file is opened the way PosixFileSystem::readFile opens it: without
@@ -28,8 +55,12 @@ std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<CsvFile>(new CsvFile(fd, maxBytes));
+    return std::unique_ptr<CsvFile>(new CsvFile(fd, maxBytes, static_cast<size_t>(st.st_size)));
 }
+
+// One byte more than the file, so that the first fill also sees its end.
+CsvFile::CsvFile(int fd, size_t maxBytes, size_t size)
+    : fd_(fd), maxBytes_(maxBytes), buffer_(std::clamp<size_t>(size + 1, 4096, kMaxBufferBytes)) {}
 
 CsvFile::~CsvFile() { ::close(fd_); }
 
@@ -45,43 +76,53 @@ ptrdiff_t CsvFile::read(uint8_t* out, size_t size) {
 }
 
 bool CsvFile::rewind() {
+    if (holdsWhole_) return true;  // the next pass reads the buffer
     readSoFar_ = 0;
     return ::lseek(fd_, 0, SEEK_SET) == 0;
 }
 
 CsvLines::CsvLines(const uint8_t* data, size_t size) : data_(data), end_(size) {}
 
-CsvLines::CsvLines(CsvFile& file) : file_(&file) {
-    buffer_.resize(kReadBytes);
-    data_ = buffer_.data();
+CsvLines::CsvLines(CsvFile& file) : data_(file.buffer_.data()), file_(&file) {
+    if (file.holdsWhole_) {
+        end_ = file.whole_;
+        atEnd_ = true;
+    }
 }
 
 CsvLines::~CsvLines() = default;
 
 bool CsvLines::fill(size_t wanted) {
     if (end_ - pos_ >= wanted || !file_ || failed_ || atEnd_) return false;
+    std::vector<uint8_t>& buffer = file_->buffer_;
     // Keep the unread bytes, moved to the front.
     const size_t kept = end_ - pos_;
-    if (pos_ > 0) std::memmove(buffer_.data(), buffer_.data() + pos_, kept);
+    if (pos_ > 0) {
+        std::memmove(buffer.data(), buffer.data() + pos_, kept);
+        fromFileStart_ = false;
+    }
     pos_ = 0;
     end_ = kept;
-    const size_t need = std::max(wanted, kept + kReadBytes / 2);
-    if (buffer_.size() < need) buffer_.resize(std::max(need, 2 * buffer_.size()));
-    data_ = buffer_.data();
+    const size_t need = std::max(wanted, kept + kLongLineBytes);
+    if (buffer.size() < need) buffer.resize(std::max(need, 2 * buffer.size()));
+    data_ = buffer.data();
     bool added = false;
-    while (end_ - pos_ < wanted || end_ < buffer_.size()) {
-        const ptrdiff_t n = file_->read(buffer_.data() + end_, buffer_.size() - end_);
+    while (end_ < buffer.size()) {
+        const ptrdiff_t n = file_->read(buffer.data() + end_, buffer.size() - end_);
         if (n < 0) {
             failed_ = true;
             break;
         }
         if (n == 0) {
             atEnd_ = true;
+            if (fromFileStart_) {  // the whole file is in the buffer: keep it
+                file_->whole_ = end_;
+                file_->holdsWhole_ = true;
+            }
             break;
         }
         end_ += static_cast<size_t>(n);
         added = true;
-        if (end_ - pos_ >= wanted) break;
     }
     return added;
 }
@@ -132,7 +173,7 @@ bool CsvLines::next(const uint8_t*& piece, size_t& size, bool& startsLine, bool&
         }
         endsLine = false;
         const size_t window = end_ - pos_;
-        if (file_ && !failed_ && !atEnd_ && window >= kReadBytes) {
+        if (file_ && !failed_ && !atEnd_ && window >= kLongLineBytes) {
             // A long line: hand out what may be cut off, keep the rest.
             const size_t cut = lastCut();
             if (cut > pos_) {
@@ -161,7 +202,7 @@ size_t CsvLines::countLineFeeds() {
     size_t n = 0;
     for (;;) {
         if (unit_ == 1) {
-            n += static_cast<size_t>(std::count(data_ + pos_, data_ + end_, static_cast<uint8_t>(0x0A)));
+            n += countLineFeedBytes(data_ + pos_, data_ + end_);
             pos_ = end_;
         } else {
             size_t k = pos_;

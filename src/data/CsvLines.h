@@ -1,10 +1,11 @@
 #pragma once
 // The lines of a CSV measurement file, one after another, from memory or
-// straight from the file through one read buffer of about a megabyte, so
-// that reading a file costs that buffer instead of the file's size. A line
-// comes whole when it fits the buffer (the reader's fast path wants it so);
-// a longer one comes in pieces cut where a character starts afresh, which
-// the character decoder reads exactly as the unbroken line.
+// straight from the file through one read buffer of at most 16 MB, so that
+// reading a large file costs that buffer instead of the file's size. A file
+// that fits the buffer is read once and kept for the second pass. A line
+// comes whole when it is shorter than a megabyte (the reader's fast path
+// wants it so); a longer one comes in pieces cut where a character starts
+// afresh, which the character decoder reads exactly as the unbroken line.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,8 +49,8 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    // Reads until at least `wanted` unread bytes are available or the file
-    // ends; false when no byte was added.
+    // Reads until the buffer is full or the file ends, the buffer grown to
+    // hold at least `wanted` unread bytes; false when no byte was added.
     bool fill(size_t wanted);
     size_t findLineFeed(size_t from) const;
     // The last place in the window before which a long line may be cut, or
@@ -63,7 +64,7 @@ private:
     bool atLineStart_ = true;
     bool atEnd_ = false;  // the file has no more bytes
     CsvFile* file_ = nullptr;
-    std::vector<uint8_t> buffer_;
+    bool fromFileStart_ = true;  // data_[0] is the file's first byte
     bool failed_ = false;
 };
 
@@ -85,11 +86,15 @@ public:
     bool rewind();
 
 private:
+    friend class CsvLines;
     friend std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes);
-    CsvFile(int fd, size_t maxBytes) : fd_(fd), maxBytes_(maxBytes) {}
+    CsvFile(int fd, size_t maxBytes, size_t size);
     int fd_;
     size_t maxBytes_;
     size_t readSoFar_ = 0;
+    std::vector<uint8_t> buffer_;  // shared by the passes
+    size_t whole_ = 0;             // bytes of the whole file held in buffer_
+    bool holdsWhole_ = false;
 };
 
 }  // namespace vx31

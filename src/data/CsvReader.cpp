@@ -161,11 +161,11 @@ struct SamplePass {
         const char* end = p + size - 1;
         if (end > p && end[-1] == '\r') --end;
         for (int64_t column = 0;; ++column) {
-            const char* comma = static_cast<const char*>(std::memchr(p, ',', static_cast<size_t>(end - p)));
-            const char* stop = comma ? comma : end;
+            const char* stop = p;
+            while (stop != end && *stop != ',') ++stop;  // fields are short
             field(column, std::string_view(p, std::min(static_cast<size_t>(stop - p), kCsvFieldLimit)));
-            if (!comma) break;
-            p = comma + 1;
+            if (stop == end) break;
+            p = stop + 1;
         }
         return endLine();
     }
