@@ -92,6 +92,11 @@ struct SamplePass {
         return leadingNumber(f);
     }
 
+    static float asciiValue(std::string_view f) {
+        if (f.size() >= 2 && f[0] == 'E' && f[1] == 'R') return -1.0f;  // "ERROR"
+        return leadingNumberAscii(f);
+    }
+
     template <class C>
     static bool isRestart(std::basic_string_view<C> f) {
         constexpr char kWord[] = "restart";
@@ -163,7 +168,20 @@ struct SamplePass {
         for (int64_t column = 0;; ++column) {
             const char* stop = p;
             while (stop != end && *stop != ',') ++stop;  // fields are short
-            field(column, std::string_view(p, std::min(static_cast<size_t>(stop - p), kCsvFieldLimit)));
+            const std::string_view f(p, std::min(static_cast<size_t>(stop - p), kCsvFieldLimit));
+            if (column == h.timeColumn && f.size() >= 8) {
+                hours = twoDigitsValue(p);
+                minutes = twoDigitsValue(p + 3);
+                seconds = twoDigitsValue(p + 6);
+            } else if (column == h.rso2Column) {
+                rso2 = asciiValue(f);
+            } else if (column == h.oxColumn) {
+                ox = asciiValue(f);
+            } else if (column == h.dxColumn) {
+                dx = asciiValue(f);
+            } else if (column == 6 && isRestart(f)) {
+                restart = true;
+            }
             if (stop == end) break;
             p = stop + 1;
         }
