@@ -17,10 +17,6 @@
 namespace vx31 {
 
 namespace {
-// The read buffer: the whole file up to this size.
-constexpr size_t kMaxBufferBytes = size_t{16} << 20;
-// A line at least this long is handed out in pieces while the file goes on.
-constexpr size_t kLongLineBytes = size_t{1} << 20;
 // Bytes 0x0A in [p, end): sixteen at a time, the matches (-1 each) summed
 // in byte lanes for up to 255 rounds and then added up.
 size_t countLineFeedBytes(const uint8_t* p, const uint8_t* end) {
@@ -47,7 +43,7 @@ size_t countLineFeedBytes(const uint8_t* p, const uint8_t* end) {
 // The file is opened the way PosixFileSystem::readFile opens it: without
 // blocking on a FIFO, and refused unless it is a regular file within the
 // limit, before a byte is read.
-std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes) {
+std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes, size_t bufferBytes) {
     const int fd = ::open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     struct stat st {};
@@ -55,12 +51,15 @@ std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<CsvFile>(new CsvFile(fd, maxBytes, static_cast<size_t>(st.st_size)));
+    return std::unique_ptr<CsvFile>(new CsvFile(fd, maxBytes, static_cast<size_t>(st.st_size), bufferBytes));
 }
 
 // One byte more than the file, so that the first fill also sees its end.
-CsvFile::CsvFile(int fd, size_t maxBytes, size_t size)
-    : fd_(fd), maxBytes_(maxBytes), buffer_(std::clamp<size_t>(size + 1, 4096, kMaxBufferBytes)) {}
+CsvFile::CsvFile(int fd, size_t maxBytes, size_t size, size_t bufferBytes)
+    : fd_(fd),
+      maxBytes_(maxBytes),
+      longLine_(std::max<size_t>(bufferBytes, 16) / 16),
+      buffer_(std::min(size + 1, std::max<size_t>(bufferBytes, 16))) {}
 
 CsvFile::~CsvFile() { ::close(fd_); }
 
@@ -103,7 +102,7 @@ bool CsvLines::fill(size_t wanted) {
     }
     pos_ = 0;
     end_ = kept;
-    const size_t need = std::max(wanted, kept + kLongLineBytes);
+    const size_t need = std::max(wanted, kept + file_->longLine_);
     if (buffer.size() < need) buffer.resize(std::max(need, 2 * buffer.size()));
     data_ = buffer.data();
     bool added = false;
@@ -132,6 +131,11 @@ bool CsvLines::peek(size_t count, const uint8_t*& bytes, size_t& size) {
     bytes = data_ + pos_;
     size = std::min(count, end_ - pos_);
     return !failed_;
+}
+
+void CsvLines::skip(size_t count) {
+    fill(count);
+    pos_ += std::min(count, end_ - pos_);
 }
 
 size_t CsvLines::findLineFeed(size_t from) const {
@@ -173,7 +177,7 @@ bool CsvLines::next(const uint8_t*& piece, size_t& size, bool& startsLine, bool&
         }
         endsLine = false;
         const size_t window = end_ - pos_;
-        if (file_ && !failed_ && !atEnd_ && window >= kLongLineBytes) {
+        if (file_ && !failed_ && !atEnd_ && window >= file_->longLine_) {
             // A long line: hand out what may be cut off, keep the rest.
             const size_t cut = lastCut();
             if (cut > pos_) {

@@ -32,8 +32,8 @@ public:
     // The first bytes of the file (up to `count`), without consuming them.
     // False when the file cannot be read.
     bool peek(size_t count, const uint8_t*& bytes, size_t& size);
-    // Consumes `count` bytes (at most what peek showed).
-    void skip(size_t count) { pos_ += count; }
+    // Consumes `count` bytes (fewer when the file is shorter).
+    void skip(size_t count);
 
     void setEncoding(TextEncoding encoding) { encoding_ = encoding; unit_ = encoding == TextEncoding::Utf16Le ? 2 : 1; }
 
@@ -68,11 +68,16 @@ private:
     bool failed_ = false;
 };
 
+// The read buffer of a CSV file: the whole file up to this size.
+constexpr size_t kCsvReadBufferBytes = size_t{16} << 20;
+
 // A regular file opened for reading in pieces, no larger than `maxBytes`
 // (checked before anything is read, and again while reading, should the file
 // grow). Null when the file cannot be opened, is not a regular file or is
-// too large.
-std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes);
+// too large. `bufferBytes` (at least 16) sizes the read buffer; lines of a
+// sixteenth of it and longer come in pieces.
+std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes,
+                                     size_t bufferBytes = kCsvReadBufferBytes);
 
 class CsvFile {
 public:
@@ -87,10 +92,11 @@ public:
 
 private:
     friend class CsvLines;
-    friend std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes);
-    CsvFile(int fd, size_t maxBytes, size_t size);
+    friend std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes, size_t bufferBytes);
+    CsvFile(int fd, size_t maxBytes, size_t size, size_t bufferBytes);
     int fd_;
     size_t maxBytes_;
+    size_t longLine_;  // lines this long come in pieces
     size_t readSoFar_ = 0;
     std::vector<uint8_t> buffer_;  // shared by the passes
     size_t whole_ = 0;             // bytes of the whole file held in buffer_

@@ -291,19 +291,22 @@ ReadFailure decodeCsvMeasurement(MeasurementRecord& rec, const uint8_t* data, si
     return decodeCsv(rec, [&] { return std::make_unique<CsvLines>(data, size); });
 }
 
-bool readCsvMeasurement(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
-                        ReadFailure* failure) {
+ReadFailure readCsvFile(MeasurementRecord& record, const std::u16string& path, size_t bufferBytes) {
     // The file is read in pieces, twice, rather than loaded whole: memory
     // stays near one read buffer plus the record however large the file.
-    ReadFailure why = ReadFailure::CannotOpen;
-    if (auto file = openCsvFile(path, kMaxCsvFileBytes)) {
-        bool first = true;
-        why = decodeCsv(record, [&]() -> std::unique_ptr<CsvLines> {
-            if (!first && !file->rewind()) return nullptr;
-            first = false;
-            return std::make_unique<CsvLines>(*file);
-        });
-    }
+    auto file = openCsvFile(path, kMaxCsvFileBytes, bufferBytes);
+    if (!file) return ReadFailure::CannotOpen;
+    bool first = true;
+    return decodeCsv(record, [&]() -> std::unique_ptr<CsvLines> {
+        if (!first && !file->rewind()) return nullptr;
+        first = false;
+        return std::make_unique<CsvLines>(*file);
+    });
+}
+
+bool readCsvMeasurement(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
+                        ReadFailure* failure) {
+    const ReadFailure why = readCsvFile(record, path, kCsvReadBufferBytes);
     if (why == ReadFailure::WrongFormat) services.messageBox(u"フォーマットが異なります。");
     if (failure) *failure = why;
     return why == ReadFailure::None;
