@@ -93,7 +93,7 @@ CsvLines::~CsvLines() = default;
 
 bool CsvLines::fill(size_t wanted) {
     if (end_ - pos_ >= wanted || !file_ || failed_ || atEnd_) return false;
-    std::vector<uint8_t>& buffer = file_->buffer_;
+    auto& buffer = file_->buffer_;
     // Keep the unread bytes, moved to the front.
     const size_t kept = end_ - pos_;
     if (pos_ > 0) {

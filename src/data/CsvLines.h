@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/TextCodec.h"
@@ -18,6 +19,28 @@
 namespace vx31 {
 
 class CsvFile;
+
+// An allocator that leaves new bytes uninitialised: the read buffer is
+// written by read() before it is looked at, and zeroing megabytes first
+// would cost as much as the parsing of many lines.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // Line feeds are found as bytes in code page 932 and UTF-8 (0x0A is never
 // part of a longer character there) and as whole 16-bit units in UTF-16.
@@ -98,7 +121,7 @@ private:
     size_t maxBytes_;
     size_t longLine_;  // lines this long come in pieces
     size_t readSoFar_ = 0;
-    std::vector<uint8_t> buffer_;  // shared by the passes
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> buffer_;  // shared by the passes
     size_t whole_ = 0;             // bytes of the whole file held in buffer_
     bool holdsWhole_ = false;
 };
