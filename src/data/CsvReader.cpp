@@ -2,6 +2,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "data/CsvLines.h"
 #include "data/CsvMeasurement.h"
 #include "data/CsvText.h"
@@ -159,41 +163,79 @@ struct SamplePass {
         return endsLine ? endLine() : true;
     }
 
-    // A whole line of ASCII bytes with its line feed. As in the splitter, a
-    // CR directly before the line feed belongs to the line end; any other CR
-    // is part of its field.
-    bool asciiLine(const char* p, size_t size) {
-        const char* end = p + size - 1;
-        if (end > p && end[-1] == '\r') --end;
+    void asciiField(int64_t column, const char* p, size_t size) {
+        const std::string_view f(p, std::min(size, kCsvFieldLimit));
+        if (column == h.timeColumn && f.size() >= 8) {
+            hours = twoDigitsValue(p);
+            minutes = twoDigitsValue(p + 3);
+            seconds = twoDigitsValue(p + 6);
+        } else if (column == h.rso2Column) {
+            rso2 = asciiValue(f);
+        } else if (column == h.oxColumn) {
+            ox = asciiValue(f);
+        } else if (column == h.dxColumn) {
+            dx = asciiValue(f);
+        } else if (column == 6 && isRestart(f)) {
+            restart = true;
+        }
+    }
+
+    // A whole line with its line feed, when it is plain ASCII; false (and
+    // nothing read) otherwise. As in the splitter, a CR directly before the
+    // line feed belongs to the line end; any other CR is part of its field.
+    bool asciiLine(const char* line, size_t size) {
+        size_t n = size - 1;
+        if (n > 0 && line[n - 1] == '\r') --n;
+        if (n <= 64) {
+            // A data line is about 50 bytes: find its commas and any byte
+            // above 0x7F sixteen at a time.
+            uint64_t commas = 0;
+            unsigned high = 0;
+            size_t k = 0;
+#if defined(__SSE2__)
+            const __m128i comma = _mm_set1_epi8(',');
+            for (; k + 16 <= n; k += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k));
+                commas |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << k;
+                high |= static_cast<unsigned>(_mm_movemask_epi8(v));
+            }
+#endif
+            for (; k < n; ++k) {
+                commas |= static_cast<uint64_t>(line[k] == ',') << k;
+                high |= static_cast<uint8_t>(line[k]) & 0x80u;
+            }
+            if (high) return false;
+            size_t start = 0;
+            int64_t column = 0;
+            for (; commas; commas &= commas - 1, ++column) {
+                const auto at = static_cast<size_t>(__builtin_ctzll(commas));
+                asciiField(column, line + start, at - start);
+                start = at + 1;
+            }
+            asciiField(column, line + start, n - start);
+            endLine();
+            return true;
+        }
+        if (!isAscii(reinterpret_cast<const uint8_t*>(line), size)) return false;
+        const char* p = line;
+        const char* const end = line + n;
         for (int64_t column = 0;; ++column) {
             const char* stop = p;
-            while (stop != end && *stop != ',') ++stop;  // fields are short
-            const std::string_view f(p, std::min(static_cast<size_t>(stop - p), kCsvFieldLimit));
-            if (column == h.timeColumn && f.size() >= 8) {
-                hours = twoDigitsValue(p);
-                minutes = twoDigitsValue(p + 3);
-                seconds = twoDigitsValue(p + 6);
-            } else if (column == h.rso2Column) {
-                rso2 = asciiValue(f);
-            } else if (column == h.oxColumn) {
-                ox = asciiValue(f);
-            } else if (column == h.dxColumn) {
-                dx = asciiValue(f);
-            } else if (column == 6 && isRestart(f)) {
-                restart = true;
-            }
+            while (stop != end && *stop != ',') ++stop;
+            asciiField(column, p, static_cast<size_t>(stop - p));
             if (stop == end) break;
             p = stop + 1;
         }
-        return endLine();
+        endLine();
+        return true;
+    }
+
+    static bool isAscii(const uint8_t* p, size_t size) {
+        uint8_t any = 0;
+        for (size_t k = 0; k < size; ++k) any |= p[k];
+        return any < 0x80;
     }
 };
-
-bool isAscii(const uint8_t* p, size_t size) {
-    uint8_t any = 0;
-    for (size_t k = 0; k < size; ++k) any |= p[k];
-    return any < 0x80;
-}
 
 // Feeds a piece of text through the character decoder into the splitter.
 template <class Handler>
@@ -271,8 +313,7 @@ ReadFailure decodeCsv(MeasurementRecord& rec, Open open) {
     for (int skipped = 0; skipped < 3 && lines->next(piece, size, startsLine, endsLine);) skipped += endsLine;
     FieldSplitter sampleSplit;
     while (!samples.full && lines->next(piece, size, startsLine, endsLine)) {
-        if (startsLine && endsLine && !wide && isAscii(piece, size)) {
-            samples.asciiLine(reinterpret_cast<const char*>(piece), size);
+        if (startsLine && endsLine && !wide && samples.asciiLine(reinterpret_cast<const char*>(piece), size)) {
             continue;
         }
         if (startsLine) sampleSplit = FieldSplitter();
