@@ -62,7 +62,8 @@ constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000};
 // e, and rounding that shift half to even is exactly the rounding of the
 // exact binary value that printf performs. Values of 2^46 and more, inf and
 // nan go through to_chars, which gives the same digits.
-char* putFixed(char* p, float value, int precision) {
+template <int precision>
+char* putFixed(char* p, float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     const bool negative = bits >> 31;
@@ -86,7 +87,7 @@ char* putFixed(char* p, float value, int precision) {
         }
         return p;
     }
-    const uint64_t scale = kPowersOfTen[precision];
+    constexpr uint64_t scale = kPowersOfTen[precision];  // a constant divisor: no division instruction
     uint64_t scaled = static_cast<uint64_t>(mantissa) * scale;
     if (e >= 0) {
         scaled <<= e;
@@ -180,13 +181,13 @@ std::vector<uint8_t> formatMeasurementCsv(const MeasurementRecord& rec, bool smo
             std::memcpy(p, "ERROR,ERROR,ERROR,ERROR", 23);
             p += 23;
         } else {
-            p = putFixed(p, rso2[k], 2);
+            p = putFixed<2>(p, rso2[k]);
             *p++ = ',';
-            p = putFixed(p, ox[k], 5);
+            p = putFixed<5>(p, ox[k]);
             *p++ = ',';
-            p = putFixed(p, dx[k], 5);
+            p = putFixed<5>(p, dx[k]);
             *p++ = ',';
-            p = putFixed(p, to[k], 5);
+            p = putFixed<5>(p, to[k]);
         }
         if (anchor && i > 0) {
             std::memcpy(p, ",restart", 8);
