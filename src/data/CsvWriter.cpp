@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,17 @@ char* putClock(char* p, uint32_t hours, uint32_t minutes, uint32_t seconds) {
 
 constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000};
 
+// "00" to "99".
+constexpr auto kDigitPairsTable = [] {
+    std::array<char, 200> pairs{};
+    for (int v = 0; v < 100; ++v) {
+        pairs[static_cast<size_t>(2 * v)] = static_cast<char>('0' + v / 10);
+        pairs[static_cast<size_t>(2 * v + 1)] = static_cast<char>('0' + v % 10);
+    }
+    return pairs;
+}();
+constexpr const char* kDigitPairs = kDigitPairsTable.data();
+
 // printf's "%2.2f" / "%2.5f": fixed notation, correctly rounded, at least two
 // characters wide; inf and nan as the C library spells them.
 //
@@ -104,13 +116,22 @@ char* putFixed(char* p, float value) {
     }
     if (negative) *p++ = '-';
     const uint64_t whole = scaled / scale;
-    uint64_t fraction = scaled % scale;
-    p = std::to_chars(p, p + 24, whole).ptr;
-    *p++ = '.';
-    for (int k = precision - 1; k >= 0; --k) {
-        p[k] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+    auto fraction = static_cast<uint32_t>(scaled % scale);
+    if (whole < 100) {
+        if (whole >= 10) *p++ = kDigitPairs[2 * whole];
+        *p++ = kDigitPairs[2 * whole + 1];
+    } else {
+        p = std::to_chars(p, p + 24, whole).ptr;
     }
+    *p++ = '.';
+    // Two digits at a time from the right, the odd one first.
+    char* digit = p + precision;
+    for (int k = precision; k >= 2; k -= 2) {
+        digit -= 2;
+        std::memcpy(digit, kDigitPairs + 2 * (fraction % 100), 2);
+        fraction /= 100;
+    }
+    if (precision % 2) *--digit = static_cast<char>('0' + fraction);
     return p + precision;
 }
 
