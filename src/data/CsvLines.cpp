@@ -58,8 +58,9 @@ std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes
 CsvFile::CsvFile(int fd, size_t maxBytes, size_t size, size_t bufferBytes)
     : fd_(fd),
       maxBytes_(maxBytes),
-      longLine_(std::max<size_t>(bufferBytes, 16) / 16),
-      buffer_(std::min(size + 1, std::max<size_t>(bufferBytes, 16))) {}
+      longLine_(std::max<size_t>(bufferBytes, 16) / 16) {
+    buffer_.resize(std::min(size + 1, std::max<size_t>(bufferBytes, 16)));  // on failure the first fill fails
+}
 
 CsvFile::~CsvFile() { ::close(fd_); }
 
@@ -103,7 +104,10 @@ bool CsvLines::fill(size_t wanted) {
     pos_ = 0;
     end_ = kept;
     const size_t need = std::max(wanted, kept + file_->longLine_);
-    if (buffer.size() < need) buffer.resize(std::max(need, 2 * buffer.size()));
+    if (buffer.size() < need && !buffer.resize(std::max(need, 2 * buffer.size())) && !buffer.resize(need)) {
+        failed_ = true;
+        return false;
+    }
     data_ = buffer.data();
     bool added = false;
     while (end_ < buffer.size()) {

@@ -10,9 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <cstdlib>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/TextCodec.h"
 
@@ -20,26 +19,31 @@ namespace vx31 {
 
 class CsvFile;
 
-// An allocator that leaves new bytes uninitialised: the read buffer is
-// written by read() before it is looked at, and zeroing megabytes first
-// would cost as much as the parsing of many lines.
-template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    UninitialisedAllocator() = default;
-    template <class U>
-    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
+// The read buffer. It grows with realloc, which moves a large block by
+// remapping its pages instead of copying, so growing for a very long line
+// never holds the old and the new block at once; new bytes are not zeroed
+// (read() writes them before they are looked at).
+class ReadBuffer {
+public:
+    ReadBuffer() = default;
+    ~ReadBuffer() { std::free(data_); }
+    ReadBuffer(const ReadBuffer&) = delete;
+    ReadBuffer& operator=(const ReadBuffer&) = delete;
+
+    uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+    // Keeps the first bytes; false (buffer unchanged) when memory runs out.
+    bool resize(size_t size) {
+        void* grown = std::realloc(data_, size);
+        if (!grown) return false;
+        data_ = static_cast<uint8_t*>(grown);
+        size_ = size;
+        return true;
     }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
+
+private:
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
 };
 
 // Line feeds are found as bytes in code page 932 and UTF-8 (0x0A is never
@@ -121,7 +125,7 @@ private:
     size_t maxBytes_;
     size_t longLine_;  // lines this long come in pieces
     size_t readSoFar_ = 0;
-    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> buffer_;  // shared by the passes
+    ReadBuffer buffer_;  // shared by the passes
     size_t whole_ = 0;             // bytes of the whole file held in buffer_
     bool holdsWhole_ = false;
 };
