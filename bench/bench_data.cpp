@@ -1,6 +1,7 @@
 // Measurement files on a synthesized 24-hour measurement (172,800 records
-// with pauses and restarts): binary read, CSV write, CSV read and the moving
-// average with N = 30. Run with --benchmark_repetitions=9 for medians.
+// with pauses and restarts): binary read, CSV write (to disk and formatting
+// in memory), CSV read and the moving average with N = 30, also with each of
+// its kernels. Run with --benchmark_repetitions=9 for medians.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
