@@ -1,6 +1,7 @@
 // Measurement files on a synthesized 24-hour measurement (172,800 records
-// with pauses and restarts): binary read, CSV write, CSV read and the moving
-// average with N = 30. Run with --benchmark_repetitions=9 for medians.
+// with pauses and restarts): binary read, CSV write (to disk and formatting
+// in memory), CSV read and the moving average with N = 30, also with each of
+// its kernels. Run with --benchmark_repetitions=9 for medians.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -142,5 +143,17 @@ void BM_MovingAverage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MovingAverage)->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// N = 30 with each kernel: 0 scalar reference, 1 SSE2, 2 AVX2.
+void BM_MovingAverageKernel(benchmark::State& state) {
+    auto rec = loaded();
+    const auto kernel = static_cast<SmoothingKernel>(state.range(0));
+    if (!smoothingKernelAvailable(kernel)) state.SkipWithError("kernel not available");
+    for (auto _ : state) {
+        applyMovingAverageWith(rec, 30, kernel);
+        benchmark::DoNotOptimize(rec.smoothOxHb.data());
+    }
+}
+BENCHMARK(BM_MovingAverageKernel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -16,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolTip>
@@ -24,12 +22,10 @@
 #include <cstring>
 
 #include "app/StartUp.h"
+#include "app/WindowEventFilters.h"
 #include "app/WindowPlacement.h"
 #include "data/MovingAverage.h"
 #include "device/EraseCommand.h"
-#include "platform/DevWatcher.h"
-#include "platform/PosixSerialPort.h"
-#include "platform/SysfsSerialDiscovery.h"
 #include "platform/qt/DeviceChangeNotifier.h"
 #include "platform/Text.h"
 #include "graph/GraphGeometry.h"
@@ -41,7 +37,6 @@
 #include "library/SdCardImport.h"
 #include "output/CsvExport.h"
 #include "output/Printing.h"
-#include "platform/LinuxRemovableVolumes.h"
 #include "platform/qt/QtSurface.h"
 
 // The pictures (icon, logos) are compiled into this static library; a static
@@ -50,58 +45,9 @@ static void initAppResources() { Q_INIT_RESOURCE(resources); }
 
 namespace vx31 {
 
-namespace {
-
-// The template is in dialog units of its 9-point font; 1.5 pixels a unit
-// stands in until the layout places the visible controls.
-QRect dlu(int x, int y, int w, int h) {
-    return QRect(x * 3 / 2, y * 3 / 2, w * 3 / 2, h * 3 / 2);
-}
-
-enum class Kind { Button, DefaultButton, Frame, List, Combo, Label, Progress, HScroll, OwnerDraw };
-
-struct ControlSpec {
-    int id;
-    Kind kind;
-    const char16_t* text;
-    QRect rect;
-    bool visible;
-    bool enabled;
-};
-
-const ControlSpec kTemplate[] = {
-    {IDOK_, Kind::DefaultButton, u"OK", dlu(365, 7, 50, 16), false, false},
-    {IDCANCEL_, Kind::Button, u"キャンセル", dlu(365, 25, 50, 16), false, true},
-    {IDC_GRAPH, Kind::Frame, u"", dlu(302, 32, 20, 20), true, true},
-    {IDC_DOWNLOAD, Kind::Button, u"測定データのダウンロード", dlu(312, 210, 97, 14), false, false},
-    {IDC_SAVE_CSV, Kind::Button, u"CSVファイルへ保存", dlu(12, 318, 96, 14), true, true},
-    {IDC_LIST, Kind::List, u"", dlu(126, 280, 174, 74), true, true},
-    {IDC_ZOOM, Kind::Combo, u"", dlu(342, 300, 48, 77), true, true},
-    {IDC_ZOOM_LABEL, Kind::Label, u"拡大表示", dlu(306, 306, 28, 8), true, true},
-    {IDC_REMOVE, Kind::Button, u"リストから削除", dlu(306, 282, 96, 14), true, true},
-    {IDC_PRINT_HIDDEN, Kind::Button, u"印刷", dlu(312, 168, 96, 14), false, false},
-    {IDC_SD_IMPORT, Kind::Button, u"SDカードの読み込み", dlu(12, 282, 97, 14), true, true},
-    {IDC_OPEN, Kind::Button, u"ファイルを開く", dlu(12, 300, 96, 14), true, true},
-    {IDC_ERASE, Kind::Button, u"測定データの消去", dlu(312, 186, 96, 14), false, false},
-    {IDC_PROGRESS, Kind::Progress, u"", dlu(312, 228, 80, 14), false, false},
-    {IDC_HSCROLL, Kind::HScroll, u"", dlu(330, 260, 40, 11), false, true},
-    {IDC_AVERAGE, Kind::Combo, u"", dlu(342, 318, 48, 30), true, true},
-    {IDC_AVERAGE_LABEL, Kind::Label, u"移動平均", dlu(306, 324, 28, 8), true, true},
-    {IDC_STORE_A, Kind::Combo, u"", dlu(342, 336, 48, 30), false, false},
-    {IDC_STORE_B, Kind::Combo, u"", dlu(306, 60, 48, 30), false, false},
-    {IDC_MAKER_LOGO, Kind::OwnerDraw, u"", dlu(318, 144, 20, 20), true, true},
-    {IDC_MAKER_REF, Kind::OwnerDraw, u"", dlu(342, 144, 20, 21), false, true},
-    {IDC_TITLE, Kind::Label, u"Viewer", dlu(12, 12, 21, 8), true, true},
-    {IDC_PRINT, Kind::Button, u"印刷", dlu(12, 336, 96, 14), true, true},
-    {IDC_PRODUCT_LOGO, Kind::OwnerDraw, u"", dlu(366, 144, 20, 20), true, true},
-    {IDC_PRODUCT_REF, Kind::OwnerDraw, u"", dlu(390, 144, 20, 20), true, true},
-    {IDC_SCRATCH, Kind::Combo, u"", dlu(306, 78, 48, 30), false, false},
-};
-
-}  // namespace
-
-CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, std::optional<ScreenMetrics> screen, QWidget* parent)
-    : QDialog(parent), services_(services), injectedScreen_(screen) {
+CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, ViewerPlatform platform, std::optional<ScreenMetrics> screen,
+                             QWidget* parent)
+    : QDialog(parent), services_(services), injectedScreen_(screen), platform_(std::move(platform)) {
     setWindowTitle(QStringLiteral("NIRS解析プログラム Orvek"));
     // A modal frame with a system menu and close box, no minimise/maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -109,123 +55,54 @@ CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, std::optional<ScreenMetri
     initAppResources();
     setWindowIcon(QIcon(QStringLiteral(":/icon128.png")));
     setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
-    resize(dlu(0, 0, 422, 366).size());
+    resize(422 * 3 / 2, 366 * 3 / 2);  // the template's size until the layout fixes it
     setMouseTracking(true);
-    createControls();
+    ui_ = createTemplateControls(this);
     wireMessageMap();
     setAcceptDrops(true);
     restTimer_.setSingleShot(true);
     restTimer_.setInterval(500);
     connect(&restTimer_, &QTimer::timeout, this, &CNIRS_VX31Dlg::OnPointerRest);
-    setDevicePlatform(std::make_unique<SysfsSerialDiscovery>(), std::make_unique<PosixSerialPort>());
-}
-
-void CNIRS_VX31Dlg::setDevicePlatform(std::unique_ptr<SerialPortDiscovery> discovery, std::unique_ptr<SerialPort> port) {
-    if (deviceLink_) deviceLink_->closeDeviceLink();
-    deviceLink_.reset();
-    deviceDiscovery_ = std::move(discovery);
-    devicePort_ = std::move(port);
-    deviceLink_ = std::make_unique<DeviceLink>(services_, *deviceDiscovery_, *devicePort_);
+    deviceLink_ = std::make_unique<DeviceLink>(services_, *platform_.serialDiscovery, *platform_.serialPort);
 }
 
 CNIRS_VX31Dlg::~CNIRS_VX31Dlg() {
     timer1_.stop();
-    qApp->removeEventFilter(this);
+    // The filters call into this window: gone before its children are.
+    frameFilter_.reset();
+    modifierFilter_.reset();
+    comboGuard_.reset();
 }
 
 QWidget* CNIRS_VX31Dlg::control(int id) const {
-    const auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : it->second;
-}
-
-void CNIRS_VX31Dlg::createControls() {
-    for (const ControlSpec& spec : kTemplate) {
-        QWidget* w = nullptr;
-        const QString text = QString::fromUtf16(spec.text);
-        switch (spec.kind) {
-            case Kind::Button:
-            case Kind::DefaultButton: {
-                auto* b = new QPushButton(text, this);
-                b->setDefault(spec.kind == Kind::DefaultButton);
-                w = b;
-                break;
-            }
-            case Kind::Frame:
-                w = new SurfaceControl(this, true);
-                break;
-            case Kind::OwnerDraw:
-                w = new SurfaceControl(this, false);
-                break;
-            case Kind::List: {
-                auto* l = new QListWidget(this);
-                l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-                l->setSelectionMode(QAbstractItemView::SingleSelection);
-                l->setUniformItemSizes(true);
-                w = l;
-                break;
-            }
-            case Kind::Combo: {
-                auto* c = new QComboBox(this);
-                c->setEditable(true);  // a drop-down combo box has an edit field
-                c->setInsertPolicy(QComboBox::NoInsert);
-                w = c;
-                break;
-            }
-            case Kind::Label:
-                w = new QLabel(text, this);
-                break;
-            case Kind::Progress: {
-                auto* p = new QProgressBar(this);
-                p->setRange(0, 100);
-                p->setValue(0);
-                p->setTextVisible(false);
-                w = p;
-                break;
-            }
-            case Kind::HScroll:
-                w = new QScrollBar(Qt::Horizontal, this);
-                break;
-        }
-        w->setObjectName(QStringLiteral("control%1").arg(spec.id));
-        QRect rect = spec.rect;
-        // A combo box's template height includes its drop-down list; the
-        // control itself is one line high.
-        if (spec.kind == Kind::Combo) rect.setHeight(w->sizeHint().height());
-        w->setGeometry(rect);
-        w->setVisible(spec.visible);
-        w->setEnabled(spec.enabled);
-        // The graph and logo statics let pointer events through to the
-        // window, which converts them to graph coordinates itself.
-        if (spec.kind == Kind::Frame || spec.kind == Kind::OwnerDraw)
-            w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        controls_[spec.id] = w;
-    }
+    const auto it = ui_.byId.find(id);
+    return it == ui_.byId.end() ? nullptr : it->second;
 }
 
 void CNIRS_VX31Dlg::wireMessageMap() {
-    auto button = [this](int id) { return static_cast<QPushButton*>(control(id)); };
-    auto combo = [this](int id) { return static_cast<QComboBox*>(control(id)); };
-    connect(button(IDOK_), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnEmpty);
-    connect(button(IDC_DOWNLOAD), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnEmpty);
-    connect(button(IDCANCEL_), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnCancel);
-    connect(button(IDC_REMOVE), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnRemoveFromList);
-    connect(button(IDC_SAVE_CSV), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnSaveCsv);
-    connect(button(IDC_SD_IMPORT), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnSdImport);
-    connect(button(IDC_OPEN), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnOpenFiles);
-    connect(button(IDC_PRINT_HIDDEN), &QPushButton::clicked, this, [] {});
-    connect(button(IDC_ERASE), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnErase);
-    connect(button(IDC_PRINT), &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnPrint);
-    auto* list = static_cast<QListWidget*>(control(IDC_LIST));
+    connect(ui_.ok, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnEmpty);
+    connect(ui_.download, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnEmpty);
+    connect(ui_.cancel, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnCancel);
+    connect(ui_.remove, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnRemoveFromList);
+    connect(ui_.saveCsv, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnSaveCsv);
+    connect(ui_.sdImport, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnSdImport);
+    connect(ui_.open, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnOpenFiles);
+    connect(ui_.printHidden, &QPushButton::clicked, this, [] {});
+    connect(ui_.erase, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnErase);
+    connect(ui_.print, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnPrint);
     // A change of the selected line, by mouse or keys; giving the list the
     // focus only makes a line current and loads nothing.
-    connect(list, &QListWidget::itemSelectionChanged, this, [this] { OnListSelChange(); });
-    connect(list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OnEmpty(); });
-    connect(combo(IDC_ZOOM), &QComboBox::editTextChanged, this, [this](const QString&) { OnZoomEditUpdate(); });
-    connect(combo(IDC_ZOOM), &QComboBox::activated, this, [this](int) { OnZoomSelChange(); });
-    connect(combo(IDC_AVERAGE), &QComboBox::activated, this, [this](int) { OnAverageSelChange(); });
+    connect(ui_.list, &QListWidget::itemSelectionChanged, this, [this] { OnListSelChange(); });
+    connect(ui_.list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OnEmpty(); });
+    // Whatever changes a box's item (the user, start-up, a test) records
+    // the choice; the user's choice then runs its command.
+    connect(ui_.zoom, &QComboBox::currentIndexChanged, this, &CNIRS_VX31Dlg::OnZoomChoice);
+    connect(ui_.average, &QComboBox::currentIndexChanged, this, &CNIRS_VX31Dlg::OnAverageChoice);
+    connect(ui_.zoom, &QComboBox::editTextChanged, this, [this](const QString&) { OnZoomEditUpdate(); });
+    connect(ui_.zoom, &QComboBox::activated, this, [this](int) { OnZoomSelChange(); });
+    connect(ui_.average, &QComboBox::activated, this, [this](int) { OnAverageSelChange(); });
     // The moving-average box is protected like the zoom box.
-    connect(combo(IDC_AVERAGE), &QComboBox::editTextChanged, this,
-            [this](const QString&) { restoreComboText(IDC_AVERAGE); });
+    connect(ui_.average, &QComboBox::editTextChanged, this, [this](const QString&) { restoreComboText(ui_.average); });
     connect(&timer1_, &QTimer::timeout, this, [this] { OnTimer(1); });
 }
 
@@ -253,23 +130,20 @@ bool CNIRS_VX31Dlg::OnInitDialog() {
     createDrawingResources();
     // The list lines rely on a fixed-pitch face in which a full-width
     // character takes two columns, so that the dates line up.
-    auto* listWidget = static_cast<QListWidget*>(control(IDC_LIST));
-    listWidget->setFont(
+    ui_.list->setFont(
         makeCellHeightFont(u"ＭＳ ゴシック", computeLayoutUnits(state_.screen).controlUnit, false, EmRounding::Even));
-    listBox_ = std::make_unique<QtListBox>(listWidget);
+    listBox_ = std::make_unique<QtListBox>(ui_.list);
     state_.list.attach(listBox_.get());
     const std::u16string cwd = services_.currentDirectory();
     state_.closingRequested = 0;
     state_.record.initialise();
     state_.comPortNames = makeComPortNames();
 
-    auto* zoom = static_cast<QComboBox*>(control(IDC_ZOOM));
-    QtComboBox zoomBox(zoom);
+    QtComboBox zoomBox(ui_.zoom);
     zoomBox.resetContent();
     for (const auto& t : zoomItemTexts()) zoomBox.insertString(-1, t);
     zoomBox.setCurSel(1);
-    auto* average = static_cast<QComboBox*>(control(IDC_AVERAGE));
-    QtComboBox averageBox(average);
+    QtComboBox averageBox(ui_.average);
     averageBox.resetContent();
     for (const auto& t : averageItemTexts()) averageBox.insertString(-1, t);
     averageBox.setCurSel(0);
@@ -283,12 +157,12 @@ bool CNIRS_VX31Dlg::OnInitDialog() {
     state_.workingDirectory = *wd;
     prepareDataFolder(services_, state_.workingDirectory);
 
-    zoomEditHandle_ = zoom->lineEdit();
-    smoothingEditHandle_ = average->lineEdit();
+    zoomEditHandle_ = ui_.zoom->lineEdit();
+    smoothingEditHandle_ = ui_.average->lineEdit();
 
-    qApp->installEventFilter(this);
+    installEventFilters();
     // Device changes feed the watchdog that the timer runs.
-    deviceNotifier_ = std::make_unique<DeviceChangeNotifier>(std::make_unique<DevWatcher>(), [this] {
+    deviceNotifier_ = std::make_unique<DeviceChangeNotifier>(std::move(platform_.deviceWatcher), [this] {
         deviceLink_->onDeviceChange(services_.clock().milliseconds());
     });
     timer1_.start(1000);
@@ -397,19 +271,13 @@ void CNIRS_VX31Dlg::createDrawingResources() {
     // The three pictures cover their controls completely. Marked opaque, a
     // control repainting after a copy does not repaint the window behind it,
     // whose paint handler would draw the graph again and so on forever.
-    for (int id : {IDC_GRAPH, IDC_MAKER_LOGO, IDC_PRODUCT_LOGO})
-        if (QWidget* w = control(id)) w->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    for (QWidget* w : {ui_.graph, ui_.makerLogo, ui_.productLogo}) w->setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 void CNIRS_VX31Dlg::renderGraph() {
     if (!graphSurface_) return;
-    ViewSelection selection;
-    selection.zoomSelection = static_cast<QComboBox*>(control(IDC_ZOOM))->currentIndex();
-    selection.averageSelection =
-        std::clamp(static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex(), 0, kAverageLevels - 1);
-    auto* graph = static_cast<SurfaceControl*>(control(IDC_GRAPH));
-    vx31::renderGraph(GraphRenderContext{*graphSurface_, &graph->surface(), state_.record, state_.view,
-                                         state_.layout.graph, selection, &services_.clock(), viewUpdate_});
+    vx31::renderGraph(GraphRenderContext{*graphSurface_, &ui_.graph->surface(), state_.record, state_.view,
+                                         state_.layout.graph, state_.selection, &services_.clock(), viewUpdate_});
     emit graphRendered();
 }
 
@@ -418,8 +286,8 @@ void CNIRS_VX31Dlg::paintLogos() {
     LogoSurfaces logos;
     logos.productLogo = productLogoSurface_.get();
     logos.makerLogo = makerLogoSurface_.get();
-    logos.productTarget = &static_cast<SurfaceControl*>(control(IDC_PRODUCT_LOGO))->surface();
-    logos.makerTarget = &static_cast<SurfaceControl*>(control(IDC_MAKER_LOGO))->surface();
+    logos.productTarget = &ui_.productLogo->surface();
+    logos.makerTarget = &ui_.makerLogo->surface();
     logos.productSize = state_.layout.productLogo;
     logos.makerSize = state_.layout.makerLogo;
     vx31::paintLogos(logos);
@@ -472,20 +340,16 @@ void CNIRS_VX31Dlg::OnTimer(int id) {
 
 void CNIRS_VX31Dlg::OnRemoveFromList() {
     // Lines put back and selected by the command are not the user's choice.
-    QSignalBlocker quiet(control(IDC_LIST));
+    QSignalBlocker quiet(ui_.list);
     ListContext ctx = listContext();
     removeSelectedCommand(ctx);
 }
-void CNIRS_VX31Dlg::OnSaveCsv() {
-    const int averageLength = static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1;
-    exportCsv(services_, state_.list, state_.record, averageLength);
-}
-void CNIRS_VX31Dlg::OnZoomEditUpdate() { restoreComboText(IDC_ZOOM); }
+void CNIRS_VX31Dlg::OnSaveCsv() { exportCsv(services_, state_.list, state_.record, state_.selection.averageLength()); }
+void CNIRS_VX31Dlg::OnZoomEditUpdate() { restoreComboText(ui_.zoom); }
 
-void CNIRS_VX31Dlg::restoreComboText(int id) {
+void CNIRS_VX31Dlg::restoreComboText(QComboBox* box) {
     // The boxes only offer their items: an edited text (a paste from the
     // context menu, say) goes straight back to the selected item's.
-    auto* box = static_cast<QComboBox*>(control(id));
     const QString selected = box->itemText(box->currentIndex());
     if (box->lineEdit() && box->lineEdit()->text() != selected) {
         QSignalBlocker quiet(box);
@@ -493,21 +357,27 @@ void CNIRS_VX31Dlg::restoreComboText(int id) {
     }
 }
 
+void CNIRS_VX31Dlg::OnZoomChoice(int index) { state_.selection.zoomSelection = index; }
+
+void CNIRS_VX31Dlg::OnAverageChoice(int index) {
+    // Kept within the box's items: while the box is refilled it has none.
+    state_.selection.averageSelection = std::clamp(index, 0, kAverageLevels - 1);
+}
+
 void CNIRS_VX31Dlg::OnZoomSelChange() { renderGraph(); }
 void CNIRS_VX31Dlg::OnSdImport() {
-    QSignalBlocker quiet(control(IDC_LIST));
+    QSignalBlocker quiet(ui_.list);
     ListContext ctx = listContext();
-    LinuxRemovableVolumes volumes;
-    importFromSdCard(ctx, volumes, state_.measurementExtension);
+    importFromSdCard(ctx, *platform_.removableVolumes, state_.measurementExtension);
 }
 void CNIRS_VX31Dlg::OnOpenFiles() {
-    QSignalBlocker quiet(control(IDC_LIST));
-    QtEnable button(control(IDC_OPEN));
+    QSignalBlocker quiet(ui_.list);
+    QtEnable button(ui_.open);
     openFilesCommand(state_.list, services_, &button);
 }
 
 void CNIRS_VX31Dlg::openFiles(const std::vector<std::u16string>& paths) {
-    QSignalBlocker quiet(control(IDC_LIST));
+    QSignalBlocker quiet(ui_.list);
     addOpenedFiles(state_.list, services_, paths);
 }
 
@@ -521,40 +391,35 @@ ListContext CNIRS_VX31Dlg::listContext() {
     graph.resetWindow = [this] {
         resetWindowAfterLoad(state_.view, state_.record.durationHalfSeconds, state_.layout.graph.samplesPerWidth);
     };
-    graph.averageLength = [this] { return static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1; };
+    graph.averageLength = [this] { return state_.selection.averageLength(); };
     graph.redraw = [this] { renderGraph(); };
     return ListContext{state_.list, state_.record, services_, state_.workingDirectory, std::move(graph)};
 }
 
 void CNIRS_VX31Dlg::OnErase() {
-    auto* bar = static_cast<QProgressBar*>(control(IDC_PROGRESS));
+    QProgressBar* bar = ui_.progress;
     FunctionProgressSink progress([bar](int position) { bar->setValue(position); });
     runEraseCommand(*deviceLink_, services_, state_.closingRequested, progress);
 }
 void CNIRS_VX31Dlg::OnAverageSelChange() {
-    const int averageLength = static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1;
-    applyMovingAverage(state_.record, std::clamp(averageLength, 1, kAverageLevels));
+    applyMovingAverage(state_.record, state_.selection.averageLength());
     renderGraph();
 }
 void CNIRS_VX31Dlg::OnPrint() {
-    ViewSelection selection;
-    selection.zoomSelection = static_cast<QComboBox*>(control(IDC_ZOOM))->currentIndex();
-    selection.averageSelection =
-        std::clamp(static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex(), 0, kAverageLevels - 1);
-    PrintContext ctx{state_.record, state_.view, state_.layout.graph, selection, selectedFileLabel(state_.list)};
+    PrintContext ctx{state_.record, state_.view, state_.layout.graph, state_.selection,
+                     selectedFileLabel(state_.list)};
     ctx.drag = &state_.drag;
     printMeasurement(services_, ctx);
 }
 NavigationContext CNIRS_VX31Dlg::navigationContext() {
-    const int zoomSelection = static_cast<QComboBox*>(control(IDC_ZOOM))->currentIndex();
-    return NavigationContext{state_.view, state_.drag, state_.layout.graph, state_.record, zoomLevel(zoomSelection)};
+    return NavigationContext{state_.view, state_.drag, state_.layout.graph, state_.record,
+                             state_.selection.zoom()};
 }
 
 QPoint CNIRS_VX31Dlg::toGraph(int x, int y) const {
     // Dialog client coordinates to those of the graph area, through the
     // screen as the pointer handlers expect.
-    const QWidget* graph = control(IDC_GRAPH);
-    return graph->mapFromGlobal(mapToGlobal(QPoint(x, y)));
+    return ui_.graph->mapFromGlobal(mapToGlobal(QPoint(x, y)));
 }
 
 void CNIRS_VX31Dlg::OnLButtonDown(int x, int y, Qt::KeyboardModifiers) {
@@ -637,12 +502,9 @@ void CNIRS_VX31Dlg::OnLButtonDblClk(int x, int y) {
 
 void CNIRS_VX31Dlg::OnPointerRest() {
     if (QGuiApplication::mouseButtons() != Qt::NoButton || state_.drag.dragActive) return;
-    ViewSelection selection;
-    selection.zoomSelection = static_cast<QComboBox*>(control(IDC_ZOOM))->currentIndex();
-    selection.averageSelection =
-        std::clamp(static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex(), 0, kAverageLevels - 1);
     const QPoint p = toGraph(restPoint_.x(), restPoint_.y());
-    const auto text = pointerReadout(state_.record, state_.view, state_.layout.graph, selection, p.x(), p.y());
+    const auto text =
+        pointerReadout(state_.record, state_.view, state_.layout.graph, state_.selection, p.x(), p.y());
     if (text) QToolTip::showText(mapToGlobal(restPoint_), toQString(*text), this);
 }
 
@@ -679,65 +541,36 @@ void CNIRS_VX31Dlg::OnDropFiles(const std::vector<std::u16string>& paths) {
     openFiles(paths);
 }
 
-bool CNIRS_VX31Dlg::isComboEdit(QObject* target) const {
-    return target != nullptr && (target == zoomEditHandle_ || target == smoothingEditHandle_);
+void CNIRS_VX31Dlg::installEventFilters() {
+    // Installed last, called first: the redraw triggers see every event,
+    // then the modifier keys, then the guard may consume typing.
+    comboGuard_ = std::make_unique<ComboTextGuard>();
+    for (QLineEdit* edit : {zoomEditHandle_, smoothingEditHandle_})
+        if (edit) edit->installEventFilter(comboGuard_.get());
+    modifierFilter_ = std::make_unique<ModifierKeyFilter>(
+        [this](ModifierKey key) { navigationKeyDown(navigationContext(), key); },
+        [this] { navigationKeyUp(navigationContext()); });
+    installOnWindow(this, modifierFilter_.get());
+    frameFilter_ = std::make_unique<FrameActivityFilter>(
+        this, [this] { OnFrameActivity(); }, [this] { OnInputAfterFrame(); });
+    installOnWindow(this, frameFilter_.get());
 }
 
-bool CNIRS_VX31Dlg::PreTranslateMessage(QObject* target, QEvent* event) {
-    const QEvent::Type type = event->type();
-    const bool ours = target == this || (target->isWidgetType() && isAncestorOf(static_cast<QWidget*>(target)));
-
-    // Frame activity. X11 window managers keep the frame to themselves, so
-    // the pointer leaving the window stands in for the non-client messages
-    // where Qt does not deliver those: redraw at most once a second while
-    // there, and once more when the pointer comes back.
-    const bool nonClient = (type == QEvent::NonClientAreaMouseMove || type == QEvent::NonClientAreaMouseButtonPress ||
-                            type == QEvent::NonClientAreaMouseButtonRelease ||
-                            type == QEvent::NonClientAreaMouseButtonDblClick) ||
-                           (type == QEvent::Leave && target == this);
-    const bool input = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
-                       type == QEvent::MouseButtonRelease || type == QEvent::KeyPress ||
-                       type == QEvent::KeyRelease || type == QEvent::Wheel || type == QEvent::Enter;
-    if (ours && nonClient) {
-        state_.view.nonClientActive = true;
-        if (isMoreThan(services_.clock().milliseconds(), state_.view.renderStartTime, 1000)) {
-            renderGraph();
-            paintLogos();
-        }
-    } else if (ours && input && state_.view.nonClientActive) {
+void CNIRS_VX31Dlg::OnFrameActivity() {
+    // Redraw at most once a second while the pointer is on the frame, and
+    // once more when it comes back.
+    state_.view.nonClientActive = true;
+    if (isMoreThan(services_.clock().milliseconds(), state_.view.renderStartTime, 1000)) {
         renderGraph();
         paintLogos();
-        state_.view.nonClientActive = false;
     }
-    if (!ours) return false;
-
-    if (type == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat()) {
-            if (key->key() == Qt::Key_Shift) navigationKeyDown(navigationContext(), ModifierKey::Shift);
-            if (key->key() == Qt::Key_Control) navigationKeyDown(navigationContext(), ModifierKey::Ctrl);
-        }
-        if (isComboEdit(target)) {
-            // The two boxes' texts cannot be typed into, deleted or pasted
-            // over from the keyboard; arrows, Tab, Enter and Escape still work.
-            const int k = key->key();
-            if (k == Qt::Key_Delete || k == Qt::Key_Backspace || !key->text().isEmpty()) {
-                const bool passes = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return ||
-                                    k == Qt::Key_Enter || k == Qt::Key_Escape;
-                if (!passes) return true;
-            }
-        }
-    } else if (type == QEvent::KeyRelease) {
-        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) navigationKeyUp(navigationContext());
-    } else if (type == QEvent::InputMethod && isComboEdit(target)) {
-        return true;  // composed input is typing too
-    }
-    return false;
 }
 
-bool CNIRS_VX31Dlg::eventFilter(QObject* watched, QEvent* event) {
-    if (PreTranslateMessage(watched, event)) return true;
-    return QDialog::eventFilter(watched, event);
+void CNIRS_VX31Dlg::OnInputAfterFrame() {
+    if (!state_.view.nonClientActive) return;
+    renderGraph();
+    paintLogos();
+    state_.view.nonClientActive = false;
 }
 
 }  // namespace vx31

@@ -1,6 +1,8 @@
 #pragma once
 // The main window: one modal dialog with the controls of the original
-// template (addressed by their ids), whose handlers are the commands.
+// template, whose handlers are the commands. The window owns the viewer's
+// state and the platform objects it is given; its handlers record a choice
+// or call a subsystem, then redraw.
 
 #include <QDialog>
 #include <QMargins>
@@ -11,7 +13,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/DialogControls.h"
 #include "app/SurfaceControl.h"
+#include "app/ViewerPlatform.h"
 #include "app/ViewerState.h"
 #include "device/DeviceLink.h"
 #include "graph/GraphRenderer.h"
@@ -26,60 +30,33 @@ class QMenu;
 
 namespace vx31 {
 
+class ComboTextGuard;
 class DeviceChangeNotifier;
+class FrameActivityFilter;
+class ModifierKeyFilter;
 
 struct ListContext;
 struct PlotMenuEntry;
 class StatisticsWindow;
 
-// Control ids of the window.
-enum ControlId : int {
-    IDOK_ = 1,
-    IDCANCEL_ = 2,
-    IDC_GRAPH = 1000,
-    IDC_DOWNLOAD = 1001,
-    IDC_SAVE_CSV = 1002,
-    IDC_LIST = 1003,
-    IDC_ZOOM = 1004,
-    IDC_ZOOM_LABEL = 1005,
-    IDC_REMOVE = 1006,
-    IDC_PRINT_HIDDEN = 1007,
-    IDC_SD_IMPORT = 1026,
-    IDC_OPEN = 1027,
-    IDC_ERASE = 1028,
-    IDC_PROGRESS = 1029,
-    IDC_HSCROLL = 1030,
-    IDC_AVERAGE = 1031,
-    IDC_AVERAGE_LABEL = 1032,
-    IDC_STORE_A = 1033,
-    IDC_STORE_B = 1034,
-    IDC_MAKER_LOGO = 1035,
-    IDC_MAKER_REF = 1036,
-    IDC_TITLE = 1037,
-    IDC_PRINT = 1038,
-    IDC_PRODUCT_LOGO = 1039,
-    IDC_PRODUCT_REF = 1040,
-    IDC_SCRATCH = 1041,
-};
-
 class CNIRS_VX31Dlg : public QDialog {
     Q_OBJECT
 public:
     // `services` answers message boxes and dialogs (the real Qt ones, or a
-    // scripted double in tests); `screen` replaces the real screen's metrics.
-    explicit CNIRS_VX31Dlg(SystemServices& services, std::optional<ScreenMetrics> screen = std::nullopt,
-                           QWidget* parent = nullptr);
+    // scripted double in tests); `platform` holds the serial port, removable
+    // drives and device watch (makeSystemPlatform, or test doubles);
+    // `screen` replaces the real screen's metrics.
+    CNIRS_VX31Dlg(SystemServices& services, ViewerPlatform platform,
+                  std::optional<ScreenMetrics> screen = std::nullopt, QWidget* parent = nullptr);
     ~CNIRS_VX31Dlg() override;
 
+    // A control by its template id (tests, the layout); null for none.
     QWidget* control(int id) const;
-    const std::map<int, QWidget*>& controls() const { return controls_; }
+    const std::map<int, QWidget*>& controls() const { return ui_.byId; }
 
     ViewerState& state() { return state_; }
     SystemServices& services() { return services_; }
     DeviceLink& deviceLink() { return *deviceLink_; }
-    // Replaces the port discovery and the serial port of the device link
-    // (tests put a simulated device there).
-    void setDevicePlatform(std::unique_ptr<SerialPortDiscovery> discovery, std::unique_ptr<SerialPort> port);
     // False when start-up refused to run (working directory too long).
     bool startedUp() const { return startedUp_; }
 
@@ -100,6 +77,10 @@ public:
     void OnListSelChange();
     void OnErase();
     void OnAverageSelChange();
+    // The boxes' current items changed (by the user or the program): the
+    // choices recorded in the state, which everything else reads.
+    void OnZoomChoice(int index);
+    void OnAverageChoice(int index);
     void OnPrint();
     void OnLButtonDown(int x, int y, Qt::KeyboardModifiers mods);
     void OnLButtonUp(int x, int y, Qt::KeyboardModifiers mods);
@@ -110,14 +91,16 @@ public:
     void OnLButtonDblClk(int x, int y);
     void OnPointerRest();
     void OnDropFiles(const std::vector<std::u16string>& paths);
-    // Sees every event of the application before dispatch; true consumes it.
-    bool PreTranslateMessage(QObject* target, QEvent* event);
+    // Pointer activity on the window's frame, and the first input in the
+    // window after it: redraws (FrameActivityFilter).
+    void OnFrameActivity();
+    void OnInputAfterFrame();
 
     // Lists files as one choice of the open dialog would (the command line).
     void openFiles(const std::vector<std::u16string>& paths);
 
     // Draws the whole graph into the back buffer and copies it to the graph
-    // control; the zoom and moving-average boxes are read as they stand.
+    // control, with the zoom and moving average chosen in the state.
     void renderGraph();
     // Copies both recoloured logos, scaled, into their controls.
     void paintLogos();
@@ -125,8 +108,7 @@ public:
     // conversion of dialog coordinates to those of the graph area.
     NavigationContext navigationContext();
     QPoint toGraph(int x, int y) const;
-    void restoreComboText(int id);
-    bool isComboEdit(QObject* target) const;
+    void restoreComboText(QComboBox* box);
     QtSurface* graphSurface() const { return graphSurface_.get(); }
 
     // The plot's context menu (PlotMenuCommands.cpp): a right button press
@@ -162,11 +144,11 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createControls();
     void wireMessageMap();
+    // The three event filters, each on the widgets it concerns.
+    void installEventFilters();
     ScreenMetrics readScreenMetrics() const;
     // Places the visible controls by the layout and gives them their fonts.
     void applyLayout();
@@ -181,7 +163,7 @@ private:
     SystemServices& services_;
     std::optional<ScreenMetrics> injectedScreen_;
     ViewerState state_;
-    std::map<int, QWidget*> controls_;
+    DialogControls ui_;
     std::unique_ptr<QtListBox> listBox_;
     QTimer timer1_;
     // Half a second of the pointer resting still over the plot shows the
@@ -201,11 +183,14 @@ private:
     // null draws the stored view.
     ViewUpdateHook* viewUpdate_ = nullptr;
     std::unique_ptr<DragApplication> dragApplication_;
-    // The device link (hidden erase command, watchdog on the timer).
-    std::unique_ptr<SerialPortDiscovery> deviceDiscovery_;
-    std::unique_ptr<SerialPort> devicePort_;
+    // The platform objects given at construction; the device link (hidden
+    // erase command, watchdog on the timer) works through them.
+    ViewerPlatform platform_;
     std::unique_ptr<DeviceLink> deviceLink_;
     std::unique_ptr<DeviceChangeNotifier> deviceNotifier_;
+    std::unique_ptr<FrameActivityFilter> frameFilter_;
+    std::unique_ptr<ModifierKeyFilter> modifierFilter_;
+    std::unique_ptr<ComboTextGuard> comboGuard_;
     QPointer<StatisticsWindow> statisticsWindow_;
 };
 

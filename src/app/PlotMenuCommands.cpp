@@ -1,7 +1,6 @@
 // The main dialog's plot context menu and the commands behind its entries.
 // Kept out of CNIRS_VX31Dlg.cpp so that an entry is one line here.
 
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QScreen>
 
@@ -49,8 +48,7 @@ QMenu* CNIRS_VX31Dlg::OnContextMenu(int x, int y, const QPoint& globalPos) {
 }
 
 void CNIRS_VX31Dlg::OnSaveEdf() {
-    const int averageLength = static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1;
-    exportEdf(services_, state_.list, state_.record, averageLength);
+    exportEdf(services_, state_.list, state_.record, state_.selection.averageLength());
 }
 
 StatisticsWindow* CNIRS_VX31Dlg::statisticsWindow() const { return statisticsWindow_; }
@@ -59,7 +57,7 @@ void CNIRS_VX31Dlg::OnStatistics() {
     if (!statisticsWindow_) {
         statisticsWindow_ = new StatisticsWindow(
             state_.record, state_.view,
-            [this] { return static_cast<QComboBox*>(control(IDC_AVERAGE))->currentIndex() + 1; },
+            [this] { return state_.selection.averageLength(); },
             controlFontOf(state_.layout.units), this);
         // First shown at the top right of the screen, clear of the plot's
         // left part and of the controls below it.

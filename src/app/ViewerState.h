@@ -26,6 +26,10 @@ struct ViewerState {
     WindowLayout layout;
     // What the graph shows (time window, vertical pan, channel switches).
     GraphView view;
+    // The zoom and moving-average choices (item indexes of their boxes),
+    // recorded by the boxes' handlers and read by drawing, printing, loading
+    // and export.
+    ViewSelection selection;
     // The pointer drag in progress and the modifier-key modes.
     DragState drag;
     // Wheel angle not yet amounting to a notch.

@@ -38,6 +38,11 @@ FileWriteResult writeMeasurementCsv(const MeasurementRecord& record, FileSystem&
 // untouched. Shows no messages.
 ReadFailure decodeCsvMeasurement(MeasurementRecord& record, const uint8_t* data, size_t size);
 
+// Reads the file at `path` into the record in pieces through a read buffer
+// of `bufferBytes` (readCsvMeasurement's holds a day's file whole; tests pass
+// small ones to cut files into many pieces). Shows no messages.
+ReadFailure readCsvFile(MeasurementRecord& record, const std::u16string& path, size_t bufferBytes);
+
 // Reads the file at `path` into the record. False without a message when the
 // file cannot be opened, is too large or is UTF-16 big-endian; "フォーマット
 // が異なります。" and false when it does not start with "VX31". toHb is

@@ -1,5 +1,12 @@
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "data/CsvLines.h"
 #include "data/CsvMeasurement.h"
 #include "data/CsvText.h"
 #include "data/SampleSlots.h"
@@ -18,7 +25,10 @@ struct Header {
     int64_t timeColumn = -1, rso2Column = -1, oxColumn = -1, dxColumn = -1;
 };
 
-int32_t valueAt(std::u16string_view field, size_t from) { return leadingDigitsValue(field.substr(from, 2)); }
+template <class C>
+int32_t valueAt(std::basic_string_view<C> field, size_t from) {
+    return leadingDigitsValue(field.substr(from, 2));
+}
 
 // First pass: the header fields of lines 0 and 1 and the column heads of
 // line 2, from the text after the four magic characters.
@@ -65,8 +75,10 @@ struct HeaderPass {
     }
 };
 
-// Second pass: one sample per line feed from line 3 on. Time parts and
-// values carry over from line to line until a line provides new ones.
+// Second pass: one sample per data line (line 3 on). Time parts and values
+// carry over from line to line until a line provides new ones. Fields come
+// as UTF-16 from the decoder or, for lines of plain ASCII in a byte
+// encoding, straight from the bytes; both give the same characters.
 struct SamplePass {
     MeasurementRecord& rec;
     const Header& h;
@@ -78,13 +90,29 @@ struct SamplePass {
     int64_t i = 0;
     bool full = false;
 
-    static float valueOf(std::u16string_view f) {
-        if (f.size() >= 2 && f[0] == u'E' && f[1] == u'R') return -1.0f;  // "ERROR"
+    template <class C>
+    static float valueOf(std::basic_string_view<C> f) {
+        if (f.size() >= 2 && f[0] == C('E') && f[1] == C('R')) return -1.0f;  // "ERROR"
         return leadingNumber(f);
     }
 
-    bool operator()(int64_t line, int64_t column, std::u16string_view f, bool endsLine) {
-        if (line < 3) return true;
+    static float asciiValue(std::string_view f) {
+        if (f.size() >= 2 && f[0] == 'E' && f[1] == 'R') return -1.0f;  // "ERROR"
+        return leadingNumberAscii(f);
+    }
+
+    template <class C>
+    static bool isRestart(std::basic_string_view<C> f) {
+        constexpr char kWord[] = "restart";
+        if (f.size() != sizeof kWord - 1) return false;
+        for (size_t k = 0; k < f.size(); ++k) {
+            if (f[k] != C(kWord[k])) return false;
+        }
+        return true;
+    }
+
+    template <class C>
+    void field(int64_t column, std::basic_string_view<C> f) {
         if (column == h.timeColumn && f.size() >= 8) {
             hours = valueAt(f, 0);
             minutes = valueAt(f, 3);
@@ -95,11 +123,13 @@ struct SamplePass {
             ox = valueOf(f);
         } else if (column == h.dxColumn) {
             dx = valueOf(f);
-        } else if (column == 6 && f == u"restart") {
+        } else if (column == 6 && isRestart(f)) {
             restart = true;
         }
-        if (!endsLine) return true;
+    }
 
+    // Stores the sample of the line just ended; false when the record is full.
+    bool endLine() {
         const int32_t t = hours * 3600 + minutes * 60 + seconds;
         int32_t time;
         if (restart) {
@@ -126,47 +156,140 @@ struct SamplePass {
         restart = false;
         return true;
     }
+
+    // FieldSplitter's handler for decoded text.
+    bool operator()(int64_t, int64_t column, std::u16string_view f, bool endsLine) {
+        field(column, f);
+        return endsLine ? endLine() : true;
+    }
+
+    void asciiField(int64_t column, const char* p, size_t size) {
+        const std::string_view f(p, std::min(size, kCsvFieldLimit));
+        if (column == h.timeColumn && f.size() >= 8) {
+            hours = twoDigitsValue(p);
+            minutes = twoDigitsValue(p + 3);
+            seconds = twoDigitsValue(p + 6);
+        } else if (column == h.rso2Column) {
+            rso2 = asciiValue(f);
+        } else if (column == h.oxColumn) {
+            ox = asciiValue(f);
+        } else if (column == h.dxColumn) {
+            dx = asciiValue(f);
+        } else if (column == 6 && isRestart(f)) {
+            restart = true;
+        }
+    }
+
+    // A whole line with its line feed, when it is plain ASCII; false (and
+    // nothing read) otherwise. As in the splitter, a CR directly before the
+    // line feed belongs to the line end; any other CR is part of its field.
+    bool asciiLine(const char* line, size_t size) {
+        size_t n = size - 1;
+        if (n > 0 && line[n - 1] == '\r') --n;
+        if (n <= 64) {
+            // A data line is about 50 bytes: find its commas and any byte
+            // above 0x7F sixteen at a time.
+            uint64_t commas = 0;
+            unsigned high = 0;
+            size_t k = 0;
+#if defined(__SSE2__)
+            const __m128i comma = _mm_set1_epi8(',');
+            for (; k + 16 <= n; k += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k));
+                commas |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << k;
+                high |= static_cast<unsigned>(_mm_movemask_epi8(v));
+            }
+#endif
+            for (; k < n; ++k) {
+                commas |= static_cast<uint64_t>(line[k] == ',') << k;
+                high |= static_cast<uint8_t>(line[k]) & 0x80u;
+            }
+            if (high) return false;
+            size_t start = 0;
+            int64_t column = 0;
+            for (; commas; commas &= commas - 1, ++column) {
+                const auto at = static_cast<size_t>(__builtin_ctzll(commas));
+                asciiField(column, line + start, at - start);
+                start = at + 1;
+            }
+            asciiField(column, line + start, n - start);
+            endLine();
+            return true;
+        }
+        if (!isAscii(reinterpret_cast<const uint8_t*>(line), size)) return false;
+        const char* p = line;
+        const char* const end = line + n;
+        for (int64_t column = 0;; ++column) {
+            const char* stop = p;
+            while (stop != end && *stop != ',') ++stop;
+            asciiField(column, p, static_cast<size_t>(stop - p));
+            if (stop == end) break;
+            p = stop + 1;
+        }
+        endLine();
+        return true;
+    }
+
+    static bool isAscii(const uint8_t* p, size_t size) {
+        uint8_t any = 0;
+        for (size_t k = 0; k < size; ++k) any |= p[k];
+        return any < 0x80;
+    }
 };
 
-size_t countLineFeeds(const uint8_t* data, size_t size, TextEncoding encoding) {
-    if (encoding == TextEncoding::Utf16Le) {
-        size_t n = 0;
-        for (size_t k = 0; k + 1 < size; k += 2) n += (data[k] == 0x0A && data[k + 1] == 0);
-        return n;
-    }
-    // 0x0A is a line feed wherever it stands in code page 932 and UTF-8.
-    return static_cast<size_t>(std::count(data, data + size, static_cast<uint8_t>(0x0A)));
+// Feeds a piece of text through the character decoder into the splitter.
+template <class Handler>
+bool feedDecoded(FieldSplitter& split, const uint8_t* piece, size_t size, TextEncoding encoding, Handler& handler) {
+    TextUnitStream units(piece, size, encoding);
+    return split.run(units, handler);
 }
 
-}  // namespace
-
-ReadFailure decodeCsvMeasurement(MeasurementRecord& rec, const uint8_t* data, size_t size) {
+// Reads a CSV file, once for the header and the number of lines and once
+// for the samples; `open` gives the lines from the start for each pass, or
+// null when the file cannot be read again.
+template <class Open>
+ReadFailure decodeCsv(MeasurementRecord& rec, Open open) {
+    std::unique_ptr<CsvLines> lines = open();
+    if (!lines) return ReadFailure::CannotOpen;
+    const uint8_t* head = nullptr;
+    size_t headSize = 0;
+    if (!lines->peek(3, head, headSize)) return ReadFailure::CannotOpen;
     size_t bom = 0;
-    const auto encoding = detectTextEncoding(data, size, &bom);
+    const auto encoding = detectTextEncoding(head, headSize, &bom);
     if (!encoding) return ReadFailure::CannotOpen;  // UTF-16 big-endian
-    data += bom;
-    size -= bom;
+    lines->skip(bom);
+    lines->setEncoding(*encoding);
 
-    // The magic: the first four characters.
-    TextUnitStream stream(data, size, *encoding);
-    std::u16string head;
-    std::u16string_view chunk = stream.next();
-    while (head.size() < 4 && !chunk.empty()) {
-        const size_t take = std::min(chunk.size(), 4 - head.size());
-        head.append(chunk.substr(0, take));
-        chunk.remove_prefix(take);
-        if (chunk.empty() && head.size() < 4) chunk = stream.next();
+    // The magic, "VX31" as the first four characters: in every encoding
+    // these are exactly the bytes of the four ASCII letters.
+    const bool wide = *encoding == TextEncoding::Utf16Le;
+    const size_t magicBytes = wide ? 8 : 4;
+    if (!lines->peek(magicBytes, head, headSize)) return ReadFailure::CannotOpen;
+    static const uint8_t kMagic[] = {'V', 'X', '3', '1'};
+    bool magic = headSize == magicBytes;
+    for (size_t k = 0; magic && k < 4; ++k) {
+        magic = head[k * (wide ? 2 : 1)] == kMagic[k] && (!wide || head[2 * k + 1] == 0);
     }
-    if (head != u"VX31") return ReadFailure::WrongFormat;
+    if (!magic) return ReadFailure::WrongFormat;
+    lines->skip(magicBytes);
 
+    // Lines 0 to 2 (the text after the magic) hold the header; every
+    // further line feed ends a data line.
     Header h;
     FieldSplitter headerSplit;
     HeaderPass headerPass{h};
-    if (headerSplit.feed(chunk, headerPass)) headerSplit.run(stream, headerPass);
-    // Lines 0 to 2 end with the first three line feeds; every further line
-    // feed ends a data line.
-    const size_t lineFeeds = countLineFeeds(data, size, *encoding);
-    const size_t dataLines = lineFeeds > 3 ? lineFeeds - 3 : 0;
+    int headerLines = 0;
+    const uint8_t* piece = nullptr;
+    size_t size = 0;
+    bool startsLine = false, endsLine = false;
+    while (headerLines < 3 && lines->next(piece, size, startsLine, endsLine)) {
+        if (!feedDecoded(headerSplit, piece, size, *encoding, headerPass)) break;
+        headerLines += endsLine;
+    }
+    while (headerLines < 3 && lines->next(piece, size, startsLine, endsLine)) headerLines += endsLine;
+    const size_t dataLines = headerLines == 3 ? lines->countLineFeeds() : 0;
+    if (lines->failed()) return ReadFailure::CannotOpen;
+    lines.reset();
 
     rec.deviceId = h.deviceId;
     rec.startYear = h.startYear;
@@ -183,22 +306,48 @@ ReadFailure decodeCsvMeasurement(MeasurementRecord& rec, const uint8_t* data, si
     SamplePass samples{rec, h};
     samples.startTime = h.startHour * 3600 + h.startMinute * 60 + h.startSecond;
     samples.previous = samples.startTime;
-    TextUnitStream again(data, size, *encoding);
+    lines = open();
+    if (!lines) return ReadFailure::CannotOpen;
+    lines->skip(bom);
+    lines->setEncoding(*encoding);
+    for (int skipped = 0; skipped < 3 && lines->next(piece, size, startsLine, endsLine);) skipped += endsLine;
     FieldSplitter sampleSplit;
-    sampleSplit.run(again, samples);
+    while (!samples.full && lines->next(piece, size, startsLine, endsLine)) {
+        if (startsLine && endsLine && !wide && samples.asciiLine(reinterpret_cast<const char*>(piece), size)) {
+            continue;
+        }
+        if (startsLine) sampleSplit = FieldSplitter();
+        feedDecoded(sampleSplit, piece, size, *encoding, samples);
+    }
 
     rec.sampleCount = static_cast<int32_t>(samples.i);
     rec.durationHalfSeconds = computeDurationHalfSeconds(rec.startHour, rec.startMinute, rec.startSecond, rec.endHour,
                                                          rec.endMinute, rec.endSecond);
-    return ReadFailure::None;
+    return lines->failed() ? ReadFailure::CannotOpen : ReadFailure::None;
+}
+
+}  // namespace
+
+ReadFailure decodeCsvMeasurement(MeasurementRecord& rec, const uint8_t* data, size_t size) {
+    return decodeCsv(rec, [&] { return std::make_unique<CsvLines>(data, size); });
+}
+
+ReadFailure readCsvFile(MeasurementRecord& record, const std::u16string& path, size_t bufferBytes) {
+    // The file is read in pieces, twice, rather than loaded whole: memory
+    // stays near one read buffer plus the record however large the file.
+    auto file = openCsvFile(path, kMaxCsvFileBytes, bufferBytes);
+    if (!file) return ReadFailure::CannotOpen;
+    bool first = true;
+    return decodeCsv(record, [&]() -> std::unique_ptr<CsvLines> {
+        if (!first && !file->rewind()) return nullptr;
+        first = false;
+        return std::make_unique<CsvLines>(*file);
+    });
 }
 
 bool readCsvMeasurement(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
                         ReadFailure* failure) {
-    ReadFailure why = ReadFailure::CannotOpen;
-    if (const auto bytes = services.readFile(path, kMaxCsvFileBytes)) {
-        why = decodeCsvMeasurement(record, bytes->data(), bytes->size());
-    }
+    const ReadFailure why = readCsvFile(record, path, kCsvReadBufferBytes);
     if (why == ReadFailure::WrongFormat) services.messageBox(u"フォーマットが異なります。");
     if (failure) *failure = why;
     return why == ReadFailure::None;

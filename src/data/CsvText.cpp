@@ -71,46 +71,87 @@ void TextUnitStream::appendUtf8Run() {
     pos_ = end;
 }
 
-int32_t leadingDigitsValue(std::u16string_view text) {
+namespace {
+
+template <class C>
+int32_t digitsValue(std::basic_string_view<C> text) {
     int32_t v = 0;
-    for (const char16_t c : text) {
-        if (c < u'0' || c > u'9') break;
-        v = v * 10 + (c - u'0');
+    for (const C c : text) {
+        if (c < C('0') || c > C('9')) break;
+        v = v * 10 + (c - C('0'));
     }
     return v;
 }
 
-float leadingNumber(std::u16string_view text) {
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common field "ddd.ddddd" without exponent: when its digits form an
+// integer below 2^53 and there are at most 22 after the full stop, integer
+// and power of ten are exact doubles and one IEEE division rounds their
+// quotient correctly, the same double from_chars gives. False otherwise.
+template <class C>
+bool simpleDecimal(std::basic_string_view<C> text, double& v, bool& negative) {
+    size_t k = 0;
+    while (k < text.size() && (text[k] == C(' ') || text[k] == C('\t'))) ++k;
+    negative = false;
+    if (k < text.size() && (text[k] == C('+') || text[k] == C('-'))) negative = text[k++] == C('-');
+    uint64_t m = 0;
+    size_t digits = 0, fraction = 0;
+    while (k < text.size() && text[k] >= C('0') && text[k] <= C('9')) m = m * 10 + (text[k++] - C('0')), ++digits;
+    if (k < text.size() && text[k] == C('.')) {
+        ++k;
+        while (k < text.size() && text[k] >= C('0') && text[k] <= C('9')) {
+            m = m * 10 + (text[k++] - C('0'));
+            ++digits;
+            ++fraction;
+        }
+    }
+    if (digits == 0 || digits > 19 || fraction > 22 || m >= (uint64_t{1} << 53)) return false;
+    if (k < text.size() && (text[k] == C('e') || text[k] == C('E'))) return false;
+    v = static_cast<double>(m) / kExactPowersOfTen[fraction];
+    return true;
+}
+
+template <class C>
+float numberValue(std::basic_string_view<C> text) {
     // Fields are at most 30 characters, so the number fits a small buffer.
     if (text.size() > kCsvFieldLimit) text = text.substr(0, kCsvFieldLimit);
+    bool negative = false;
+    double v = 0.0;
+    if (simpleDecimal(text, v, negative)) {
+        const float f = static_cast<float>(v);
+        return negative ? -f : f;
+    }
     char buf[2 * kCsvFieldLimit];
     size_t n = 0, k = 0;
-    while (k < text.size() && (text[k] == u' ' || text[k] == u'\t')) ++k;
-    bool negative = false;
-    if (k < text.size() && (text[k] == u'+' || text[k] == u'-')) negative = text[k++] == u'-';
+    while (k < text.size() && (text[k] == C(' ') || text[k] == C('\t'))) ++k;
+    negative = false;
+    if (k < text.size() && (text[k] == C('+') || text[k] == C('-'))) negative = text[k++] == C('-');
     auto digits = [&]() {
         size_t count = 0;
-        while (k < text.size() && text[k] >= u'0' && text[k] <= u'9') {
+        while (k < text.size() && text[k] >= C('0') && text[k] <= C('9')) {
             buf[n++] = static_cast<char>(text[k++]);
             ++count;
         }
         return count;
     };
     size_t mantissa = digits();
-    if (k < text.size() && text[k] == u'.') {
+    if (k < text.size() && text[k] == C('.')) {
         buf[n++] = '.';
         ++k;
         mantissa += digits();
     }
     if (mantissa == 0) return negative ? -0.0f : 0.0f;
     bool exponentNegative = false;
-    if (k < text.size() && (text[k] == u'e' || text[k] == u'E')) {
+    if (k < text.size() && (text[k] == C('e') || text[k] == C('E'))) {
         // Only an exponent with digits continues the number.
         size_t e = k + 1;
-        if (e < text.size() && (text[e] == u'+' || text[e] == u'-')) ++e;
-        if (e < text.size() && text[e] >= u'0' && text[e] <= u'9') {
+        if (e < text.size() && (text[e] == C('+') || text[e] == C('-'))) ++e;
+        if (e < text.size() && text[e] >= C('0') && text[e] <= C('9')) {
             buf[n++] = 'e';
-            if (text[k + 1] == u'-') {
+            if (text[k + 1] == C('-')) {
                 buf[n++] = '-';
                 exponentNegative = true;
             }
@@ -118,12 +159,19 @@ float leadingNumber(std::u16string_view text) {
             digits();
         }
     }
-    double v = 0.0;
+    v = 0.0;
     const auto res = std::from_chars(buf, buf + n, v, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) v = exponentNegative ? 0.0 : INFINITY;
     if (v > FLT_MAX) v = INFINITY;
     float f = static_cast<float>(v);
     return negative ? -f : f;
 }
+
+}  // namespace
+
+int32_t leadingDigitsValue(std::u16string_view text) { return digitsValue(text); }
+int32_t leadingDigitsValue(std::string_view text) { return digitsValue(text); }
+float leadingNumber(std::u16string_view text) { return numberValue(text); }
+float leadingNumber(std::string_view text) { return numberValue(text); }
 
 }  // namespace vx31

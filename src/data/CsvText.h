@@ -91,11 +91,46 @@ private:
 };
 
 // Decimal value of the leading digits of `text` (0 when it starts otherwise).
+// The 8-bit forms read ASCII fields, which the reader takes straight from the
+// bytes of a code page 932 or UTF-8 file.
 int32_t leadingDigitsValue(std::u16string_view text);
+int32_t leadingDigitsValue(std::string_view text);
 
 // The leading decimal number of a field as a float: optional blanks, sign,
 // digits with an optional full stop and exponent; 0 when there is none.
-// Values beyond the float range become infinities.
+// Values beyond the float range become infinities. The number is rounded to
+// double first and then to float, as the file has always been read.
 float leadingNumber(std::u16string_view text);
+float leadingNumber(std::string_view text);
+
+// leadingNumber for an ASCII field, with the usual "-ddd.ddddd" read inline:
+// its digits form an integer below 2^53 and one correctly rounded division
+// by an exact power of ten gives the double that from_chars gives.
+inline float leadingNumberAscii(std::string_view f) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = f.data();
+    const char* const end = p + f.size();
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    uint64_t m = 0;
+    int digits = 0, fraction = 0;
+    for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p, ++digits) m = m * 10 + static_cast<unsigned>(*p - '0');
+    if (p != end && *p == '.') {
+        for (++p; p != end && static_cast<unsigned>(*p - '0') < 10; ++p, ++digits, ++fraction) {
+            m = m * 10 + static_cast<unsigned>(*p - '0');
+        }
+    }
+    if (p != end || digits == 0 || digits > 15) return leadingNumber(f);  // anything else
+    const float v = static_cast<float>(static_cast<double>(m) / kPowersOfTen[fraction]);
+    return negative ? -v : v;
+}
+
+// leadingDigitsValue of the two ASCII characters at `p`.
+inline int32_t twoDigitsValue(const char* p) {
+    const unsigned a = static_cast<unsigned>(p[0] - '0'), b = static_cast<unsigned>(p[1] - '0');
+    if (a >= 10) return 0;
+    return b >= 10 ? static_cast<int32_t>(a) : static_cast<int32_t>(a * 10 + b);
+}
 
 }  // namespace vx31

@@ -8,7 +8,20 @@ namespace vx31 {
 
 // Smooths samples 0 .. sampleCount - 1 with half-width `averageLength`
 // (1..30). The window never crosses an anchor or a break sample; rSO2 takes
-// only positive neighbours; sums are kept in single precision.
+// only positive neighbours; sums are kept in single precision. Runs the
+// widest lane kernel the processor offers; every kernel gives the same bits.
 void applyMovingAverage(MeasurementRecord& record, int averageLength);
+
+// The ways of computing the average. Scalar is the reference, one sample
+// after another; the lane kernels work on 4 (SSE2) or 8 (AVX2) neighbouring
+// samples at once, each lane adding in exactly the scalar order.
+enum class SmoothingKernel { Scalar, Sse2, Avx2 };
+
+// Whether this processor can run `kernel`.
+bool smoothingKernelAvailable(SmoothingKernel kernel);
+
+// applyMovingAverage with a chosen kernel (for tests and benchmarks); falls
+// back to the scalar reference when the kernel is not available.
+void applyMovingAverageWith(MeasurementRecord& record, int averageLength, SmoothingKernel kernel);
 
 }  // namespace vx31

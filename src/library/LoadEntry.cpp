@@ -3,6 +3,7 @@
 #include "data/BinaryMeasurement.h"
 #include "data/CsvMeasurement.h"
 #include "data/MovingAverage.h"
+#include "graph/GraphView.h"
 #include "library/ListCommands.h"
 #include "library/ListLine.h"
 #include "platform/SystemServices.h"
@@ -37,7 +38,7 @@ bool LoadListEntry(ListContext& ctx, int i) {
         return false;
     }
     if (ctx.graph.resetWindow) ctx.graph.resetWindow();
-    const int average = ctx.graph.averageLength ? std::clamp(ctx.graph.averageLength(), 1, 30) : 1;
+    const int average = ctx.graph.averageLength ? std::clamp(ctx.graph.averageLength(), 1, kAverageLevels) : 1;
     {
         BusyCursor busy(ctx.services);
         applyMovingAverage(ctx.record, average);

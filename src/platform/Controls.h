@@ -1,6 +1,6 @@
 #pragma once
 // The few control operations the commands use, so that list, combo box,
-// button and progress-bar handling stays testable without a window.
+// and button handling stays testable without a window.
 
 #include <string>
 #include <string_view>
@@ -32,12 +32,6 @@ public:
     virtual ~EnableControl() = default;
     virtual void enable(bool on) = 0;
     virtual bool isEnabled() const = 0;
-};
-
-class ProgressControl {
-public:
-    virtual ~ProgressControl() = default;
-    virtual void setPos(int pos) = 0;
 };
 
 }  // namespace vx31

@@ -86,11 +86,4 @@ public:
     virtual int dpiY() const { return 96; }
 };
 
-// Creates off-screen surfaces of the platform's kind.
-class SurfaceFactory {
-public:
-    virtual ~SurfaceFactory() = default;
-    virtual std::unique_ptr<DrawingSurface> createMemorySurface(int width, int height) = 0;
-};
-
 }  // namespace vx31

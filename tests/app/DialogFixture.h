@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "QtAppFixture.h"
+#include "TestPlatform.h"
 #include "app/CNIRS_VX31Dlg.h"
 #include "platform/Text.h"
 #include "platform/testing/ScriptedServices.h"
@@ -34,7 +35,7 @@ protected:
     }
     // Creates the window and runs its start-up.
     void startDialog(ScreenMetrics screen = ScreenMetrics{1280, 960, 20}) {
-        dlg = std::make_unique<CNIRS_VX31Dlg>(services, screen);
+        dlg = std::make_unique<CNIRS_VX31Dlg>(services, testPlatform(), screen);
         ASSERT_TRUE(dlg->OnInitDialog());
     }
     std::u16string path(const std::string& name) const { return fromUtf8((dir / name).string()); }

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "DialogFixture.h"
+#include "TestPlatform.h"
 #include "app/CNIRS_VX31Dlg.h"
 #include "platform/Text.h"
 #include "platform/testing/ScriptedServices.h"
@@ -26,7 +27,7 @@ namespace {
 class DialogTest : public test::DialogFixture<> {
 protected:
     std::unique_ptr<CNIRS_VX31Dlg> makeDialog() {
-        auto d = std::make_unique<CNIRS_VX31Dlg>(services, ScreenMetrics{1280, 960, 20});
+        auto d = std::make_unique<CNIRS_VX31Dlg>(services, test::testPlatform(), ScreenMetrics{1280, 960, 20});
         EXPECT_TRUE(d->OnInitDialog());
         return d;
     }
@@ -111,7 +112,7 @@ TEST_F(DialogTest, SelectionBoxesStartWithTheirExactItems) {
 }
 
 TEST_F(DialogTest, StartUpStateAndWindowPlacement) {
-    auto dlg = std::make_unique<CNIRS_VX31Dlg>(services, ScreenMetrics{700, 900, 20});
+    auto dlg = std::make_unique<CNIRS_VX31Dlg>(services, test::testPlatform(), ScreenMetrics{700, 900, 20});
     ASSERT_TRUE(dlg->OnInitDialog());
     dlg->show();
     const auto& st = dlg->state();
@@ -181,7 +182,7 @@ TEST_F(DialogTest, PlainFileInTheWayReportsOnceAndSkipsData) {
 
 TEST_F(DialogTest, TooLongWorkingDirectoryIsRefusedNotTruncated) {
     services.currentDirectoryOverride = fromUtf8(dir.string()) + u"/" + std::u16string(300, u'a');
-    CNIRS_VX31Dlg dlg(services, ScreenMetrics{1280, 960, 20});
+    CNIRS_VX31Dlg dlg(services, test::testPlatform(), ScreenMetrics{1280, 960, 20});
     EXPECT_FALSE(dlg.OnInitDialog());
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_FALSE(fs::exists(dir / "NIRS_VX31"));

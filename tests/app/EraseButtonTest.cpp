@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "QtAppFixture.h"
+#include "TestPlatform.h"
 #include "app/CNIRS_VX31Dlg.h"
 #include "platform/DevWatcher.h"
 #include "platform/Text.h"
@@ -30,16 +31,15 @@ protected:
         dir = fs::temp_directory_path() / ("vx31-erase-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         services.currentDirectoryOverride = fromUtf8(dir.string());
-        dlg = std::make_unique<CNIRS_VX31Dlg>(services, ScreenMetrics{1280, 960, 20});
-        ASSERT_TRUE(dlg->OnInitDialog());
-
         auto portOwned = std::make_unique<test::RecordingPort>();
         auto discoveryOwned = std::make_unique<test::FixedDiscovery>();
         port = portOwned.get();
         discovery = discoveryOwned.get();
         device = std::make_unique<test::PtyDevice>(services.clock_, *port);
         discovery->setNodes({device->node()});
-        dlg->setDevicePlatform(std::move(discoveryOwned), std::move(portOwned));
+        dlg = std::make_unique<CNIRS_VX31Dlg>(
+            services, test::testPlatform(std::move(discoveryOwned), std::move(portOwned)), ScreenMetrics{1280, 960, 20});
+        ASSERT_TRUE(dlg->OnInitDialog());
         device->answer("LN", test::Reply{30, {test::bytesOf({0x02, 'L', 'N', '0', '0', '1', 0x03})}});
         device->answer("DD", test::Reply{3000, {test::bytesOf({0x02, 'D', 'D', 0x03})}});
         bar = static_cast<QProgressBar*>(dlg->control(IDC_PROGRESS));

@@ -1,9 +1,11 @@
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "DataTestSupport.h"
+#include "data/CsvLines.h"
 #include "data/CsvMeasurement.h"
 #include "platform/TextCodec.h"
 #include "platform/testing/ScriptedServices.h"
@@ -281,6 +283,54 @@ TEST(CsvReader, YearIsWrittenBackAsReadRoundTrip) {
     ASSERT_TRUE(readCsvMeasurement(again, services, path));
     EXPECT_EQ(again.startYear, 9);
     EXPECT_EQ(timesOf(again), timesOf(original));
+}
+
+// A file is read in pieces through a read buffer, twice. Whatever the size of
+// the buffer, and so wherever lines and long lines are cut, the record is the
+// one its bytes give when decoded at once.
+TEST(CsvReader, AFileReadInPiecesGivesTheRecordOfItsBytes) {
+    std::u16string body;
+    for (int i = 0; i < 120; ++i) {
+        const std::u16string clock = u"10:" + std::u16string(i % 60 < 10 ? u"0" : u"") + toU16(i % 60) + u":00";
+        switch (i % 6) {
+        case 0: body += clock + u",0,61." + toU16(i) + u",0.5,-0.25,0\r\n"; break;
+        case 1: body += clock + u",0,ERROR,ERROR,ERROR,ERROR,restart\r\n"; break;
+        case 2: body += clock + u",0,6\r2,1,0.5,x,測定\r\n"; break;  // a CR inside a field
+        case 3: body += clock + u",0,62," + std::u16string(1500, u'あ') + u",1\r\n"; break;  // no cut in the run
+        case 4: body += clock + u",0,63,2," + std::u16string(700, u'7') + u"," + std::u16string(300, u',') + u"\n"; break;
+        default: body += clock + u",0,64,3,1e-3\r\r\n"; break;
+        }
+    }
+    // Line 0 itself longer than the smaller buffers.
+    const std::u16string text = u"VX31,ID 0000000012345" + std::u16string(900, u'測') + kHeader.substr(21) + body;
+
+    TempDir dir;
+    int index = 0;
+    for (const auto& bytes : {cp932(text), utf8Bom(text), utf16(text, false)}) {
+        const auto expected = decode(bytes);
+        ASSERT_GT(expected.sampleCount, 100);
+        const std::string name = "pieces" + std::to_string(index++) + ".csv";
+        dir.write(name, bytes);
+        for (const size_t buffer : {size_t{16}, size_t{37}, size_t{64}, size_t{4096}, kCsvReadBufferBytes}) {
+            SCOPED_TRACE(::testing::Message() << name << ", buffer " << buffer);
+            auto rec = freshRecord();
+            ASSERT_EQ(readCsvFile(rec, dir.u16(name), buffer), ReadFailure::None);
+            EXPECT_EQ(rec.deviceId, expected.deviceId);
+            EXPECT_EQ(std::vector<int32_t>({rec.startYear, rec.startMonth, rec.startDay, rec.startHour, rec.startMinute,
+                                            rec.startSecond, rec.endHour, rec.endMinute, rec.endSecond, rec.capacity}),
+                      std::vector<int32_t>({expected.startYear, expected.startMonth, expected.startDay,
+                                            expected.startHour, expected.startMinute, expected.startSecond,
+                                            expected.endHour, expected.endMinute, expected.endSecond,
+                                            expected.capacity}));
+            ASSERT_EQ(rec.sampleCount, expected.sampleCount);
+            const auto n = static_cast<size_t>(rec.sampleCount);
+            EXPECT_EQ(timesOf(rec), timesOf(expected));
+            for (const auto member : {&MeasurementRecord::rawRso2, &MeasurementRecord::rawOxHb,
+                                      &MeasurementRecord::rawDxHb, &MeasurementRecord::rawToHb}) {
+                EXPECT_EQ(0, std::memcmp((rec.*member).data(), (expected.*member).data(), n * sizeof(float)));
+            }
+        }
+    }
 }
 
 }  // namespace

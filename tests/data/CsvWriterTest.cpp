@@ -1,4 +1,9 @@
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "DataTestSupport.h"
 #include "data/CsvMeasurement.h"
@@ -194,6 +199,34 @@ TEST(CsvWriter, NeverReplacesAFileAndLeavesNothingOnFailure) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("other.csv")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     EXPECT_TRUE(services.messages.empty());
+}
+
+// The value columns are printf's "%2.2f" and "%2.5f" of the float as a
+// double, digit for digit: exact ties (0.125), values just below a rounding
+// step, subnormals, huge values, infinities, -0.0 and random bit patterns.
+TEST(CsvWriter, ValuesArePrintfsFixedFormsDigitForDigit) {
+    std::vector<float> values = {0.125f,   0.375f,    0.005f,     0.015f,    2.5e-6f,  7.5e-6f,      1e-45f,
+                                 -0.0f,    0.0f,      99.995f,    0.0000049999f,       123456789.0f, 7e13f,
+                                 7.1e13f,  1e20f,     3.4028235e38f,       -1e-7f,   -5.5f,        -0.004f,
+                                 INFINITY, -INFINITY, std::numeric_limits<float>::quiet_NaN()};
+    uint32_t seed = 4242;
+    while (values.size() < 16000) {  // within the fresh record's capacity
+        seed = seed * 1664525u + 1013904223u;
+        float f;
+        std::memcpy(&f, &seed, sizeof f);
+        values.push_back(f);
+    }
+    std::vector<Sample> samples;
+    for (const float v : values) samples.push_back({-1, v, 0.5f, v, v});
+    samples[0].time = 36000;
+    const auto lines = sampleLines(formatMeasurementCsv(recordWith(samples), false, 1));
+    ASSERT_EQ(lines.size(), values.size());
+    for (size_t k = 0; k < values.size(); ++k) {
+        char expected[512];
+        const double v = values[k];
+        std::snprintf(expected, sizeof expected, "%2.2f,%2.5f,%2.5f,%2.5f", v, 0.5, v, v);
+        ASSERT_EQ(lines[k].substr(18), expected) << "value bits " << std::hex << std::bit_cast<uint32_t>(values[k]);
+    }
 }
 
 }  // namespace

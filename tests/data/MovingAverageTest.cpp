@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "DataTestSupport.h"
@@ -148,6 +149,79 @@ TEST(MovingAverage, MatchesAStraightforwardWalkOnAMixedSeries) {
             ASSERT_EQ(rec.smoothOxHb[i], so) << n << " " << i;
             ASSERT_EQ(rec.smoothDxHb[i], sd) << n << " " << i;
             ASSERT_EQ(rec.smoothToHb[i], st) << n << " " << i;
+        }
+    }
+}
+
+// Every lane kernel against the scalar reference, bit for bit, on random
+// records and on hostile ones: NaN and infinite values in every channel,
+// negative and -0.0 values, anchors every few samples, lengths that are no
+// multiple of the lane count, and every half-width.
+TEST(MovingAverage, LaneKernelsGiveTheBitsOfTheScalarReference) {
+    struct Series {
+        const char* name;
+        int anchorEvery;   // 0: random anchors
+        int breakPercent;  // share of break samples
+        bool hostileValues;
+    };
+    const Series series[] = {
+        {"random, rare anchors and breaks", 0, 5, false},
+        {"anchors every 3 samples", 3, 5, true},
+        {"anchors every 7 samples, many breaks", 7, 30, true},
+        {"hostile values, random anchors", 0, 10, true},
+        {"no anchor after sample 0, no breaks", 1 << 30, 0, false},
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const int lengths[] = {1, 2, 7, 9, 31, 63, 65, 100, 1003};
+    uint32_t seed = 777;
+    auto rnd = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    auto hostile = [&](float usual) {
+        switch (rnd() % 16) {
+        case 0: return nan;
+        case 1: return inf;
+        case 2: return -0.0f;
+        case 3: return 0.0f;
+        case 4: return -usual;
+        case 5: return 1e30f;
+        default: return usual;
+        }
+    };
+    auto bits = [](const std::vector<float>& v, int count) {
+        std::vector<uint32_t> out(static_cast<size_t>(count));
+        std::memcpy(out.data(), v.data(), out.size() * sizeof(uint32_t));
+        return out;
+    };
+    for (const auto kernel : {SmoothingKernel::Sse2, SmoothingKernel::Avx2}) {
+        if (!smoothingKernelAvailable(kernel)) continue;
+        for (const auto& s : series) {
+            for (const int count : lengths) {
+                auto rec = freshRecord();
+                for (int i = 0; i < count; ++i) {
+                    const uint32_t r = rnd() % 100;
+                    const bool anchor = i == 0 || (s.anchorEvery ? i % s.anchorEvery == 0 : r < 3);
+                    rec.sampleTime[i] = anchor ? static_cast<int32_t>(rnd() % 86400) : -1;
+                    float ox = (rnd() % 1000) / 7.0f, dx = static_cast<float>(static_cast<int>(rnd() % 1000) - 300) / 11.0f;
+                    float rso2 = (rnd() % 10000) / 99.0f;
+                    if (s.hostileValues) ox = hostile(ox), dx = hostile(dx), rso2 = hostile(rso2);
+                    if (static_cast<int>(rnd() % 100) < s.breakPercent) ox = rnd() % 2 ? -1.0f : nan;
+                    rec.rawOxHb[i] = ox;
+                    rec.rawDxHb[i] = dx;
+                    rec.rawRso2[i] = rso2;
+                }
+                rec.sampleCount = count;
+                for (int n = 1; n <= 30; ++n) {
+                    SCOPED_TRACE(::testing::Message() << s.name << ", " << count << " samples, N = " << n
+                                                      << ", kernel " << static_cast<int>(kernel));
+                    auto lanes = rec;
+                    applyMovingAverageWith(rec, n, SmoothingKernel::Scalar);
+                    applyMovingAverageWith(lanes, n, kernel);
+                    ASSERT_EQ(bits(lanes.smoothRso2, count), bits(rec.smoothRso2, count));
+                    ASSERT_EQ(bits(lanes.smoothOxHb, count), bits(rec.smoothOxHb, count));
+                    ASSERT_EQ(bits(lanes.smoothDxHb, count), bits(rec.smoothDxHb, count));
+                    ASSERT_EQ(bits(lanes.smoothToHb, count), bits(rec.smoothToHb, count));
+                }
+            }
         }
     }
 }

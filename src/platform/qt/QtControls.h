@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 
 #include "platform/Controls.h"
 
@@ -82,15 +81,6 @@ public:
 
 private:
     QWidget* w_;
-};
-
-class QtProgress final : public ProgressControl {
-public:
-    explicit QtProgress(QProgressBar* w) : w_(w) {}
-    void setPos(int pos) override { w_->setValue(pos); }
-
-private:
-    QProgressBar* w_;
 };
 
 }  // namespace vx31

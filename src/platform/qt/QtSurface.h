@@ -87,11 +87,4 @@ enum class EmRounding { Any, Even };
 QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold,
                          EmRounding rounding = EmRounding::Any);
 
-class QtSurfaceFactory : public SurfaceFactory {
-public:
-    std::unique_ptr<DrawingSurface> createMemorySurface(int width, int height) override {
-        return std::make_unique<QtSurface>(width, height);
-    }
-};
-
 }  // namespace vx31

@@ -1,0 +1,224 @@
+#include "data/CsvLines.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/Text.h"
+
+namespace vx31 {
+
+namespace {
+// Bytes 0x0A in [p, end): sixteen at a time, the matches (-1 each) summed
+// in byte lanes for up to 255 rounds and then added up.
+size_t countLineFeedBytes(const uint8_t* p, const uint8_t* end) {
+    size_t n = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8(0x0A);
+    while (end - p >= 16) {
+        const size_t blocks = std::min<size_t>(static_cast<size_t>(end - p) / 16, 255);
+        __m128i lanes = _mm_setzero_si128();
+        for (size_t b = 0; b < blocks; ++b, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lf));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        n += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; p < end; ++p) n += *p == 0x0A;
+    return n;
+}
+
+}  // namespace
+
+// The file is opened the way PosixFileSystem::readFile opens it: without
+// blocking on a FIFO, and refused unless it is a regular file within the
+// limit, before a byte is read.
+std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes, size_t bufferBytes) {
+    const int fd = ::open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<CsvFile>(new CsvFile(fd, maxBytes, static_cast<size_t>(st.st_size), bufferBytes));
+}
+
+// One byte more than the file, so that the first fill also sees its end.
+CsvFile::CsvFile(int fd, size_t maxBytes, size_t size, size_t bufferBytes)
+    : fd_(fd),
+      maxBytes_(maxBytes),
+      longLine_(std::max<size_t>(bufferBytes, 16) / 16) {
+    buffer_.resize(std::min(size + 1, std::max<size_t>(bufferBytes, 16)));  // on failure the first fill fails
+}
+
+CsvFile::~CsvFile() { ::close(fd_); }
+
+ptrdiff_t CsvFile::read(uint8_t* out, size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd_, out, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        readSoFar_ += static_cast<size_t>(n);
+        if (readSoFar_ > maxBytes_) return -1;  // grew while being read
+        return n;
+    }
+}
+
+bool CsvFile::rewind() {
+    if (holdsWhole_) return true;  // the next pass reads the buffer
+    readSoFar_ = 0;
+    return ::lseek(fd_, 0, SEEK_SET) == 0;
+}
+
+CsvLines::CsvLines(const uint8_t* data, size_t size) : data_(data), end_(size) {}
+
+CsvLines::CsvLines(CsvFile& file) : data_(file.buffer_.data()), file_(&file) {
+    if (file.holdsWhole_) {
+        end_ = file.whole_;
+        atEnd_ = true;
+    }
+}
+
+CsvLines::~CsvLines() = default;
+
+bool CsvLines::fill(size_t wanted) {
+    if (end_ - pos_ >= wanted || !file_ || failed_ || atEnd_) return false;
+    auto& buffer = file_->buffer_;
+    // Keep the unread bytes, moved to the front.
+    const size_t kept = end_ - pos_;
+    if (pos_ > 0) {
+        std::memmove(buffer.data(), buffer.data() + pos_, kept);
+        fromFileStart_ = false;
+    }
+    pos_ = 0;
+    end_ = kept;
+    const size_t need = std::max(wanted, kept + file_->longLine_);
+    if (buffer.size() < need && !buffer.resize(std::max(need, 2 * buffer.size())) && !buffer.resize(need)) {
+        failed_ = true;
+        return false;
+    }
+    data_ = buffer.data();
+    bool added = false;
+    while (end_ < buffer.size()) {
+        const ptrdiff_t n = file_->read(buffer.data() + end_, buffer.size() - end_);
+        if (n < 0) {
+            failed_ = true;
+            break;
+        }
+        if (n == 0) {
+            atEnd_ = true;
+            if (fromFileStart_) {  // the whole file is in the buffer: keep it
+                file_->whole_ = end_;
+                file_->holdsWhole_ = true;
+            }
+            break;
+        }
+        end_ += static_cast<size_t>(n);
+        added = true;
+    }
+    return added;
+}
+
+bool CsvLines::peek(size_t count, const uint8_t*& bytes, size_t& size) {
+    fill(count);
+    bytes = data_ + pos_;
+    size = std::min(count, end_ - pos_);
+    return !failed_;
+}
+
+void CsvLines::skip(size_t count) {
+    fill(count);
+    pos_ += std::min(count, end_ - pos_);
+}
+
+size_t CsvLines::findLineFeed(size_t from) const {
+    if (unit_ == 1) {
+        const void* hit = std::memchr(data_ + from, 0x0A, end_ - from);
+        return hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - data_) : end_;
+    }
+    for (size_t k = from; k + 1 < end_; k += 2) {
+        if (data_[k] == 0x0A && data_[k + 1] == 0) return k;
+    }
+    return end_;
+}
+
+// Code page 932 starts afresh at a byte at or below 0x3F or at 0x7F (never
+// the second byte of a character), UTF-8 at any ASCII byte, UTF-16 at any
+// unit.
+size_t CsvLines::lastCut() const {
+    if (encoding_ == TextEncoding::Utf16Le) return pos_ + (end_ - pos_) / 2 * 2;
+    for (size_t k = end_; k-- > pos_ + 1;) {
+        const uint8_t b = data_[k];
+        if (encoding_ == TextEncoding::Utf8 ? b < 0x80 : (b <= 0x3F || b == 0x7F)) return k;
+    }
+    return pos_;
+}
+
+bool CsvLines::next(const uint8_t*& piece, size_t& size, bool& startsLine, bool& endsLine) {
+    if (pos_ >= end_ && !fill(1)) return false;
+    size_t scanned = pos_;  // the bytes before hold no line feed
+    for (;;) {
+        const size_t lf = findLineFeed(scanned);
+        startsLine = atLineStart_;
+        if (lf + unit_ <= end_) {
+            piece = data_ + pos_;
+            size = lf + unit_ - pos_;
+            endsLine = true;
+            atLineStart_ = true;
+            pos_ = lf + unit_;
+            return true;
+        }
+        endsLine = false;
+        const size_t window = end_ - pos_;
+        if (file_ && !failed_ && !atEnd_ && window >= file_->longLine_) {
+            // A long line: hand out what may be cut off, keep the rest.
+            const size_t cut = lastCut();
+            if (cut > pos_) {
+                piece = data_ + pos_;
+                size = cut - pos_;
+                atLineStart_ = false;
+                pos_ = cut;
+                return true;
+            }
+        }
+        // Whole units scanned so far (UTF-16 keeps its alignment).
+        const size_t searched = window / unit_ * unit_;
+        if (!fill(window + 1)) {
+            if (failed_ || window == 0) return false;
+            piece = data_ + pos_;  // the rest after the last line feed
+            size = window;
+            atLineStart_ = false;
+            pos_ = end_;
+            return true;
+        }
+        scanned = pos_ + searched;
+    }
+}
+
+size_t CsvLines::countLineFeeds() {
+    size_t n = 0;
+    for (;;) {
+        if (unit_ == 1) {
+            n += countLineFeedBytes(data_ + pos_, data_ + end_);
+            pos_ = end_;
+        } else {
+            size_t k = pos_;
+            for (; k + 1 < end_; k += 2) n += (data_[k] == 0x0A && data_[k + 1] == 0);
+            pos_ = k;  // an odd last byte waits for its partner
+        }
+        if (!fill(end_ - pos_ + 1)) return n;
+    }
+}
+
+}  // namespace vx31
