@@ -336,7 +336,7 @@ TEST_F(SdCardImportTest, ANameThatIsNotUtf8IsTheSameFileThroughListLoadAndArchiv
 
     MeasurementRecord loaded;
     loaded.initialise();
-    EXPECT_TRUE(readBinaryMeasurement(loaded, services, workingDirectory, list.EntryAt(0).path));
+    EXPECT_TRUE(readBinaryMeasurement(loaded, services, list.EntryAt(0).path).ok());
     EXPECT_EQ(loaded.sampleCount, 8);
 }
 
