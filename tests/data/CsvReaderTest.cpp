@@ -237,6 +237,20 @@ TEST(CsvReader, HugeFilesAreRefusedBeforeBeingRead) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+// A record that was cut at the maximum before must not keep saying so once a
+// smaller file is read into it, as after a binary read; a refused file
+// leaves it as it was.
+TEST(CsvReader, ReadingClearsTheCutAtTheMaximum) {
+    auto rec = freshRecord();
+    rec.stoppedAtMaximum = true;
+    const auto bad = cp932(u"vx31,ID 1\r\n");
+    EXPECT_EQ(decodeCsvMeasurement(rec, bad.data(), bad.size()), ReadFailure::WrongFormat);
+    EXPECT_TRUE(rec.stoppedAtMaximum);
+    const auto good = cp932(kExample);
+    ASSERT_EQ(decodeCsvMeasurement(rec, good.data(), good.size()), ReadFailure::None);
+    EXPECT_FALSE(rec.stoppedAtMaximum);
+}
+
 TEST(CsvReader, LastLineWithoutLineFeedIsLost) {
     std::u16string text = kExample;
     text.resize(text.size() - 2);

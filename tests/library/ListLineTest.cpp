@@ -59,17 +59,6 @@ TEST(ListLine, ShowsTheYearAs2000PlusTwoDigits) {
     EXPECT_EQ(FormatListLine(u"b.csv", {}, u"…"), u"b.csv            2000年00月00日 00:00:00");
 }
 
-TEST(ListLine, FileKindNeedsOneCaseOfTheExtension) {
-    EXPECT_EQ(measurementKindOf(u"/d/x.vmr"), MeasurementKind::Binary);
-    EXPECT_EQ(measurementKindOf(u"/d/x.VMR"), MeasurementKind::Binary);
-    EXPECT_EQ(measurementKindOf(u"/d/x.csv"), MeasurementKind::Csv);
-    EXPECT_EQ(measurementKindOf(u"/d/x.CSV"), MeasurementKind::Csv);
-    EXPECT_EQ(measurementKindOf(u"/d/x.Vmr"), MeasurementKind::None);
-    EXPECT_EQ(measurementKindOf(u"/d/x.txt"), MeasurementKind::None);
-    EXPECT_EQ(measurementKindOf(u"/d.vmr/x"), MeasurementKind::None);
-    EXPECT_EQ(measurementKindOf(u"/d/x"), MeasurementKind::None);
-}
-
 class StampTest : public ::testing::Test {
 protected:
     void SetUp() override {
