@@ -15,6 +15,7 @@
 #include "data/CsvMeasurement.h"
 #include "data/MovingAverage.h"
 #include "data/SyntheticMeasurement.h"
+#include "library/ListCommands.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
 
@@ -72,7 +73,8 @@ void BM_BinaryRead(benchmark::State& state) {
     MeasurementRecord rec;
     rec.initialise();
     for (auto _ : state) {
-        readBinaryMeasurement(rec, f.services, fromUtf8(f.dir), f.binaryPath);
+        if (readBinaryMeasurement(rec, f.services, f.binaryPath).ok())
+            ensureDeviceFolder(f.services, fromUtf8(f.dir), rec.deviceId);
         benchmark::DoNotOptimize(rec.sampleCount);
     }
     state.counters["samples"] = rec.sampleCount;

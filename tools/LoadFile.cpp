@@ -4,19 +4,11 @@
 
 #include "data/BinaryMeasurement.h"
 #include "data/CsvMeasurement.h"
+#include "library/ListCommands.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
 
 namespace vx31::tool {
-
-InputKind inputKindOf(std::u16string_view path) {
-    const auto dot = path.find_last_of(u'.');
-    if (dot == std::u16string_view::npos) return InputKind::None;
-    const std::u16string_view ext = path.substr(dot + 1);
-    if (ext == u"vmr" || ext == u"VMR") return InputKind::Binary;
-    if (ext == u"csv" || ext == u"CSV") return InputKind::Csv;
-    return InputKind::None;
-}
 
 bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
                          std::string* error) {
@@ -24,15 +16,13 @@ bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, co
         if (error) *error = reason;
         return false;
     };
-    const InputKind kind = inputKindOf(path);
-    if (kind == InputKind::None) return fail("not a measurement file name (extension vmr, VMR, csv or CSV)");
+    const MeasurementKind kind = measurementKindOf(path);
+    if (kind == MeasurementKind::None) return fail("not a measurement file name (extension vmr, VMR, csv or CSV)");
 
-    ReadFailure why = ReadFailure::None;
-    record.stoppedAtMaximum = false;
-    const bool ok = kind == InputKind::Binary
-                        ? readBinaryMeasurement(record, services, services.currentDirectory(), path, &why)
-                        : readCsvMeasurement(record, services, path, &why);
-    if (ok) {
+    const ReadResult read = kind == MeasurementKind::Binary ? readBinaryMeasurement(record, services, path)
+                                                            : readCsvMeasurement(record, services, path);
+    if (read.ok()) {
+        if (kind == MeasurementKind::Binary) ensureDeviceFolder(services, services.currentDirectory(), record.deviceId);
         // The viewer shows what fits without a word; on the command line the
         // output would silently miss the end of the measurement.
         if (record.stoppedAtMaximum)
@@ -42,19 +32,22 @@ bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, co
                          toUtf8(path).c_str(), static_cast<int>(MeasurementRecord::kMaxSampleCount));
         return true;
     }
-    if (why == ReadFailure::WrongFormat) {
-        return fail(kind == InputKind::Binary ? "not a VX31 binary measurement file (no \"PZ48\" magic)"
-                                              : "not a VX31 CSV measurement file (no \"VX31\" at the start)");
+    // The reader's message, as the viewer shows it, ahead of the reason.
+    if (!read.message.empty()) std::fprintf(stderr, "%s\n", toUtf8(read.message).c_str());
+    switch (read.failure) {
+        case ReadFailure::WrongFormat:
+            return fail(kind == MeasurementKind::Binary ? "not a VX31 binary measurement file (no \"PZ48\" magic)"
+                                                        : "not a VX31 CSV measurement file (no \"VX31\" at the start)");
+        case ReadFailure::Utf16BigEndian:
+            return fail("UTF-16 big-endian text is not supported");
+        case ReadFailure::CannotOpen:
+        case ReadFailure::None:
+            break;
     }
     // Tell the usual reasons for a failed open apart.
     const auto entries = services.findFiles(path);
     if (entries.empty()) return fail("no such file");
     if (entries.front().isDirectory) return fail("is a directory");
-    if (kind == InputKind::Csv) {
-        const auto head = services.readFile(path, kMaxCsvFileBytes);
-        if (head && head->size() >= 2 && (*head)[0] == 0xFE && (*head)[1] == 0xFF)
-            return fail("UTF-16 big-endian text is not supported");
-    }
     return fail("cannot be read (unreadable, not a regular file or too large)");
 }
 

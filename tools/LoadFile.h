@@ -1,11 +1,12 @@
 #pragma once
 // Loading a measurement file for the subcommands: the kind comes from the
-// extension as in the viewer's measurement list ("vmr"/"VMR" binary,
+// extension by the viewer's own rule (measurementKindOf: "vmr"/"VMR" binary,
 // "csv"/"CSV" CSV, anything else, "Vmr" included, is no measurement file).
 
 #include <string>
 #include <string_view>
 
+#include "data/MeasurementHeader.h"
 #include "data/MeasurementRecord.h"
 
 namespace vx31 {
@@ -14,14 +15,10 @@ class SystemServices;
 
 namespace vx31::tool {
 
-enum class InputKind { None, Binary, Csv };
-
-// The kind of `path` by the text after its last ".".
-InputKind inputKindOf(std::u16string_view path);
-
 // Reads `path` with the reader its extension names and computes nothing
 // else (no moving average). On failure `error` gets a short English reason
-// such as "no such file" or "not a VX31 measurement file". A binary file
+// such as "no such file" or "not a VX31 measurement file"; the reader's own
+// message (a wrong magic) goes to standard error first. A binary file
 // ensures its device folder below the current directory, as the viewer does.
 // A measurement longer than the record holds is read up to the maximum and
 // a note on standard error says the rest was not read.

@@ -91,7 +91,7 @@ int convertFolder(ConsoleServices& services, const std::u16string& inDir, const 
     int skipped = 0;
     for (const auto& e : services.findFiles(joinPath(inDir, u"*"))) {
         if (e.name == u"." || e.name == u"..") continue;
-        if (!e.isDirectory && inputKindOf(e.name) != InputKind::None)
+        if (!e.isDirectory && measurementKindOf(e.name) != MeasurementKind::None)
             names.push_back(e.name);
         else
             ++skipped;
@@ -140,7 +140,7 @@ int runCsv(const std::vector<std::string>& args) {
     ConsoleServices services;
     const std::u16string a = pathFromNative(positional[0]), b = pathFromNative(positional[1]);
     if (dir) return convertFolder(services, a, b, average);
-    if (inputKindOf(a) == InputKind::None)
+    if (measurementKindOf(a) == MeasurementKind::None)
         return usageError(kUsage, positional[0] + ": the extension must be vmr, VMR, csv or CSV");
     MeasurementRecord rec;
     rec.initialise();

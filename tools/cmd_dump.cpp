@@ -34,7 +34,7 @@ int runDump(const std::vector<std::string>& args) {
     }
     const std::u16string path = pathFromNative(file);
     if (file.empty()) return usageError(kUsage);
-    if (inputKindOf(path) == InputKind::None)
+    if (measurementKindOf(path) == MeasurementKind::None)
         return usageError(kUsage, file + ": the extension must be vmr, VMR, csv or CSV");
     ConsoleServices services;
     MeasurementRecord rec;

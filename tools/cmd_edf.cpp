@@ -62,7 +62,7 @@ int convertFolder(ConsoleServices& services, const std::u16string& inDir, const 
 
     std::vector<std::u16string> names;
     for (const auto& e : services.findFiles(joinPath(inDir, u"*"))) {
-        if (!e.isDirectory && inputKindOf(e.name) != InputKind::None) names.push_back(e.name);
+        if (!e.isDirectory && measurementKindOf(e.name) != MeasurementKind::None) names.push_back(e.name);
     }
     std::sort(names.begin(), names.end());
 
@@ -118,7 +118,7 @@ int runEdf(const std::vector<std::string>& args) {
     ConsoleServices services;
     const std::u16string a = fromUtf8(positional[0]), b = fromUtf8(positional[1]);
     if (dir) return convertFolder(services, a, b, average);
-    if (inputKindOf(a) == InputKind::None) {
+    if (measurementKindOf(a) == MeasurementKind::None) {
         std::fprintf(stderr, "nirs-vx31-tool: %s: the extension must be vmr, VMR, csv or CSV\n", positional[0].c_str());
         return kExitUsage;
     }

@@ -35,8 +35,8 @@ constexpr const char* kUsage =
 int runInfo(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-') return usageError(kUsage);
     const std::u16string path = pathFromNative(args[0]);
-    const InputKind kind = inputKindOf(path);
-    if (kind == InputKind::None) return usageError(kUsage, args[0] + ": the extension must be vmr, VMR, csv or CSV");
+    const MeasurementKind kind = measurementKindOf(path);
+    if (kind == MeasurementKind::None) return usageError(kUsage, args[0] + ": the extension must be vmr, VMR, csv or CSV");
     ConsoleServices services;
     MeasurementRecord rec;
     if (!loadOrReport(rec, services, path)) return kExitFile;
@@ -51,7 +51,7 @@ int runInfo(const std::vector<std::string>& args) {
     }
     std::printf("{\n");
     std::printf("  \"file\": %s,\n", jsonString(args[0]).c_str());
-    std::printf("  \"kind\": \"%s\",\n", kind == InputKind::Binary ? "binary" : "csv");
+    std::printf("  \"kind\": \"%s\",\n", kind == MeasurementKind::Binary ? "binary" : "csv");
     const std::pair<const char*, int32_t> fields[] = {
         {"startYear", rec.startYear}, {"startMonth", rec.startMonth},   {"startDay", rec.startDay},
         {"startHour", rec.startHour}, {"startMinute", rec.startMinute}, {"startSecond", rec.startSecond},

@@ -308,7 +308,7 @@ int runStats(const std::vector<std::string>& args) {
     StatsOptions o;
     if (const auto status = parseStatsArgs(args, o)) return *status;
     const std::u16string path = fromUtf8(o.file);
-    if (inputKindOf(path) == InputKind::None) {
+    if (measurementKindOf(path) == MeasurementKind::None) {
         std::fprintf(stderr, "nirs-vx31-tool: %s: the extension must be vmr, VMR, csv or CSV\n", o.file.c_str());
         return kExitUsage;
     }

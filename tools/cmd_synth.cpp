@@ -73,7 +73,7 @@ int runSynth(const std::vector<std::string>& args) {
     }
     if (out.empty() || !haveHours || !haveSeed) return usageError(kUsage);
     const std::u16string path = pathFromNative(out);
-    if (inputKindOf(path) != InputKind::Binary) return usageError(kUsage, "OUT must end in .vmr or .VMR");
+    if (measurementKindOf(path) != MeasurementKind::Binary) return usageError(kUsage, "OUT must end in .vmr or .VMR");
     ConsoleServices services;
     return writeOutputFile(services, path, synthesizeBinaryMeasurement(o)) ? kExitOk : kExitFile;
 }

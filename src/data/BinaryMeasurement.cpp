@@ -12,25 +12,7 @@ namespace vx31 {
 
 namespace {
 
-constexpr std::array<int8_t, 256> makeBcdTable() {
-    std::array<int8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-        const int hi = b >> 4, lo = b & 0x0F;
-        // Without a leading zero the text is one digit for b < 0x10.
-        if (hi == 0) {
-            t[b] = static_cast<int8_t>(lo <= 9 ? lo : 0);
-        } else if (hi > 9) {
-            t[b] = 0;  // starts with a letter
-        } else {
-            t[b] = static_cast<int8_t>(lo <= 9 ? hi * 10 + lo : hi);
-        }
-    }
-    return t;
-}
-
-constexpr std::array<int8_t, 256> kBcd = makeBcdTable();
-
-uint8_t byteAt(const uint8_t* data, size_t size, size_t offset) { return offset < size ? data[offset] : 0; }
+constexpr const std::array<int8_t, 256>& kBcd = kBcdTable;
 
 float readFloat(const uint8_t* p) {
     uint32_t bits = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -73,31 +55,21 @@ struct Writer {
 
 }  // namespace
 
-int32_t decodeBcdByte(uint8_t b) { return kBcd[b]; }
-
 bool decodeBinaryMeasurement(MeasurementRecord& rec, const uint8_t* data, size_t size) {
-    if (size < 4 || std::memcmp(data, "PZ48", 4) != 0) return false;
-
-    // Header bytes beyond the end of a truncated file read as zero.
-    auto bcd = [&](size_t off) { return decodeBcdByte(byteAt(data, size, off)); };
-    rec.startYear = bcd(4);
-    rec.startMonth = bcd(5);
-    rec.startDay = bcd(6);
-    rec.startHour = bcd(7);
-    rec.startMinute = bcd(8);
-    rec.startSecond = bcd(9);
-    rec.endHour = bcd(10);
-    rec.endMinute = bcd(11);
-    rec.endSecond = bcd(12);
-    const uint32_t planned = byteAt(data, size, 13) | (static_cast<uint32_t>(byteAt(data, size, 14)) << 8);
-    std::u16string id(13, u'0');
-    for (size_t k = 0; k < 13; ++k) {
-        const uint8_t c = byteAt(data, size, 15 + k);
-        if (c >= '0' && c <= '9') id[k] = static_cast<char16_t>(c);
-    }
-    rec.deviceId = id;
+    const auto header = parseBinaryHeader(data, size);
+    if (!header) return false;
+    rec.startYear = header->startYear;
+    rec.startMonth = header->startMonth;
+    rec.startDay = header->startDay;
+    rec.startHour = header->startHour;
+    rec.startMinute = header->startMinute;
+    rec.startSecond = header->startSecond;
+    rec.endHour = header->endHour;
+    rec.endMinute = header->endMinute;
+    rec.endSecond = header->endSecond;
+    rec.deviceId = header->deviceId;
     rec.stoppedAtMaximum = false;
-    rec.growCapacity(planned);
+    rec.growCapacity(header->plannedCount);
 
     // The reference triple: index r and half-second time T of the last time
     // stamp or resume record, and E, the half-second time against which the
@@ -152,25 +124,11 @@ bool decodeBinaryMeasurement(MeasurementRecord& rec, const uint8_t* data, size_t
     return true;
 }
 
-bool readBinaryMeasurement(MeasurementRecord& record, SystemServices& services, const std::u16string& workingDirectory,
-                           const std::u16string& path, ReadFailure* failure) {
-    const auto bytes = services.readFile(path, kMaxBinaryFileBytes);
-    if (!bytes) {
-        if (failure) *failure = ReadFailure::CannotOpen;
-        return false;
-    }
-    if (!decodeBinaryMeasurement(record, bytes->data(), bytes->size())) {
-        services.messageBox(u"フォーマットが異なります。");
-        if (failure) *failure = ReadFailure::WrongFormat;
-        return false;
-    }
-    const std::u16string folder = deviceFolderPath(workingDirectory, record.deviceId);
-    const auto found = services.findFiles(folder);
-    bool isDirectory = false;
-    for (const auto& e : found) isDirectory = isDirectory || e.isDirectory;
-    if (!isDirectory) services.createDirectory(folder);
-    if (failure) *failure = ReadFailure::None;
-    return true;
+ReadResult readBinaryMeasurement(MeasurementRecord& record, FileSystem& files, const std::u16string& path) {
+    const auto bytes = files.readFile(path, kMaxBinaryFileBytes);
+    if (!bytes) return readResultOf(ReadFailure::CannotOpen);
+    if (!decodeBinaryMeasurement(record, bytes->data(), bytes->size())) return readResultOf(ReadFailure::WrongFormat);
+    return {};
 }
 
 }  // namespace vx31

@@ -1,10 +1,5 @@
 #include "data/CsvLines.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -12,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/Text.h"
+#include "platform/SystemServices.h"
 
 namespace vx31 {
 
@@ -40,45 +35,30 @@ size_t countLineFeedBytes(const uint8_t* p, const uint8_t* end) {
 
 }  // namespace
 
-// The file is opened the way PosixFileSystem::readFile opens it: without
+// The file system opens the file as it opens one to read whole: without
 // blocking on a FIFO, and refused unless it is a regular file within the
 // limit, before a byte is read.
-std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes, size_t bufferBytes) {
-    const int fd = ::open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<CsvFile>(new CsvFile(fd, maxBytes, static_cast<size_t>(st.st_size), bufferBytes));
+std::unique_ptr<CsvFile> openCsvFile(FileSystem& files, const std::u16string& path, size_t maxBytes,
+                                     size_t bufferBytes) {
+    auto file = files.openFile(path, maxBytes);
+    if (!file) return nullptr;
+    return std::unique_ptr<CsvFile>(new CsvFile(std::move(file), bufferBytes));
 }
 
 // One byte more than the file, so that the first fill also sees its end.
-CsvFile::CsvFile(int fd, size_t maxBytes, size_t size, size_t bufferBytes)
-    : fd_(fd),
-      maxBytes_(maxBytes),
-      longLine_(std::max<size_t>(bufferBytes, 16) / 16) {
+CsvFile::CsvFile(std::unique_ptr<FileReader> file, size_t bufferBytes)
+    : file_(std::move(file)), longLine_(std::max<size_t>(bufferBytes, 16) / 16) {
+    const size_t size = static_cast<size_t>(file_->size());
     buffer_.resize(std::min(size + 1, std::max<size_t>(bufferBytes, 16)));  // on failure the first fill fails
 }
 
-CsvFile::~CsvFile() { ::close(fd_); }
+CsvFile::~CsvFile() = default;
 
-ptrdiff_t CsvFile::read(uint8_t* out, size_t size) {
-    for (;;) {
-        const ssize_t n = ::read(fd_, out, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        readSoFar_ += static_cast<size_t>(n);
-        if (readSoFar_ > maxBytes_) return -1;  // grew while being read
-        return n;
-    }
-}
+ptrdiff_t CsvFile::read(uint8_t* out, size_t size) { return file_->read(out, size); }
 
 bool CsvFile::rewind() {
     if (holdsWhole_) return true;  // the next pass reads the buffer
-    readSoFar_ = 0;
-    return ::lseek(fd_, 0, SEEK_SET) == 0;
+    return file_->rewind();
 }
 
 CsvLines::CsvLines(const uint8_t* data, size_t size) : data_(data), end_(size) {}

@@ -18,6 +18,8 @@
 namespace vx31 {
 
 class CsvFile;
+class FileReader;
+class FileSystem;
 
 // The read buffer. It grows with realloc, which moves a large block by
 // remapping its pages instead of copying, so growing for a very long line
@@ -98,12 +100,12 @@ private:
 // The read buffer of a CSV file: the whole file up to this size.
 constexpr size_t kCsvReadBufferBytes = size_t{16} << 20;
 
-// A regular file opened for reading in pieces, no larger than `maxBytes`
-// (checked before anything is read, and again while reading, should the file
-// grow). Null when the file cannot be opened, is not a regular file or is
-// too large. `bufferBytes` (at least 16) sizes the read buffer; lines of a
-// sixteenth of it and longer come in pieces.
-std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes,
+// A regular file opened through the file system for reading in pieces, no
+// larger than `maxBytes` (checked before anything is read, and again while
+// reading, should the file grow). Null when the file cannot be opened, is
+// not a regular file or is too large. `bufferBytes` (at least 16) sizes the
+// read buffer; lines of a sixteenth of it and longer come in pieces.
+std::unique_ptr<CsvFile> openCsvFile(FileSystem& files, const std::u16string& path, size_t maxBytes,
                                      size_t bufferBytes = kCsvReadBufferBytes);
 
 class CsvFile {
@@ -119,12 +121,11 @@ public:
 
 private:
     friend class CsvLines;
-    friend std::unique_ptr<CsvFile> openCsvFile(const std::u16string& path, size_t maxBytes, size_t bufferBytes);
-    CsvFile(int fd, size_t maxBytes, size_t size, size_t bufferBytes);
-    int fd_;
-    size_t maxBytes_;
+    friend std::unique_ptr<CsvFile> openCsvFile(FileSystem& files, const std::u16string& path, size_t maxBytes,
+                                                size_t bufferBytes);
+    CsvFile(std::unique_ptr<FileReader> file, size_t bufferBytes);
+    std::unique_ptr<FileReader> file_;
     size_t longLine_;  // lines this long come in pieces
-    size_t readSoFar_ = 0;
     ReadBuffer buffer_;  // shared by the passes
     size_t whole_ = 0;             // bytes of the whole file held in buffer_
     bool holdsWhole_ = false;

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "data/MeasurementRecord.h"
-#include "data/ReadFailure.h"
+#include "data/ReadResult.h"
 #include "platform/NewFile.h"
 
 namespace vx31 {
 
 class FileSystem;
-class SystemServices;
 
 // Largest CSV file the reader loads: well above 14 days of samples in code
 // page 932 (about 120 MB) and above the rows a spreadsheet can save in
@@ -33,7 +32,7 @@ FileWriteResult writeMeasurementCsv(const MeasurementRecord& record, FileSystem&
                          int averageLength);
 
 // Fills the record from the bytes of a CSV file (byte-order mark included).
-// Returns ReadFailure::CannotOpen for a UTF-16 big-endian file and
+// Returns ReadFailure::Utf16BigEndian for a UTF-16 big-endian file and
 // WrongFormat when the text does not start with "VX31"; the record is then
 // untouched. Shows no messages.
 ReadFailure decodeCsvMeasurement(MeasurementRecord& record, const uint8_t* data, size_t size);
@@ -41,13 +40,13 @@ ReadFailure decodeCsvMeasurement(MeasurementRecord& record, const uint8_t* data,
 // Reads the file at `path` into the record in pieces through a read buffer
 // of `bufferBytes` (readCsvMeasurement's holds a day's file whole; tests pass
 // small ones to cut files into many pieces). Shows no messages.
-ReadFailure readCsvFile(MeasurementRecord& record, const std::u16string& path, size_t bufferBytes);
+ReadFailure readCsvFile(MeasurementRecord& record, FileSystem& files, const std::u16string& path, size_t bufferBytes);
 
-// Reads the file at `path` into the record. False without a message when the
-// file cannot be opened, is too large or is UTF-16 big-endian; "フォーマット
-// が異なります。" and false when it does not start with "VX31". toHb is
-// recomputed from oxHb and dxHb; the moving average is the caller's job.
-bool readCsvMeasurement(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
-                        ReadFailure* failure = nullptr);
+// Reads the file at `path` into the record. CannotOpen when the file cannot
+// be opened or is too large, Utf16BigEndian for UTF-16 big-endian text (both
+// without a message); WrongFormat with "フォーマットが異なります。" when it
+// does not start with "VX31". toHb is recomputed from oxHb and dxHb; the
+// moving average is the caller's job. Shows nothing, creates nothing.
+ReadResult readCsvMeasurement(MeasurementRecord& record, FileSystem& files, const std::u16string& path);
 
 }  // namespace vx31

@@ -9,6 +9,7 @@
 #include "data/CsvLines.h"
 #include "data/CsvMeasurement.h"
 #include "data/CsvText.h"
+#include "data/MeasurementHeader.h"
 #include "data/SampleSlots.h"
 #include "platform/SystemServices.h"
 #include "platform/TextCodec.h"
@@ -17,62 +18,16 @@ namespace vx31 {
 
 namespace {
 
-struct Header {
-    int32_t startYear = 0, startMonth = 0, startDay = 0;
-    int32_t startHour = 0, startMinute = 0, startSecond = 0;
-    int32_t endHour = 0, endMinute = 0, endSecond = 0;
-    std::u16string deviceId = u"0000000000000";
-    int64_t timeColumn = -1, rso2Column = -1, oxColumn = -1, dxColumn = -1;
-};
-
 template <class C>
 int32_t valueAt(std::basic_string_view<C> field, size_t from) {
     return leadingDigitsValue(field.substr(from, 2));
 }
 
-// First pass: the header fields of lines 0 and 1 and the column heads of
-// line 2, from the text after the four magic characters.
+// First pass: the header fields of lines 0 to 2, from the text after the
+// four magic characters.
 struct HeaderPass {
-    Header& h;
-
-    bool operator()(int64_t line, int64_t column, std::u16string_view f, bool) {
-        if (line == 0) {
-            if (column == 1) {
-                for (size_t k = 0; k < 13; ++k) {
-                    const char16_t c = k + 3 < f.size() ? f[k + 3] : u'0';
-                    h.deviceId[k] = (c >= u'0' && c <= u'9') ? c : u'0';
-                }
-            } else if (column == 3 && f.size() >= 5) {
-                h.startYear = leadingDigitsValue(f.substr(0, 4)) % 100;
-            } else if (column == 4 && f.size() >= 6) {
-                h.startMonth = valueAt(f, 0);
-                h.startDay = valueAt(f, 3);
-            } else if (column == 5 && f.size() >= 8) {
-                h.startHour = valueAt(f, 0);
-                h.startMinute = valueAt(f, 3);
-                h.startSecond = valueAt(f, 6);
-            }
-        } else if (line == 1) {
-            if (column == 5 && f.size() >= 8) {
-                h.endHour = valueAt(f, 0);
-                h.endMinute = valueAt(f, 3);
-                h.endSecond = valueAt(f, 6);
-            }
-        } else if (line == 2) {
-            if (f == u"測定時刻") {
-                h.timeColumn = column;
-            } else if (f == u"rSO2[%]") {
-                h.rso2Column = column;
-            } else if (f == u"oxHb[Index]") {
-                h.oxColumn = column;
-            } else if (f == u"dxHb[Index]") {
-                h.dxColumn = column;
-            }
-        } else {
-            return false;  // the data lines are counted from the raw bytes
-        }
-        return true;
-    }
+    CsvHeaderFields& fields;
+    bool operator()(int64_t line, int64_t column, std::u16string_view f, bool) { return fields.field(line, column, f); }
 };
 
 // Second pass: one sample per data line (line 3 on). Time parts and values
@@ -81,7 +36,7 @@ struct HeaderPass {
 // encoding, straight from the bytes; both give the same characters.
 struct SamplePass {
     MeasurementRecord& rec;
-    const Header& h;
+    const CsvHeader& h;
     int32_t startTime = 0;
     int32_t previous = 0;  // P, the time of day of the previous line
     int32_t hours = 0, minutes = 0, seconds = 0;
@@ -253,37 +208,26 @@ ReadFailure decodeCsv(MeasurementRecord& rec, Open open) {
     if (!lines) return ReadFailure::CannotOpen;
     const uint8_t* head = nullptr;
     size_t headSize = 0;
-    if (!lines->peek(3, head, headSize)) return ReadFailure::CannotOpen;
-    size_t bom = 0;
-    const auto encoding = detectTextEncoding(head, headSize, &bom);
-    if (!encoding) return ReadFailure::CannotOpen;  // UTF-16 big-endian
-    lines->skip(bom);
-    lines->setEncoding(*encoding);
-
-    // The magic, "VX31" as the first four characters: in every encoding
-    // these are exactly the bytes of the four ASCII letters.
-    const bool wide = *encoding == TextEncoding::Utf16Le;
-    const size_t magicBytes = wide ? 8 : 4;
-    if (!lines->peek(magicBytes, head, headSize)) return ReadFailure::CannotOpen;
-    static const uint8_t kMagic[] = {'V', 'X', '3', '1'};
-    bool magic = headSize == magicBytes;
-    for (size_t k = 0; magic && k < 4; ++k) {
-        magic = head[k * (wide ? 2 : 1)] == kMagic[k] && (!wide || head[2 * k + 1] == 0);
-    }
-    if (!magic) return ReadFailure::WrongFormat;
-    lines->skip(magicBytes);
+    if (!lines->peek(kCsvStartBytes, head, headSize)) return ReadFailure::CannotOpen;
+    const CsvStart start = parseCsvStart(head, headSize);
+    if (start.failure == CsvHeaderFailure::Utf16BigEndian) return ReadFailure::Utf16BigEndian;
+    if (start.failure == CsvHeaderFailure::WrongMagic) return ReadFailure::WrongFormat;
+    const TextEncoding encoding = start.encoding;
+    const bool wide = encoding == TextEncoding::Utf16Le;
+    lines->skip(start.textStart);
+    lines->setEncoding(encoding);
 
     // Lines 0 to 2 (the text after the magic) hold the header; every
     // further line feed ends a data line.
-    Header h;
+    CsvHeaderFields fields;
     FieldSplitter headerSplit;
-    HeaderPass headerPass{h};
+    HeaderPass headerPass{fields};
     int headerLines = 0;
     const uint8_t* piece = nullptr;
     size_t size = 0;
     bool startsLine = false, endsLine = false;
     while (headerLines < 3 && lines->next(piece, size, startsLine, endsLine)) {
-        if (!feedDecoded(headerSplit, piece, size, *encoding, headerPass)) break;
+        if (!feedDecoded(headerSplit, piece, size, encoding, headerPass)) break;
         headerLines += endsLine;
     }
     while (headerLines < 3 && lines->next(piece, size, startsLine, endsLine)) headerLines += endsLine;
@@ -291,8 +235,11 @@ ReadFailure decodeCsv(MeasurementRecord& rec, Open open) {
     if (lines->failed()) return ReadFailure::CannotOpen;
     lines.reset();
 
+    // From here on the record is filled.
+    const CsvHeader& h = fields.header();
+    rec.stoppedAtMaximum = false;
     rec.deviceId = h.deviceId;
-    rec.startYear = h.startYear;
+    rec.startYear = h.startYear % 100;
     rec.startMonth = h.startMonth;
     rec.startDay = h.startDay;
     rec.startHour = h.startHour;
@@ -308,8 +255,8 @@ ReadFailure decodeCsv(MeasurementRecord& rec, Open open) {
     samples.previous = samples.startTime;
     lines = open();
     if (!lines) return ReadFailure::CannotOpen;
-    lines->skip(bom);
-    lines->setEncoding(*encoding);
+    lines->skip(start.markBytes);
+    lines->setEncoding(encoding);
     for (int skipped = 0; skipped < 3 && lines->next(piece, size, startsLine, endsLine);) skipped += endsLine;
     FieldSplitter sampleSplit;
     while (!samples.full && lines->next(piece, size, startsLine, endsLine)) {
@@ -317,7 +264,7 @@ ReadFailure decodeCsv(MeasurementRecord& rec, Open open) {
             continue;
         }
         if (startsLine) sampleSplit = FieldSplitter();
-        feedDecoded(sampleSplit, piece, size, *encoding, samples);
+        feedDecoded(sampleSplit, piece, size, encoding, samples);
     }
 
     rec.sampleCount = static_cast<int32_t>(samples.i);
@@ -332,10 +279,10 @@ ReadFailure decodeCsvMeasurement(MeasurementRecord& rec, const uint8_t* data, si
     return decodeCsv(rec, [&] { return std::make_unique<CsvLines>(data, size); });
 }
 
-ReadFailure readCsvFile(MeasurementRecord& record, const std::u16string& path, size_t bufferBytes) {
+ReadFailure readCsvFile(MeasurementRecord& record, FileSystem& files, const std::u16string& path, size_t bufferBytes) {
     // The file is read in pieces, twice, rather than loaded whole: memory
     // stays near one read buffer plus the record however large the file.
-    auto file = openCsvFile(path, kMaxCsvFileBytes, bufferBytes);
+    auto file = openCsvFile(files, path, kMaxCsvFileBytes, bufferBytes);
     if (!file) return ReadFailure::CannotOpen;
     bool first = true;
     return decodeCsv(record, [&]() -> std::unique_ptr<CsvLines> {
@@ -345,12 +292,8 @@ ReadFailure readCsvFile(MeasurementRecord& record, const std::u16string& path, s
     });
 }
 
-bool readCsvMeasurement(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
-                        ReadFailure* failure) {
-    const ReadFailure why = readCsvFile(record, path, kCsvReadBufferBytes);
-    if (why == ReadFailure::WrongFormat) services.messageBox(u"フォーマットが異なります。");
-    if (failure) *failure = why;
-    return why == ReadFailure::None;
+ReadResult readCsvMeasurement(MeasurementRecord& record, FileSystem& files, const std::u16string& path) {
+    return readResultOf(readCsvFile(record, files, path, kCsvReadBufferBytes));
 }
 
 }  // namespace vx31

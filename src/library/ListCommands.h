@@ -13,6 +13,7 @@
 namespace vx31 {
 
 class EnableControl;
+class FileSystem;
 class MeasurementRecord;
 class SystemServices;
 
@@ -57,10 +58,15 @@ bool fitsOpenResult(const std::vector<std::u16string>& paths);
 void openFilesCommand(MeasurementList& list, SystemServices& services, EnableControl* button);
 
 // Loads entry i into the record: the reader chosen by the source and the
-// extension, then the window reset, the moving average and the redraw.
-// Shows "データを読み込みできません。" when the reader fails. Returns whether
-// the measurement was loaded.
+// extension; after a binary file the device's archive folder is made sure
+// of, then the window reset, the moving average and the redraw. When the
+// reader fails, its own message (a wrong magic) and then "データを読み込み
+// できません。" are shown. Returns whether the measurement was loaded.
 bool LoadListEntry(ListContext& ctx, int i);
+
+// Makes sure the archive folder of `deviceId` below `workingDirectory`
+// exists, as loading a binary measurement does; a failure is ignored.
+void ensureDeviceFolder(FileSystem& files, const std::u16string& workingDirectory, const std::u16string& deviceId);
 
 // The user changed the selected line: loads it.
 void listSelectionCommand(ListContext& ctx);

@@ -2,66 +2,37 @@
 
 #include <vector>
 
-#include "data/BinaryMeasurement.h"
-#include "data/CsvText.h"
 #include "platform/SystemServices.h"
-#include "platform/TextCodec.h"
 
 namespace vx31 {
 
 namespace {
 
-// The CSV stamp needs the magic and at most 65 characters after it; 3 bytes
-// per character (UTF-8) plus a byte-order mark stay well inside this.
-constexpr size_t kCsvHeadBytes = 256;
-constexpr size_t kCsvScanLimit = 65;
-
-int32_t twoDigitsAt(std::u16string_view field, size_t from) { return leadingDigitsValue(field.substr(from, 2)); }
-
 StampRead readBinaryStamp(FileSystem& files, std::u16string_view path, RecordingStamp& stamp) {
-    const auto head = files.readFileHead(path, 10);
+    const auto head = files.readFileHead(path, kBinaryStampEnd);
     if (!head) return StampRead::CannotOpen;
-    const auto& b = *head;
-    if (b.size() < 4 || b[0] != 'P' || b[1] != 'Z' || b[2] != '4' || b[3] != '8') return StampRead::WrongMagic;
+    const auto header = parseBinaryHeader(*head);
+    if (!header) return StampRead::WrongMagic;
     // A header cut short after the magic leaves the missing fields at zero.
-    int32_t* fields[] = {&stamp.year, &stamp.month, &stamp.day, &stamp.hour, &stamp.minute, &stamp.second};
-    for (size_t k = 0; k < 6 && 4 + k < b.size(); ++k) *fields[k] = decodeBcdByte(b[4 + k]);
+    stamp = {header->startYear, header->startMonth,  header->startDay,
+             header->startHour, header->startMinute, header->startSecond};
     return StampRead::Recognised;
 }
 
 StampRead readCsvStamp(FileSystem& files, std::u16string_view path, RecordingStamp& stamp) {
-    const auto head = files.readFileHead(path, kCsvHeadBytes);
+    const auto head = files.readFileHead(path, kCsvStampBytes);
     if (!head) return StampRead::CannotOpen;
-    const auto text = decodeTextFile(*head);
-    if (!text) return StampRead::CannotOpen;
-    const std::u16string_view t = *text;
-    if (t.substr(0, 4) != u"VX31") return StampRead::WrongMagic;
-
-    std::u16string field;
-    int fieldIndex = 0;
-    size_t read = 0;
-    for (size_t k = 4; k < t.size() && read < kCsvScanLimit; ++k) {
-        const char16_t c = t[k];
-        if (c == u'\r' && k + 1 < t.size() && t[k + 1] == u'\n') continue;  // CR LF reads as one line feed
-        ++read;
-        if (c != u',' && c != u'\n') {
-            field.push_back(c);
-            continue;
-        }
-        if (fieldIndex == 3 && field.size() > 4) {
-            stamp.year = leadingDigitsValue(std::u16string_view(field).substr(0, 4));
-        } else if (fieldIndex == 4 && field.size() > 5) {
-            stamp.month = twoDigitsAt(field, 0);
-            stamp.day = twoDigitsAt(field, 3);
-        } else if (fieldIndex == 5 && field.size() > 7) {
-            stamp.hour = twoDigitsAt(field, 0);
-            stamp.minute = twoDigitsAt(field, 3);
-            stamp.second = twoDigitsAt(field, 6);
-        }
-        if (fieldIndex == 5) break;
-        ++fieldIndex;
-        field.clear();
+    const CsvStamp read = parseCsvHeader(*head);
+    switch (read.failure) {
+        case CsvHeaderFailure::Utf16BigEndian:
+            return StampRead::CannotOpen;  // not readable as text
+        case CsvHeaderFailure::WrongMagic:
+            return StampRead::WrongMagic;
+        case CsvHeaderFailure::None:
+            break;
     }
+    const CsvHeader& h = read.header;
+    stamp = {h.startYear, h.startMonth, h.startDay, h.startHour, h.startMinute, h.startSecond};
     return StampRead::Recognised;
 }
 
@@ -83,30 +54,21 @@ bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 }  // namespace
 
-FileKind fileKindOf(std::u16string_view path) {
-    const auto dot = path.rfind(u'.');
-    if (dot == std::u16string_view::npos) return FileKind::None;
-    const std::u16string_view ext = path.substr(dot + 1);
-    if (ext == u"vmr" || ext == u"VMR") return FileKind::Binary;
-    if (ext == u"csv" || ext == u"CSV") return FileKind::Csv;
-    return FileKind::None;
-}
-
-StampRead readRecordingStampDetailed(FileSystem& files, std::u16string_view path, FileKind kind,
+StampRead readRecordingStampDetailed(FileSystem& files, std::u16string_view path, MeasurementKind kind,
                                      RecordingStamp& stamp) {
     stamp = RecordingStamp{};
     switch (kind) {
-        case FileKind::Binary:
+        case MeasurementKind::Binary:
             return readBinaryStamp(files, path, stamp);
-        case FileKind::Csv:
+        case MeasurementKind::Csv:
             return readCsvStamp(files, path, stamp);
-        case FileKind::None:
+        case MeasurementKind::None:
             break;
     }
     return StampRead::WrongMagic;
 }
 
-bool ReadRecordingStamp(FileSystem& files, std::u16string_view path, FileKind kind, RecordingStamp& stamp) {
+bool ReadRecordingStamp(FileSystem& files, std::u16string_view path, MeasurementKind kind, RecordingStamp& stamp) {
     return readRecordingStampDetailed(files, path, kind, stamp) == StampRead::Recognised;
 }
 

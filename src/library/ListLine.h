@@ -7,15 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "data/MeasurementHeader.h"
+
 namespace vx31 {
 
 class FileSystem;
-
-enum class FileKind { None, Binary, Csv };
-
-// Kind of a path from the text after its last ".": exactly "vmr"/"VMR" or
-// "csv"/"CSV"; any other text (mixed case included) is no measurement file.
-FileKind fileKindOf(std::u16string_view path);
 
 // Recording start as the header gives it: a two-digit year from a binary
 // file, a four-digit one from a CSV file; all zero where nothing was read.
@@ -31,14 +27,15 @@ struct RecordingStamp {
 
 enum class StampRead { Recognised, WrongMagic, CannotOpen };
 
-// Reads the stamp from the header of a `Binary` or `Csv` file and tells why
+// Reads the stamp from the header of a `Binary` or `Csv` file (the header
+// parsers of data/MeasurementHeader.h) and tells why
 // it was not recognised: the file could not be opened (for CSV: as text, so
 // a UTF-16 big-endian file counts as unopenable) or its magic ("PZ48",
 // "VX31") is wrong. `stamp` is all zero where it was not read.
-StampRead readRecordingStampDetailed(FileSystem& files, std::u16string_view path, FileKind kind, RecordingStamp& stamp);
+StampRead readRecordingStampDetailed(FileSystem& files, std::u16string_view path, MeasurementKind kind, RecordingStamp& stamp);
 
 // Whether the header was recognised; see readRecordingStampDetailed.
-bool ReadRecordingStamp(FileSystem& files, std::u16string_view path, FileKind kind, RecordingStamp& stamp);
+bool ReadRecordingStamp(FileSystem& files, std::u16string_view path, MeasurementKind kind, RecordingStamp& stamp);
 
 // Cut markers: lines built by the open command end a cut name in the
 // ellipsis and a space, lines built by the SD card import and the removal

@@ -2,6 +2,7 @@
 
 #include "data/BinaryMeasurement.h"
 #include "data/CsvMeasurement.h"
+#include "data/MeasurementHeader.h"
 #include "data/MovingAverage.h"
 #include "graph/GraphView.h"
 #include "library/ListCommands.h"
@@ -11,29 +12,40 @@
 
 namespace vx31 {
 
+void ensureDeviceFolder(FileSystem& files, const std::u16string& workingDirectory, const std::u16string& deviceId) {
+    const std::u16string folder = deviceFolderPath(workingDirectory, deviceId);
+    bool isDirectory = false;
+    for (const auto& e : files.findFiles(folder)) isDirectory = isDirectory || e.isDirectory;
+    if (!isDirectory) files.createDirectory(folder);
+}
+
 bool LoadListEntry(ListContext& ctx, int i) {
     if (i < 0 || i >= ctx.list.Count()) return false;
     const std::u16string path = ctx.list.EntryAt(i).path;
-    FileKind kind = FileKind::None;
+    MeasurementKind kind = MeasurementKind::None;
     switch (ctx.list.Source()) {
         case ListSource::OpenedFiles:
-            kind = fileKindOf(path);
+            kind = measurementKindOf(path);
             break;
         case ListSource::SdCard:
-            kind = FileKind::Binary;
+            kind = MeasurementKind::Binary;
             break;
         case ListSource::None:
             return false;
     }
-    if (kind == FileKind::None) return false;
+    if (kind == MeasurementKind::None) return false;
 
-    bool loaded;
+    ReadResult read;
     {
         BusyCursor busy(ctx.services);
-        loaded = kind == FileKind::Binary ? readBinaryMeasurement(ctx.record, ctx.services, ctx.workingDirectory, path)
-                                          : readCsvMeasurement(ctx.record, ctx.services, path);
+        read = kind == MeasurementKind::Binary ? readBinaryMeasurement(ctx.record, ctx.services, path)
+                                               : readCsvMeasurement(ctx.record, ctx.services, path);
+        if (read.ok() && kind == MeasurementKind::Binary)
+            ensureDeviceFolder(ctx.services, ctx.workingDirectory, ctx.record.deviceId);
     }
-    if (!loaded) {
+    if (!read.ok()) {
+        // The reader's word on the file first, then the load's own.
+        if (!read.message.empty()) ctx.services.messageBox(read.message);
         ctx.services.messageBox(kCannotLoadMessage);
         return false;
     }

@@ -17,16 +17,6 @@ struct BatchFile {
     RecordingStamp stamp;
 };
 
-// Candidate kind from the last four characters of the file name; the case
-// must be all upper or all lower, so "x.Vmr" is no candidate.
-FileKind candidateKind(std::u16string_view name) {
-    if (name.size() < 4) return FileKind::None;
-    const std::u16string_view tail = name.substr(name.size() - 4);
-    if (tail == u".VMR" || tail == u".vmr") return FileKind::Binary;
-    if (tail == u".CSV" || tail == u".csv") return FileKind::Csv;
-    return FileKind::None;
-}
-
 // Unit-by-unit order over the shorter name; names agreeing over that length
 // are not ordered.
 bool nameBefore(std::u16string_view a, std::u16string_view b) {
@@ -52,13 +42,14 @@ void sortByName(std::vector<BatchFile>& batch) {
 
 std::optional<BatchFile> acceptFile(SystemServices& services, const std::u16string& path) {
     BatchFile f{path, baseName(path), {}};
-    const FileKind kind = candidateKind(f.name);
-    if (kind == FileKind::None) return std::nullopt;
+    // The name decides ("x.VMR", "x.vmr", "x.CSV", "x.csv"; never "x.Vmr").
+    const MeasurementKind kind = measurementKindOf(f.name);
+    if (kind == MeasurementKind::None) return std::nullopt;
     const StampRead r = readRecordingStampDetailed(services, path, kind, f.stamp);
     if (r == StampRead::CannotOpen) return std::nullopt;
     // A CSV file without its magic is listed (with a zero stamp); loading it
     // reports the problem. A binary file must have its magic.
-    if (kind == FileKind::Binary && r != StampRead::Recognised) return std::nullopt;
+    if (kind == MeasurementKind::Binary && r != StampRead::Recognised) return std::nullopt;
     return f;
 }
 

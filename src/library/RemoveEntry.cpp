@@ -25,7 +25,8 @@ void removeSelectedCommand(ListContext& ctx) {
     {
         BusyCursor busy(ctx.services);
         for (const ListEntry& e : list.entries()) {
-            const FileKind kind = list.Source() == ListSource::SdCard ? FileKind::Binary : fileKindOf(e.path);
+            const MeasurementKind kind =
+                list.Source() == ListSource::SdCard ? MeasurementKind::Binary : measurementKindOf(e.path);
             RecordingStamp stamp;
             ReadRecordingStamp(ctx.services, e.path, kind, stamp);
             lines.push_back(FormatListLine(baseName(e.path), stamp, kRebuiltCutMarker));

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "data/BinaryMeasurement.h"
+#include "data/MeasurementHeader.h"
 #include "data/MeasurementRecord.h"
 #include "platform/RemovableVolumes.h"
 #include "platform/SystemServices.h"
@@ -16,21 +17,10 @@ namespace vx31 {
 
 namespace {
 
-// Magic, six stamp bytes, three end-time bytes, two count bytes, 13 ID bytes.
-constexpr size_t kStampEnd = 10;
-constexpr size_t kIdOffset = 15;
-constexpr size_t kIdLength = 13;
-
-bool hasMagic(const std::vector<uint8_t>& b) {
-    return b.size() >= 4 && b[0] == 'P' && b[1] == 'Z' && b[2] == '4' && b[3] == '8';
-}
-
-// The six decoded stamp values of a header that starts with the magic and
-// holds them all.
-std::optional<RecordingStamp> stampOf(const std::vector<uint8_t>& b) {
-    if (!hasMagic(b) || b.size() < kStampEnd) return std::nullopt;
-    return RecordingStamp{decodeBcdByte(b[4]), decodeBcdByte(b[5]), decodeBcdByte(b[6]),
-                          decodeBcdByte(b[7]), decodeBcdByte(b[8]), decodeBcdByte(b[9])};
+// The six decoded stamp values of a binary header that holds them all.
+std::optional<RecordingStamp> stampOf(const BinaryHeader& h) {
+    if (!h.holdsStartStamp()) return std::nullopt;
+    return RecordingStamp{h.startYear, h.startMonth, h.startDay, h.startHour, h.startMinute, h.startSecond};
 }
 
 bool isPlainFile(const DirEntry& e) { return !e.isDirectory && !e.isTemporary && e.name != u"." && e.name != u".."; }
@@ -81,9 +71,11 @@ private:
         std::set<Key> stamps;
         for (const auto& e : files_.findFiles(wildcardFor(folder, extension_))) {
             if (!isPlainFile(e)) continue;
-            const auto head = files_.readFileHead(joinPath(folder, e.name), kStampEnd);
+            const auto head = files_.readFileHead(joinPath(folder, e.name), kBinaryStampEnd);
             if (!head) continue;
-            if (auto s = stampOf(*head)) stamps.insert(keyOf(*s));
+            const auto header = parseBinaryHeader(*head);
+            if (!header) continue;
+            if (auto s = stampOf(*header)) stamps.insert(keyOf(*s));
         }
         return folders_.emplace(folder, std::move(stamps)).first->second;
     }
@@ -96,17 +88,15 @@ private:
 // Archives one file of the card; returns the path of the copy made, if any.
 std::u16string archiveFile(SystemServices& services, ArchiveIndex& index, const std::u16string& workingDirectory,
                            const std::u16string& src, const std::u16string& name) {
-    const auto head = services.readFileHead(src, kIdOffset + kIdLength);
+    const auto head = services.readFileHead(src, kBinaryDeviceIdEnd);
     if (!head) return {};
-    const auto stamp = stampOf(*head);
+    const auto header = parseBinaryHeader(*head);
+    if (!header) return {};
+    const auto stamp = stampOf(*header);
     // Without the whole ID the device folder is unknown: leave the file on
     // the card rather than file it under a guessed device.
-    if (!stamp || head->size() < kIdOffset + kIdLength) return {};
-    std::u16string id;
-    for (size_t k = 0; k < kIdLength; ++k) {
-        const uint8_t c = (*head)[kIdOffset + k];
-        id.push_back(c >= '0' && c <= '9' ? static_cast<char16_t>(c) : u'0');
-    }
+    if (!stamp || !header->holdsDeviceId()) return {};
+    const std::u16string& id = header->deviceId;
     const std::u16string folder = deviceFolderPath(workingDirectory, id);
     if (!isDirectory(services, folder) && !services.createDirectory(folder)) return {};
     if (index.contains(folder, *stamp)) return {};
@@ -222,7 +212,7 @@ SdImportResult importFromSdCard(ListContext& ctx, RemovableVolumes& volumes, std
         for (const auto& name : measurementNames(services, root, extension, true)) {
             std::u16string path = joinPath(root, name);
             const auto head = services.readFileHead(path, 4);
-            if (head && hasMagic(*head)) candidates.push_back(std::move(path));
+            if (head && parseBinaryHeader(*head)) candidates.push_back(std::move(path));
         }
     }
     sortCardCandidates(candidates);
@@ -231,7 +221,7 @@ SdImportResult importFromSdCard(ListContext& ctx, RemovableVolumes& volumes, std
     for (const auto& path : candidates) {
         const std::u16string name = baseName(path);
         RecordingStamp stamp;
-        if (readRecordingStampDetailed(services, path, FileKind::Binary, stamp) == StampRead::CannotOpen) continue;
+        if (readRecordingStampDetailed(services, path, MeasurementKind::Binary, stamp) == StampRead::CannotOpen) continue;
         ctx.list.Append(FormatListLine(name, stamp, kRebuiltCutMarker), path, name);
     }
     ctx.list.SetSource(ListSource::SdCard);

@@ -38,6 +38,40 @@ bool matchWildcard(std::u16string_view pattern, std::u16string_view name) {
     return p == pattern.size();
 }
 
+namespace {
+
+class PosixFileReader : public FileReader {
+public:
+    PosixFileReader(int fd, uint64_t size, size_t maxBytes) : fd_(fd), size_(size), maxBytes_(maxBytes) {}
+    ~PosixFileReader() override { ::close(fd_); }
+    PosixFileReader(const PosixFileReader&) = delete;
+    PosixFileReader& operator=(const PosixFileReader&) = delete;
+
+    uint64_t size() const override { return size_; }
+    ptrdiff_t read(uint8_t* out, size_t count) override {
+        for (;;) {
+            const ssize_t n = ::read(fd_, out, count);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return -1;
+            readSoFar_ += static_cast<size_t>(n);
+            if (readSoFar_ > maxBytes_) return -1;  // grew while being read
+            return n;
+        }
+    }
+    bool rewind() override {
+        readSoFar_ = 0;
+        return ::lseek(fd_, 0, SEEK_SET) == 0;
+    }
+
+private:
+    int fd_;
+    uint64_t size_;
+    size_t maxBytes_;
+    size_t readSoFar_ = 0;
+};
+
+}  // namespace
+
 std::u16string PosixFileSystem::currentDirectory() {
     std::string buf(PATH_MAX + 1, '\0');
     if (!::getcwd(buf.data(), buf.size())) return {};
@@ -121,6 +155,17 @@ std::optional<std::vector<uint8_t>> PosixFileSystem::readFile(std::u16string_vie
     }
     ::close(fd);
     return data;
+}
+
+std::unique_ptr<FileReader> PosixFileSystem::openFile(std::u16string_view path, size_t maxBytes) {
+    const int fd = ::open(u8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<PosixFileReader>(fd, static_cast<uint64_t>(st.st_size), maxBytes);
 }
 
 std::optional<std::vector<uint8_t>> PosixFileSystem::readFileHead(std::u16string_view path, size_t count) {

@@ -14,6 +14,7 @@ public:
     bool createDirectory(std::u16string_view path) override;
     bool fileExists(std::u16string_view path) override;
     std::optional<std::vector<uint8_t>> readFile(std::u16string_view path, size_t maxBytes) override;
+    std::unique_ptr<FileReader> openFile(std::u16string_view path, size_t maxBytes) override;
     std::optional<std::vector<uint8_t>> readFileHead(std::u16string_view path, size_t count) override;
     FileWriteResult writeNewFileDetailed(std::u16string_view path, const std::vector<uint8_t>& bytes) override;
 

@@ -50,6 +50,20 @@ public:
     virtual FileWriteResult outputResult() const { return {}; }
 };
 
+// A regular file opened for reading in pieces (FileSystem::openFile), for
+// readers that must not hold a large file whole.
+class FileReader {
+public:
+    virtual ~FileReader() = default;
+    // The file's size when it was opened.
+    virtual uint64_t size() const = 0;
+    // Up to `count` bytes into `out`; 0 at the end; -1 on an error, or once
+    // more bytes than the limit have come (the file grew while being read).
+    virtual ptrdiff_t read(uint8_t* out, size_t count) = 0;
+    // Back to the first byte for another pass.
+    virtual bool rewind() = 0;
+};
+
 // File system access. Implemented on POSIX; shared by the real services and
 // the test double so that tests work on real temporary folders.
 class FileSystem {
@@ -65,6 +79,10 @@ public:
     // Whole file, or nullopt when it cannot be opened, is not a regular file,
     // or is larger than `maxBytes`.
     virtual std::optional<std::vector<uint8_t>> readFile(std::u16string_view path, size_t maxBytes) = 0;
+    // The file opened for reading in pieces, with readFile's checks: null
+    // when it cannot be opened, is not a regular file or is larger than
+    // `maxBytes` (checked before anything is read).
+    virtual std::unique_ptr<FileReader> openFile(std::u16string_view path, size_t maxBytes) = 0;
     // The first `count` bytes of a regular file (fewer when it is shorter),
     // or nullopt when it cannot be opened. Lets headers be read without
     // loading whole measurements. The fallback reads files up to 1 MB whole.

@@ -185,7 +185,7 @@ TEST(BinaryMeasurement, PausesOfAlmostADayStopAtTheRecordsMaximum) {
     EXPECT_EQ(rec.sampleTime.size(), static_cast<size_t>(MeasurementRecord::kMaxSampleCount));
 }
 
-TEST(BinaryMeasurement, WrongMagicIsRefusedWithTheMessage) {
+TEST(BinaryMeasurement, WrongMagicIsRefusedWithTheMessageToShow) {
     TempDir dir;
     ScriptedServices services;
     const std::vector<std::vector<uint8_t>> bad = {
@@ -197,13 +197,10 @@ TEST(BinaryMeasurement, WrongMagicIsRefusedWithTheMessage) {
         rec.startHour = 7;
         rec.sampleCount = 3;
         const auto path = dir.write("bad" + std::to_string(k) + ".vmr", bad[k]);
-        services.messages.clear();
-        ReadFailure why = ReadFailure::None;
-        EXPECT_FALSE(readBinaryMeasurement(rec, services, dir.u16(), path, &why));
-        EXPECT_EQ(why, ReadFailure::WrongFormat);
-        ASSERT_EQ(services.messages.size(), 1u);
-        EXPECT_EQ(services.messages[0].text, u"フォーマットが異なります。");
-        EXPECT_FALSE(services.messages[0].caption.has_value());
+        const ReadResult read = readBinaryMeasurement(rec, services, path);
+        EXPECT_EQ(read.failure, ReadFailure::WrongFormat);
+        EXPECT_EQ(read.message, u"フォーマットが異なります。");
+        EXPECT_TRUE(services.messages.empty());  // the caller shows it
         EXPECT_EQ(rec.startHour, 7);
         EXPECT_EQ(rec.sampleCount, 3);
     }
@@ -216,9 +213,9 @@ TEST(BinaryMeasurement, UnopenableFilesFailSilently) {
     for (const char* name : {"missing.vmr", "folder.vmr"}) {
         auto rec = freshRecord();
         rec.sampleCount = 5;
-        ReadFailure why = ReadFailure::None;
-        EXPECT_FALSE(readBinaryMeasurement(rec, services, dir.u16(), dir.u16(name), &why)) << name;
-        EXPECT_EQ(why, ReadFailure::CannotOpen);
+        const ReadResult read = readBinaryMeasurement(rec, services, dir.u16(name));
+        EXPECT_EQ(read.failure, ReadFailure::CannotOpen) << name;
+        EXPECT_TRUE(read.message.empty());
         EXPECT_EQ(rec.sampleCount, 5);
     }
     EXPECT_TRUE(services.messages.empty());
@@ -233,14 +230,12 @@ TEST(BinaryMeasurement, HugeFilesAreRefusedBeforeBeingRead) {
     std::filesystem::resize_file(dir.file("huge.vmr"), kMaxBinaryFileBytes + 1);
     ScriptedServices services;
     auto rec = freshRecord();
-    ReadFailure why = ReadFailure::None;
-    EXPECT_FALSE(readBinaryMeasurement(rec, services, dir.u16(), dir.u16("huge.vmr"), &why));
-    EXPECT_EQ(why, ReadFailure::CannotOpen);
+    EXPECT_EQ(readBinaryMeasurement(rec, services, dir.u16("huge.vmr")).failure, ReadFailure::CannotOpen);
     EXPECT_EQ(rec.sampleCount, 0);
     EXPECT_TRUE(services.messages.empty());
 }
 
-TEST(BinaryMeasurement, SuccessfulReadCreatesTheDeviceFolder) {
+TEST(BinaryMeasurement, ReadingShowsAndCreatesNothing) {
     TempDir dir;
     std::filesystem::create_directories(dir.file("NIRS_VX31/Data"));
     BinaryBuilder b({0x09, 0x12, 0x31, 0x10, 0x00, 0x00, 0x11, 0x00, 0x00}, 1, "0000000054321");
@@ -248,10 +243,12 @@ TEST(BinaryMeasurement, SuccessfulReadCreatesTheDeviceFolder) {
     const auto path = dir.write("a.VMR", b.bytes);
     ScriptedServices services;
     auto rec = freshRecord();
-    ASSERT_TRUE(readBinaryMeasurement(rec, services, dir.u16(), path));
-    EXPECT_TRUE(std::filesystem::is_directory(dir.file("NIRS_VX31/Data/0000000054321")));
-    // Reading again with the folder in place is fine as well.
-    EXPECT_TRUE(readBinaryMeasurement(rec, services, dir.u16(), path));
+    const ReadResult read = readBinaryMeasurement(rec, services, path);
+    EXPECT_TRUE(read.ok());
+    EXPECT_TRUE(read.message.empty());
+    EXPECT_EQ(rec.deviceId, u"0000000054321");
+    // The device folder is the load command's business.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("NIRS_VX31/Data/0000000054321")));
     EXPECT_TRUE(services.messages.empty());
 }
 

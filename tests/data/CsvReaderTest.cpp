@@ -202,7 +202,7 @@ TEST(CsvReader, RefusedFiles) {
         bool message;
     };
     const std::vector<Case> cases = {
-        {"be.csv", utf16(kExample, true), ReadFailure::CannotOpen, false},
+        {"be.csv", utf16(kExample, true), ReadFailure::Utf16BigEndian, false},
         {"missing.csv", {}, ReadFailure::CannotOpen, false},
         {"folder.csv", {}, ReadFailure::CannotOpen, false},
         {"empty.csv", {}, ReadFailure::WrongFormat, true},
@@ -218,14 +218,10 @@ TEST(CsvReader, RefusedFiles) {
         auto rec = freshRecord();
         rec.startHour = 7;
         rec.sampleCount = 3;
-        services.messages.clear();
-        ReadFailure why = ReadFailure::None;
-        EXPECT_FALSE(readCsvMeasurement(rec, services, dir.u16(name), &why));
-        EXPECT_EQ(why, c.why);
-        EXPECT_EQ(services.messages.size(), c.message ? 1u : 0u);
-        if (c.message) {
-            EXPECT_EQ(services.messages[0].text, u"フォーマットが異なります。");
-        }
+        const ReadResult read = readCsvMeasurement(rec, services, dir.u16(name));
+        EXPECT_EQ(read.failure, c.why);
+        EXPECT_EQ(read.message, c.message ? u"フォーマットが異なります。" : u"");
+        EXPECT_TRUE(services.messages.empty());  // the caller shows it
         EXPECT_EQ(rec.startHour, 7);
         EXPECT_EQ(rec.sampleCount, 3);
     }
@@ -237,10 +233,22 @@ TEST(CsvReader, HugeFilesAreRefusedBeforeBeingRead) {
     std::filesystem::resize_file(dir.file("huge.csv"), kMaxCsvFileBytes + 1);  // sparse
     ScriptedServices services;
     auto rec = freshRecord();
-    ReadFailure why = ReadFailure::None;
-    EXPECT_FALSE(readCsvMeasurement(rec, services, dir.u16("huge.csv"), &why));
-    EXPECT_EQ(why, ReadFailure::CannotOpen);
+    EXPECT_EQ(readCsvMeasurement(rec, services, dir.u16("huge.csv")).failure, ReadFailure::CannotOpen);
     EXPECT_TRUE(services.messages.empty());
+}
+
+// A record that was cut at the maximum before must not keep saying so once a
+// smaller file is read into it, as after a binary read; a refused file
+// leaves it as it was.
+TEST(CsvReader, ReadingClearsTheCutAtTheMaximum) {
+    auto rec = freshRecord();
+    rec.stoppedAtMaximum = true;
+    const auto bad = cp932(u"vx31,ID 1\r\n");
+    EXPECT_EQ(decodeCsvMeasurement(rec, bad.data(), bad.size()), ReadFailure::WrongFormat);
+    EXPECT_TRUE(rec.stoppedAtMaximum);
+    const auto good = cp932(kExample);
+    ASSERT_EQ(decodeCsvMeasurement(rec, good.data(), good.size()), ReadFailure::None);
+    EXPECT_FALSE(rec.stoppedAtMaximum);
 }
 
 TEST(CsvReader, LastLineWithoutLineFeedIsLost) {
@@ -280,7 +288,7 @@ TEST(CsvReader, YearIsWrittenBackAsReadRoundTrip) {
     EXPECT_EQ(dir.read("a.csv"), cp932(kExample));  // byte for byte
 
     auto again = freshRecord();
-    ASSERT_TRUE(readCsvMeasurement(again, services, path));
+    ASSERT_TRUE(readCsvMeasurement(again, services, path).ok());
     EXPECT_EQ(again.startYear, 9);
     EXPECT_EQ(timesOf(again), timesOf(original));
 }
@@ -305,6 +313,7 @@ TEST(CsvReader, AFileReadInPiecesGivesTheRecordOfItsBytes) {
     const std::u16string text = u"VX31,ID 0000000012345" + std::u16string(900, u'測') + kHeader.substr(21) + body;
 
     TempDir dir;
+    ScriptedServices services;
     int index = 0;
     for (const auto& bytes : {cp932(text), utf8Bom(text), utf16(text, false)}) {
         const auto expected = decode(bytes);
@@ -314,7 +323,7 @@ TEST(CsvReader, AFileReadInPiecesGivesTheRecordOfItsBytes) {
         for (const size_t buffer : {size_t{16}, size_t{37}, size_t{64}, size_t{4096}, kCsvReadBufferBytes}) {
             SCOPED_TRACE(::testing::Message() << name << ", buffer " << buffer);
             auto rec = freshRecord();
-            ASSERT_EQ(readCsvFile(rec, dir.u16(name), buffer), ReadFailure::None);
+            ASSERT_EQ(readCsvFile(rec, services, dir.u16(name), buffer), ReadFailure::None);
             EXPECT_EQ(rec.deviceId, expected.deviceId);
             EXPECT_EQ(std::vector<int32_t>({rec.startYear, rec.startMonth, rec.startDay, rec.startHour, rec.startMinute,
                                             rec.startSecond, rec.endHour, rec.endMinute, rec.endSecond, rec.capacity}),

@@ -2,11 +2,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 
 #include "DataTestSupport.h"
+#include "data/BinaryMeasurement.h"
 #include "data/CsvMeasurement.h"
 #include "platform/TextCodec.h"
 
@@ -157,6 +159,50 @@ TEST(ToolCommands, ExitStatusForUsageAndFileErrors) {
         EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+
+// What the tool says of each file a user can meet, good or bad: the exit
+// status and every byte it prints, on standard output and standard error.
+TEST(ToolCommands, InfoOutputOfGoodAndBadFilesStaysTheSame) {
+    TempDir dir;
+    ASSERT_EQ(tool(dir, "synth good.vmr --hours 0.01 --seed 3 --restarts 1").status, 0);
+    ASSERT_EQ(tool(dir, "csv good.vmr good.csv").status, 0);
+    const auto good = dir.read("good.vmr");
+    dir.write("magic.vmr", std::string("PZ4\0\x12\x03", 6));
+    dir.write("short.vmr", std::string("PZ48\x12\x03"));
+    dir.write("empty.vmr", std::string());
+    std::filesystem::create_directory(dir.file("folder.vmr"));
+    dir.write("huge.vmr", good);
+    std::filesystem::resize_file(dir.file("huge.vmr"), kMaxBinaryFileBytes + 1);  // sparse
+    dir.write("magic.csv", good);
+    dir.write("be.csv", std::string("\xFE\xFF\0V\0X\0003\0001", 10));
+    dir.write("empty.csv", std::string());
+    std::filesystem::create_directory(dir.file("folder.csv"));
+    dir.write("huge.csv", dir.read("good.csv"));
+    std::filesystem::resize_file(dir.file("huge.csv"), kMaxCsvFileBytes + 1);
+    std::filesystem::create_directories(dir.file("NIRS_VX31/Data"));
+    std::string log;
+    for (const char* name : {"good.vmr", "magic.vmr", "short.vmr", "empty.vmr", "folder.vmr", "missing.vmr",
+                             "huge.vmr", "good.csv", "magic.csv", "be.csv", "empty.csv", "folder.csv", "missing.csv",
+                             "huge.csv"}) {
+        const ToolRun r = tool(dir, std::string("info ") + name);
+        log += std::string("== ") + name + " " + std::to_string(r.status) + "\n" + r.out + "-- stderr\n" + r.err;
+    }
+    // The device folders the reads left behind, as the viewer leaves them.
+    std::vector<std::string> folders;
+    for (const auto& e : std::filesystem::directory_iterator(dir.file("NIRS_VX31/Data")))
+        folders.push_back(e.path().filename().string());
+    std::sort(folders.begin(), folders.end());
+    for (const auto& f : folders) log += "folder " + f + "\n";
+    // VX31_UPDATE_GOLDEN=1 rewrites the stored output (only after a change
+    // meant to alter what the tool says).
+    const std::string golden = VX31_SOURCE_DIR "/tests/data/golden/tool-info.txt";
+    if (std::getenv("VX31_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+        std::ofstream(golden, std::ios::binary) << log;
+    }
+    EXPECT_EQ(log, slurp(golden));
 }
 
 }  // namespace

@@ -59,17 +59,6 @@ TEST(ListLine, ShowsTheYearAs2000PlusTwoDigits) {
     EXPECT_EQ(FormatListLine(u"b.csv", {}, u"…"), u"b.csv            2000年00月00日 00:00:00");
 }
 
-TEST(ListLine, FileKindNeedsOneCaseOfTheExtension) {
-    EXPECT_EQ(fileKindOf(u"/d/x.vmr"), FileKind::Binary);
-    EXPECT_EQ(fileKindOf(u"/d/x.VMR"), FileKind::Binary);
-    EXPECT_EQ(fileKindOf(u"/d/x.csv"), FileKind::Csv);
-    EXPECT_EQ(fileKindOf(u"/d/x.CSV"), FileKind::Csv);
-    EXPECT_EQ(fileKindOf(u"/d/x.Vmr"), FileKind::None);
-    EXPECT_EQ(fileKindOf(u"/d/x.txt"), FileKind::None);
-    EXPECT_EQ(fileKindOf(u"/d.vmr/x"), FileKind::None);
-    EXPECT_EQ(fileKindOf(u"/d/x"), FileKind::None);
-}
-
 class StampTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,7 +75,7 @@ protected:
 TEST_F(StampTest, BinaryHeaderDecodesBcd) {
     test::writeBytes(dir / "a.vmr", test::binaryFile(0x09, 0x12, 0x31, 0x23, 0x59, 0x1A));
     RecordingStamp s;
-    ASSERT_TRUE(ReadRecordingStamp(files, path("a.vmr"), FileKind::Binary, s));
+    ASSERT_TRUE(ReadRecordingStamp(files, path("a.vmr"), MeasurementKind::Binary, s));
     EXPECT_EQ(s, (RecordingStamp{9, 12, 31, 23, 59, 1}));
     EXPECT_EQ(FormatListLine(u"a.vmr", s, u"… "), u"a.vmr            2009年12月31日 23:59:01");
 }
@@ -96,31 +85,31 @@ TEST_F(StampTest, BinaryWithoutMagicOrFileIsNotRecognised) {
     bytes[3] = '9';
     test::writeBytes(dir / "b.vmr", bytes);
     RecordingStamp s{1, 1, 1, 1, 1, 1};
-    EXPECT_EQ(readRecordingStampDetailed(files, path("b.vmr"), FileKind::Binary, s), StampRead::WrongMagic);
+    EXPECT_EQ(readRecordingStampDetailed(files, path("b.vmr"), MeasurementKind::Binary, s), StampRead::WrongMagic);
     EXPECT_EQ(s, RecordingStamp{});
-    EXPECT_EQ(readRecordingStampDetailed(files, path("missing.vmr"), FileKind::Binary, s), StampRead::CannotOpen);
+    EXPECT_EQ(readRecordingStampDetailed(files, path("missing.vmr"), MeasurementKind::Binary, s), StampRead::CannotOpen);
     fs::create_directories(dir / "folder.vmr");
-    EXPECT_EQ(readRecordingStampDetailed(files, path("folder.vmr"), FileKind::Binary, s), StampRead::CannotOpen);
+    EXPECT_EQ(readRecordingStampDetailed(files, path("folder.vmr"), MeasurementKind::Binary, s), StampRead::CannotOpen);
 }
 
 TEST_F(StampTest, CsvHeaderGivesFourDigitYear) {
     test::writeText(dir / "a.csv", test::csvFile());
     RecordingStamp s;
-    ASSERT_TRUE(ReadRecordingStamp(files, path("a.csv"), FileKind::Csv, s));
+    ASSERT_TRUE(ReadRecordingStamp(files, path("a.csv"), MeasurementKind::Csv, s));
     EXPECT_EQ(s, (RecordingStamp{2012, 3, 4, 10, 20, 30}));
 }
 
 TEST_F(StampTest, CsvShortFieldsLeaveZeros) {
     test::writeText(dir / "a.csv", test::csvFile(u"999年", u"3月4日", u"10時20分"));
     RecordingStamp s;
-    ASSERT_TRUE(ReadRecordingStamp(files, path("a.csv"), FileKind::Csv, s));
+    ASSERT_TRUE(ReadRecordingStamp(files, path("a.csv"), MeasurementKind::Csv, s));
     EXPECT_EQ(s, RecordingStamp{});
 }
 
 TEST_F(StampTest, CsvWithoutMagicIsNotRecognised) {
     test::writeBytes(dir / "b.csv", test::binaryFile(0x12, 1, 2, 3, 4, 5));
     RecordingStamp s;
-    EXPECT_EQ(readRecordingStampDetailed(files, path("b.csv"), FileKind::Csv, s), StampRead::WrongMagic);
+    EXPECT_EQ(readRecordingStampDetailed(files, path("b.csv"), MeasurementKind::Csv, s), StampRead::WrongMagic);
     EXPECT_EQ(s, RecordingStamp{});
 }
 
@@ -143,11 +132,11 @@ TEST_F(StampTest, CsvEncodingsFollowTheByteOrderMark) {
 
     const RecordingStamp expected{2015, 11, 12, 13, 14, 15};
     RecordingStamp s;
-    EXPECT_TRUE(ReadRecordingStamp(files, path("u8.csv"), FileKind::Csv, s));
+    EXPECT_TRUE(ReadRecordingStamp(files, path("u8.csv"), MeasurementKind::Csv, s));
     EXPECT_EQ(s, expected);
-    EXPECT_TRUE(ReadRecordingStamp(files, path("u16.csv"), FileKind::Csv, s));
+    EXPECT_TRUE(ReadRecordingStamp(files, path("u16.csv"), MeasurementKind::Csv, s));
     EXPECT_EQ(s, expected);
-    EXPECT_EQ(readRecordingStampDetailed(files, path("be.csv"), FileKind::Csv, s), StampRead::CannotOpen);
+    EXPECT_EQ(readRecordingStampDetailed(files, path("be.csv"), MeasurementKind::Csv, s), StampRead::CannotOpen);
 }
 
 TEST_F(StampTest, CsvScanStopsAfter65Characters) {
@@ -157,7 +146,7 @@ TEST_F(StampTest, CsvScanStopsAfter65Characters) {
     text += u",測定日時,2015年,11月12日,13時14分15\r\n";
     test::writeText(dir / "long.csv", toUtf8(text));
     RecordingStamp s;
-    EXPECT_TRUE(ReadRecordingStamp(files, path("long.csv"), FileKind::Csv, s));
+    EXPECT_TRUE(ReadRecordingStamp(files, path("long.csv"), MeasurementKind::Csv, s));
     EXPECT_EQ(s, RecordingStamp{});
 }
 

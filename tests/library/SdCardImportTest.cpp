@@ -148,6 +148,28 @@ TEST_F(SdCardImportTest, WrongMagicIsCountedButNeitherArchivedNorListed) {
     EXPECT_TRUE(namesIn(root / "work/NIRS_VX31/Data").empty());
 }
 
+TEST_F(SdCardImportTest, HeadersCutShortAreListedButArchivedOnlyWithTheWholeId) {
+    auto whole = card(0x07, 0x00);
+    put("E", "A.VMR", std::vector<uint8_t>(whole.begin(), whole.begin() + 27));  // ID one digit short
+    put("E", "B.VMR", std::vector<uint8_t>(whole.begin(), whole.begin() + 5));   // magic and year only
+    whole[9] = 0x00;  // second 0: what a stamp cut before its last byte would read as
+    put("E", "C.VMR", std::vector<uint8_t>(whole.begin(), whole.begin() + 28));  // the whole ID, no records
+    // An archived file cut inside its stamp does not count as a copy of C.
+    fs::create_directories(deviceFolder());
+    std::ofstream(deviceFolder() / "OLD.VMR", std::ios::binary).write(reinterpret_cast<const char*>(whole.data()), 9);
+
+    const auto r = runEF();
+
+    EXPECT_TRUE(services.messages.empty());
+    std::vector<std::u16string> lines;
+    for (const auto& e : list.entries()) lines.push_back(e.line);
+    EXPECT_EQ(lines, (std::vector<std::u16string>{u"A.VMR            2012年03月07日 10:00:30",
+                                                  u"B.VMR            2012年00月00日 00:00:00",
+                                                  u"C.VMR            2012年03月07日 10:00:00"}));
+    ASSERT_EQ(r.copies.size(), 1u);
+    EXPECT_EQ(namesIn(deviceFolder()), (std::vector<std::string>{"C.VMR", "OLD.VMR"}));
+}
+
 TEST_F(SdCardImportTest, ImportingTwiceCopiesEachFileOnce) {
     put("E", "A.VMR", card(0x07, 0x00));
     put("E", "A-again.VMR", card(0x07, 0x00));  // same recording under another name
@@ -314,7 +336,7 @@ TEST_F(SdCardImportTest, ANameThatIsNotUtf8IsTheSameFileThroughListLoadAndArchiv
 
     MeasurementRecord loaded;
     loaded.initialise();
-    EXPECT_TRUE(readBinaryMeasurement(loaded, services, workingDirectory, list.EntryAt(0).path));
+    EXPECT_TRUE(readBinaryMeasurement(loaded, services, list.EntryAt(0).path).ok());
     EXPECT_EQ(loaded.sampleCount, 8);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,36 @@ TEST_F(FileSystemTest, FindCreateCopyAndWriteNew) {
     int entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
     EXPECT_EQ(entries, 4);
+}
+
+// A file read in pieces gets readFile's checks: refused before a byte is
+// read unless it is a regular file within the limit (a FIFO must not block),
+// and cut off when it grows past the limit while being read.
+TEST_F(FileSystemTest, AFileReadInPiecesHasTheChecksOfAWholeRead) {
+    std::ofstream(dir / "a.csv", std::ios::binary) << "0123456789";
+    fs::create_directory(dir / "sub");
+    ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
+    EXPECT_EQ(pfs.openFile(joinPath(root, u"missing.csv"), 100), nullptr);
+    EXPECT_EQ(pfs.openFile(joinPath(root, u"sub"), 100), nullptr);
+    EXPECT_EQ(pfs.openFile(joinPath(root, u"pipe.csv"), 100), nullptr);
+    EXPECT_EQ(pfs.openFile(joinPath(root, u"a.csv"), 9), nullptr);
+
+    auto file = pfs.openFile(joinPath(root, u"a.csv"), 12);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->size(), 10u);
+    uint8_t buf[16] = {};
+    EXPECT_EQ(file->read(buf, 4), 4);
+    EXPECT_EQ(std::string(buf, buf + 4), "0123");
+    EXPECT_EQ(file->read(buf, 16), 6);
+    EXPECT_EQ(file->read(buf, 16), 0);
+    ASSERT_TRUE(file->rewind());
+    EXPECT_EQ(file->read(buf, 16), 10);
+    EXPECT_EQ(buf[0], '0');
+
+    // Grown past the limit since it was opened.
+    std::ofstream(dir / "a.csv", std::ios::binary | std::ios::app) << "abc";
+    ASSERT_TRUE(file->rewind());
+    EXPECT_EQ(file->read(buf, 16), -1);
 }
 
 TEST_F(FileSystemTest, WriteToAFullDiskFailsAndLeavesNothing) {

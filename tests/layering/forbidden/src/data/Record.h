@@ -1,2 +1,3 @@
 #pragma once
+#include <fcntl.h>
 #include "graph/GraphView.h"
