@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace vx31 {
 
@@ -212,7 +213,48 @@ void QtSurface::polylineTo(const Point* points, size_t count) {
 
 void QtSurface::fillSolidRect(int left, int top, int width, int height, Rgb color) {
     if (width <= 0 || height <= 0) return;
-    painter().fillRect(QRect(left, top, width, height), qc(color));
+    if (device_) {
+        painter().fillRect(QRect(left, top, width, height), qc(color));
+        return;
+    }
+    // On images the rows are filled directly: the same pixels as the
+    // painter's opaque fill, without starting a painter for it.
+    const QRect r = QRect(left, top, width, height) & image_.rect();
+    if (r.isEmpty()) return;
+    endPainter();
+    takeOverSharedImage(r);
+    const QRgb c = qrgbOf(color);
+    const qsizetype stride = image_.bytesPerLine() / 4;
+    QRgb* row = reinterpret_cast<QRgb*>(image_.bits()) + r.top() * stride + r.left();
+    for (int y = r.top(); y <= r.bottom(); ++y, row += stride) std::fill(row, row + r.width(), c);
+}
+
+void QtSurface::takeOverSharedImage(const QRect& filled) {
+    // A whole-surface block copy hands the pixels over shared (see bitBlt):
+    // writing into them now would first copy all of them. When most of the
+    // image is about to be filled anyway, continue in the spare image left
+    // by the previous hand-over instead, and copy in only the rest.
+    if (image_.isDetached()) return;
+    const qint64 all = static_cast<qint64>(image_.width()) * image_.height();
+    if (static_cast<qint64>(filled.width()) * filled.height() * 2 < all) return;
+    QImage next;
+    std::swap(next, spare_);
+    if (!next.isDetached() || next.size() != image_.size() || next.format() != image_.format())
+        next = QImage(image_.size(), image_.format());
+    const qsizetype stride = image_.bytesPerLine() / 4;
+    const QRgb* from = reinterpret_cast<const QRgb*>(image_.constBits());
+    QRgb* to = reinterpret_cast<QRgb*>(next.bits());
+    for (int y = 0; y < image_.height(); ++y) {
+        const QRgb* f = from + y * stride;
+        QRgb* t = to + y * stride;
+        if (y < filled.top() || y > filled.bottom()) {
+            std::copy(f, f + image_.width(), t);
+        } else {
+            std::copy(f, f + filled.left(), t);
+            std::copy(f + filled.right() + 1, f + image_.width(), t + filled.right() + 1);
+        }
+    }
+    spare_ = std::exchange(image_, std::move(next));
 }
 
 void QtSurface::rectangle(int left, int top, int right, int bottom) {
@@ -228,7 +270,17 @@ void QtSurface::bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int
     auto* src = dynamic_cast<QtSurface*>(&source);
     if (!src || src->device_) return;
     const QImage& img = src->image();
-    painter().drawImage(QPoint(dx, dy), img, QRect(sx, sy, w, h));
+    if (!device_ && src != this && dx == 0 && dy == 0 && sx == 0 && sy == 0 && img.size() == image_.size() &&
+        img.format() == image_.format() && QSize(w, h) == img.size()) {
+        // The whole of an image of the same size: share its pixels instead
+        // of copying them (the back buffer's frame into the window). Either
+        // side copies them only if it writes before the next hand-over.
+        endPainter();
+        spare_ = QImage();
+        image_ = img;
+    } else {
+        painter().drawImage(QPoint(dx, dy), img, QRect(sx, sy, w, h));
+    }
     if (onChanged_) {
         endPainter();
         onChanged_();

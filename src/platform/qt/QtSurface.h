@@ -58,8 +58,13 @@ private:
     void endPainter();
     void plotLine1(int x0, int y0, int x1, int y1);  // end point excluded
     void painterLine(const QPoint* pts, int n);
+    // Before filling `filled` of an image still shared with another surface.
+    void takeOverSharedImage(const QRect& filled);
 
     QImage image_;
+    // The image handed over by the last whole-surface copy out of this
+    // surface, reused for the next frame once the receiver has let go of it.
+    QImage spare_;
     QPaintDevice* device_ = nullptr;
     std::unique_ptr<QPainter> painter_;
     int width_, height_, dpiX_ = 96, dpiY_ = 96;

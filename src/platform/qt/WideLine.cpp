@@ -63,24 +63,56 @@ void addBand(Span& s, double x0, double y0, double x1, double y1, double yc, dou
     if (ulo <= uhi) s.unite(x0 + ulo, x0 + uhi);
 }
 
+// max(lo, min(hi, ceil(v))) and max(lo, min(hi, floor(v))) for finite v:
+// inside the clamp the value fits a long, where truncation and one compare
+// give the exact result without the library call.
+long ceilWithin(double v, long lo, long hi) {
+    if (!(v > static_cast<double>(lo))) return lo;
+    if (v >= static_cast<double>(hi)) return hi;
+    const long t = static_cast<long>(v);  // towards zero: the ceiling below zero
+    return t + (static_cast<double>(t) < v ? 1 : 0);
+}
+
+long floorWithin(double v, long lo, long hi) {
+    if (!(v < static_cast<double>(hi))) return hi;
+    if (v <= static_cast<double>(lo)) return lo;
+    const long t = static_cast<long>(v);  // towards zero: the floor above zero
+    return t - (static_cast<double>(t) > v ? 1 : 0);
+}
+
 void fillSegment(uint32_t* bits, long stride, int width, int height, Point p0, Point p1, double r, uint32_t color) {
     const double x0 = p0.x, y0 = p0.y, x1 = p1.x, y1 = p1.y;
     const double top = std::min(y0, y1) - r, bottom = std::max(y0, y1) + r;
     // Rows whose centre y + 0.5 lies in [top, bottom].
-    const long rowFirst = std::max<long>(0, static_cast<long>(std::ceil(top - 0.5)));
-    const long rowLast = std::min<long>(height - 1, static_cast<long>(std::floor(bottom - 0.5)));
+    const long rowFirst = ceilWithin(top - 0.5, 0, height);
+    const long rowLast = floorWithin(bottom - 0.5, -1, height - 1);
+    // A vertical segment (most of a whole day reduced to pixel columns) is
+    // as wide as the pen on every row its band reaches, and the end disks
+    // there are narrower: the span is [x0 - r, x0 + r] exactly (the band's
+    // quotients are ±r·|dy|/dy, exact in floating point), so it is worked out
+    // once. The rows beyond the band take the general way.
+    const double dy = y1 - y0;
+    const bool vertical = x0 == x1 && dy != 0;
+    const long bandFirst = ceilWithin(x0 - r - 0.5, 0, width), bandLast = floorWithin(x0 + r - 0.5, -1, width - 1);
     for (long row = rowFirst; row <= rowLast; ++row) {
         const double yc = static_cast<double>(row) + 0.5;
-        Span s;
-        addDisk(s, x0, y0, yc, r);
-        addDisk(s, x1, y1, yc, r);
-        addBand(s, x0, y0, x1, y1, yc, r);
-        if (s.empty()) continue;
-        const double first = std::max(0.0, std::ceil(s.lo - 0.5));
-        const double last = std::min(static_cast<double>(width - 1), std::floor(s.hi - 0.5));
+        long first, last;
+        const double p = dy * (yc - y0);  // the band's projection test, as addBand makes it
+        if (vertical && p >= 0 && p <= dy * dy) {
+            first = bandFirst;
+            last = bandLast;
+        } else {
+            Span s;
+            addDisk(s, x0, y0, yc, r);
+            addDisk(s, x1, y1, yc, r);
+            addBand(s, x0, y0, x1, y1, yc, r);
+            if (s.empty()) continue;
+            first = ceilWithin(s.lo - 0.5, 0, width);
+            last = floorWithin(s.hi - 0.5, -1, width - 1);
+        }
         if (first > last) continue;
         uint32_t* line = bits + row * stride;
-        std::fill(line + static_cast<long>(first), line + static_cast<long>(last) + 1, color);
+        std::fill(line + first, line + last + 1, color);
     }
 }
 
