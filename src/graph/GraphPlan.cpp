@@ -142,8 +142,9 @@ void Plan::legend() {
 void Plan::markers() {
     s_.selectPen(thinPen(colors::kMarker));
     const int32_t stop = std::min(p_.frame.end, m_.marksLastSample ? n_ : n_ - 1);
+    const int32_t* times = r_.sampleTime.data();
     for (int32_t i = range_.start + 1; i < stop; ++i) {
-        if (r_.sampleTime[static_cast<size_t>(i)] == -1) continue;
+        if (times[i] == -1) continue;
         const int x = sampleX(i);
         verticalLine(x);
         verticalLine(x + m_.thin);
@@ -208,11 +209,15 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
     const float rso2Above = m_.dataTests.rso2Above;
     const bool anchorStartsRun = !rso2 && m_.dataTests.anchorsRestartIndexRuns;
     const int lo = vs_.plotTop + 1;
+    // Local copies: the run's stores could otherwise alias them, and the
+    // scales would be read from memory again for every sample.
+    const HorizontalScale hs = hs_;
+    const VerticalScale vs = vs_;
 
     // The window's first sample has its own data test and clamp.
     const int32_t start = range_.start;
     if (m_.dataTests.has(r_, c, averageLength, start, true))
-        run.begin({map.x(hs_.x(start)), map.y(vs_.y(valueScaleOf(c), values[start], rso2))});
+        run.begin({map.x(hs.x(start)), map.y(vs.y(valueScaleOf(c), values[start], rso2))});
     for (int32_t i = start + 1; i < range_.end; ++i) {
         const bool has = rso2 ? rawRso2[i] > rso2Above : values[i] >= 0.0f;
         const bool anchor = times[i] != -1;
@@ -220,7 +225,7 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
             run.end();
             continue;
         }
-        const Point p{map.x(hs_.x(i)), map.y(vs_.clampRow(base - scale * values[i], lo))};
+        const Point p{map.x(hs.x(i)), map.y(vs.clampRow(base - scale * values[i], lo))};
         if (anchor)
             run.begin(p);
         else
