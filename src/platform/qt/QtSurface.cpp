@@ -84,6 +84,7 @@ QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold, 
 QtSurface::QtSurface(int width, int height)
     : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32), width_(width), height_(height) {
     image_.fill(Qt::white);
+    memo_.reset(image_.width(), image_.height());
 }
 
 QtSurface::QtSurface(QPaintDevice* device, int width, int height, int dpiX, int dpiY)
@@ -125,9 +126,14 @@ void QtSurface::textOut(int x, int y, std::u16string_view text) {
     const QString s = qs(text);
     QFontMetrics m(font_, device_ ? device_ : &image_);
     const int w = m.horizontalAdvance(s);
-    p.fillRect(QRect(x, y, w, m.ascent() + m.descent()), qc(bkColor_));
+    const int cell = m.ascent() + m.descent();
+    p.fillRect(QRect(x, y, w, cell), qc(bkColor_));
     p.setPen(qc(textColor_));
     p.drawText(QPoint(x, y + m.ascent()), s);
+    // Glyphs may reach out of their cell (overhangs, accents, antialiased
+    // edges), never by anything like an em or a whole cell.
+    const int reach = std::max(font_.pixelSize(), cell) + 2;
+    touch(x - reach, y - reach, x + w + reach, y + cell + reach);
 }
 
 int QtSurface::textWidth(std::u16string_view text) {
@@ -137,6 +143,7 @@ int QtSurface::textWidth(std::u16string_view text) {
 
 void QtSurface::plotLine1(int x0, int y0, int x1, int y1) {
     // Bresenham from (x0, y0) towards (x1, y1), the end point left out.
+    touch(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
@@ -166,6 +173,14 @@ void QtSurface::painterLine(const QPoint* pts, int n) {
         endPainter();
         std::vector<Point> points(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) points[static_cast<size_t>(i)] = {pts[i].x(), pts[i].y()};
+        // Each segment's capsule lies within its end points' box widened by
+        // the radius.
+        const int reach = static_cast<int>(std::ceil(pen_.width / 2.0)) + 1;
+        for (int i = 0; i < n; ++i) {
+            const QPoint a = pts[i], b = pts[i + 1 < n ? i + 1 : i];
+            touch(std::min(a.x(), b.x()) - reach, std::min(a.y(), b.y()) - reach, std::max(a.x(), b.x()) + reach + 1,
+                  std::max(a.y(), b.y()) + reach + 1);
+        }
         fillRoundPolyline(reinterpret_cast<uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, image_.width(),
                           image_.height(), points.data(), n, pen_.width / 2.0, qrgbOf(pen_.color));
         return;
@@ -223,10 +238,8 @@ void QtSurface::fillSolidRect(int left, int top, int width, int height, Rgb colo
     if (r.isEmpty()) return;
     endPainter();
     takeOverSharedImage(r);
-    const QRgb c = qrgbOf(color);
-    const qsizetype stride = image_.bytesPerLine() / 4;
-    QRgb* row = reinterpret_cast<QRgb*>(image_.bits()) + r.top() * stride + r.left();
-    for (int y = r.top(); y <= r.bottom(); ++y, row += stride) std::fill(row, row + r.width(), c);
+    memo_.fill(reinterpret_cast<uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, r.left(), r.top(),
+               r.right() + 1, r.bottom() + 1, qrgbOf(color));
 }
 
 void QtSurface::takeOverSharedImage(const QRect& filled) {
@@ -238,9 +251,13 @@ void QtSurface::takeOverSharedImage(const QRect& filled) {
     const qint64 all = static_cast<qint64>(image_.width()) * image_.height();
     if (static_cast<qint64>(filled.width()) * filled.height() * 2 < all) return;
     QImage next;
+    FillMemo nextMemo;
     std::swap(next, spare_);
-    if (!next.isDetached() || next.size() != image_.size() || next.format() != image_.format())
+    std::swap(nextMemo, spareMemo_);
+    if (!next.isDetached() || next.size() != image_.size() || next.format() != image_.format()) {
         next = QImage(image_.size(), image_.format());
+        nextMemo.reset(image_.width(), image_.height());
+    }
     const qsizetype stride = image_.bytesPerLine() / 4;
     const QRgb* from = reinterpret_cast<const QRgb*>(image_.constBits());
     QRgb* to = reinterpret_cast<QRgb*>(next.bits());
@@ -254,12 +271,18 @@ void QtSurface::takeOverSharedImage(const QRect& filled) {
             std::copy(f + filled.right() + 1, f + image_.width(), t + filled.right() + 1);
         }
     }
+    // Only pixels outside the fill are copied: what the memo knows of the
+    // fill's rectangle stays true.
     spare_ = std::exchange(image_, std::move(next));
+    spareMemo_ = std::exchange(memo_, std::move(nextMemo));
 }
 
 void QtSurface::rectangle(int left, int top, int right, int bottom) {
     if (right <= left || bottom <= top) return;
-    if (brush_) painter().fillRect(QRect(left, top, right - left, bottom - top), qc(*brush_));
+    if (brush_) {
+        painter().fillRect(QRect(left, top, right - left, bottom - top), qc(*brush_));
+        touch(left, top, right, bottom);
+    }
     // Outline inside the rectangle, as the classic device context draws it.
     const Point corners[4] = {{right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
     moveTo(left, top);
@@ -278,8 +301,10 @@ void QtSurface::bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int
         endPainter();
         spare_ = QImage();
         image_ = img;
+        memo_.forget();
     } else {
         painter().drawImage(QPoint(dx, dy), img, QRect(sx, sy, w, h));
+        touch(dx, dy, dx + w, dy + h);
     }
     if (onChanged_) {
         endPainter();
@@ -298,6 +323,7 @@ void QtSurface::stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& sourc
     // only, which aliases when shrinking a 400-pixel logo to a third.
     const QImage part = img.copy(sx, sy, sw, sh).scaled(dw, dh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p.drawImage(QPoint(dx, dy), part);
+    touch(dx, dy, dx + dw, dy + dh);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (onChanged_) {
         endPainter();
@@ -318,6 +344,7 @@ bool QtSurface::getPixels(std::vector<uint8_t>& bgrx) {
 bool QtSurface::setPixels(const std::vector<uint8_t>& bgrx) {
     if (device_ || bgrx.size() < static_cast<size_t>(width_) * height_ * 4) return false;
     endPainter();
+    memo_.forget();
     for (int y = 0; y < height_; ++y) {
         auto* row = image_.scanLine(y);
         std::memcpy(row, bgrx.data() + static_cast<size_t>(y) * width_ * 4, static_cast<size_t>(width_) * 4);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/DrawingSurface.h"
+#include "platform/qt/FillMemo.h"
 
 namespace vx31 {
 
@@ -65,6 +66,12 @@ private:
     // The image handed over by the last whole-surface copy out of this
     // surface, reused for the next frame once the receiver has let go of it.
     QImage spare_;
+    // What each image remembers of its last large fill; every write into
+    // an image reports where it went (touch).
+    FillMemo memo_, spareMemo_;
+    void touch(int left, int top, int right, int bottom) {
+        if (!device_) memo_.touch(left, top, right, bottom);
+    }
     QPaintDevice* device_ = nullptr;
     std::unique_ptr<QPainter> painter_;
     int width_, height_, dpiX_ = 96, dpiY_ = 96;
