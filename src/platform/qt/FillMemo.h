@@ -30,7 +30,7 @@ public:
     void fill(uint32_t* bits, long stride, int left, int top, int right, int bottom, uint32_t color);
 
 private:
-    static constexpr int kTile = 16;
+    static constexpr int kTile = 8;
     void clearTouched();
 
     int width_ = 0, height_ = 0, tilesX_ = 0, tilesY_ = 0;
