@@ -40,6 +40,11 @@ void RunWriter::emitColumn() {
     if (!column_) return;
     column_ = false;
     collecting_ = kNoColumn;
+    // A column of one point (every column at the natural scale and closer).
+    if (first_.seq == last_.seq) {
+        put(first_.p);
+        return;
+    }
     Tagged pts[4] = {first_, low_, high_, last_};
     std::sort(pts, pts + 4, [](const Tagged& a, const Tagged& b) { return a.seq < b.seq; });
     for (int i = 0; i < 4; ++i)

@@ -144,13 +144,30 @@ int QtSurface::textWidth(std::u16string_view text) {
 void QtSurface::plotLine1(int x0, int y0, int x1, int y1) {
     // Bresenham from (x0, y0) towards (x1, y1), the end point left out.
     touch(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+    const QRgb c = qrgbOf(pen_.color);
+    const int w = image_.width(), h = image_.height();
+    const qsizetype stride = image_.bytesPerLine() / 4;
+    // Grid, marker and frame lines are horizontal or vertical: the walk
+    // below sets the pixels from the start up to the end point, which
+    // these loops set directly.
+    if (y0 == y1 || x0 == x1) {
+        if (x0 == x1 && y0 == y1) return;
+        auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+        if (y0 == y1) {
+            if (y0 < 0 || y0 >= h) return;
+            const int from = std::max(0, x0 < x1 ? x0 : x1 + 1), to = std::min(w, x0 < x1 ? x1 : x0 + 1);
+            if (from < to) std::fill(bits + y0 * stride + from, bits + y0 * stride + to, c);
+        } else {
+            if (x0 < 0 || x0 >= w) return;
+            const int from = std::max(0, y0 < y1 ? y0 : y1 + 1), to = std::min(h, y0 < y1 ? y1 : y0 + 1);
+            for (int y = from; y < to; ++y) bits[y * stride + x0] = c;
+        }
+        return;
+    }
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
-    const QRgb c = qrgbOf(pen_.color);
-    const int w = image_.width(), h = image_.height();
     auto* bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / 4;
     int x = x0, y = y0;
     while (!(x == x1 && y == y1)) {
         if (x >= 0 && y >= 0 && x < w && y < h) bits[y * stride + x] = c;

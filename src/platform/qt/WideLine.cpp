@@ -31,37 +31,41 @@ void addDisk(Span& s, double px, double py, double yc, double r) {
     s.unite(px - h, px + h);
 }
 
-// x-extent at row centre yc of the band of half-width r around the segment
-// (its points that project inside the segment).
-void addBand(Span& s, double x0, double y0, double x1, double y1, double yc, double r) {
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double len2 = dx * dx + dy * dy;
-    if (len2 == 0) return;
-    const double len = std::sqrt(len2);
-    const double c = yc - y0;
-    double ulo = -HUGE_VAL, uhi = HUGE_VAL;  // u = x - x0
-    // Projection inside the segment: 0 <= dx*u + dy*c <= len2.
-    if (dx == 0) {
-        const double p = dy * c;
-        if (p < 0 || p > len2) return;
-    } else {
-        double a = (-dy * c) / dx, b = (len2 - dy * c) / dx;
-        if (a > b) std::swap(a, b);
-        ulo = std::max(ulo, a);
-        uhi = std::min(uhi, b);
+// The band of half-width r around the segment from (x0, y0) by (dx, dy):
+// what its rows share, worked out once per segment.
+struct Band {
+    double x0, y0, dx, dy, len2, w;
+    Band(double x0_, double y0_, double x1, double y1, double r)
+        : x0(x0_), y0(y0_), dx(x1 - x0_), dy(y1 - y0_), len2(dx * dx + dy * dy), w(r * std::sqrt(len2)) {}
+
+    // x-extent at row centre yc of the band (its points that project
+    // inside the segment).
+    void addTo(Span& s, double yc) const {
+        if (len2 == 0) return;
+        const double c = yc - y0;
+        double ulo = -HUGE_VAL, uhi = HUGE_VAL;  // u = x - x0
+        // Projection inside the segment: 0 <= dx*u + dy*c <= len2.
+        if (dx == 0) {
+            const double p = dy * c;
+            if (p < 0 || p > len2) return;
+        } else {
+            double a = (-dy * c) / dx, b = (len2 - dy * c) / dx;
+            if (a > b) std::swap(a, b);
+            ulo = std::max(ulo, a);
+            uhi = std::min(uhi, b);
+        }
+        // Distance from the line: |dx*c - dy*u| <= r*len.
+        if (dy == 0) {
+            if (std::fabs(dx * c) > w) return;
+        } else {
+            double a = (dx * c - w) / dy, b = (dx * c + w) / dy;
+            if (a > b) std::swap(a, b);
+            ulo = std::max(ulo, a);
+            uhi = std::min(uhi, b);
+        }
+        if (ulo <= uhi) s.unite(x0 + ulo, x0 + uhi);
     }
-    // Distance from the line: |dx*c - dy*u| <= r*len.
-    const double w = r * len;
-    if (dy == 0) {
-        if (std::fabs(dx * c) > w) return;
-    } else {
-        double a = (dx * c - w) / dy, b = (dx * c + w) / dy;
-        if (a > b) std::swap(a, b);
-        ulo = std::max(ulo, a);
-        uhi = std::min(uhi, b);
-    }
-    if (ulo <= uhi) s.unite(x0 + ulo, x0 + uhi);
-}
+};
 
 // max(lo, min(hi, ceil(v))) and max(lo, min(hi, floor(v))) for finite v:
 // inside the clamp the value fits a long, where truncation and one compare
@@ -91,13 +95,14 @@ void fillSegment(uint32_t* bits, long stride, int width, int height, Point p0, P
     // there are narrower: the span is [x0 - r, x0 + r] exactly (the band's
     // quotients are ±r·|dy|/dy, exact in floating point), so it is worked out
     // once. The rows beyond the band take the general way.
-    const double dy = y1 - y0;
+    const Band band(x0, y0, x1, y1, r);
+    const double dy = band.dy;
     const bool vertical = x0 == x1 && dy != 0;
     const long bandFirst = ceilWithin(x0 - r - 0.5, 0, width), bandLast = floorWithin(x0 + r - 0.5, -1, width - 1);
     for (long row = rowFirst; row <= rowLast; ++row) {
         const double yc = static_cast<double>(row) + 0.5;
         long first, last;
-        const double p = dy * (yc - y0);  // the band's projection test, as addBand makes it
+        const double p = dy * (yc - y0);  // the band's projection test, as Band makes it
         if (vertical && p >= 0 && p <= dy * dy) {
             first = bandFirst;
             last = bandLast;
@@ -105,7 +110,7 @@ void fillSegment(uint32_t* bits, long stride, int width, int height, Point p0, P
             Span s;
             addDisk(s, x0, y0, yc, r);
             addDisk(s, x1, y1, yc, r);
-            addBand(s, x0, y0, x1, y1, yc, r);
+            band.addTo(s, yc);
             if (s.empty()) continue;
             first = ceilWithin(s.lo - 0.5, 0, width);
             last = floorWithin(s.hi - 0.5, -1, width - 1);
