@@ -97,7 +97,7 @@ void fillSegment(uint32_t* bits, long stride, int width, int height, Point p0, P
     // once. The rows beyond the band take the general way.
     const Band band(x0, y0, x1, y1, r);
     const double dy = band.dy;
-    const bool vertical = x0 == x1 && dy != 0;
+    const bool vertical = x0 == x1 && dy != 0, horizontal = y0 == y1 && x0 != x1;
     const long bandFirst = ceilWithin(x0 - r - 0.5, 0, width), bandLast = floorWithin(x0 + r - 0.5, -1, width - 1);
     for (long row = rowFirst; row <= rowLast; ++row) {
         const double yc = static_cast<double>(row) + 0.5;
@@ -106,6 +106,16 @@ void fillSegment(uint32_t* bits, long stride, int width, int height, Point p0, P
         if (vertical && p >= 0 && p <= dy * dy) {
             first = bandFirst;
             last = bandLast;
+        } else if (horizontal) {
+            // Both end disks have the same half-width h on this row, and the
+            // band reaches exactly the rows the disks reach, lying between
+            // them: [left end - h, right end + h], as the general way unites it.
+            const double cy = yc - y0;
+            const double q = r * r - cy * cy;
+            if (q < 0) continue;
+            const double hw = std::sqrt(q);
+            first = ceilWithin(std::min(x0, x1) - hw - 0.5, 0, width);
+            last = floorWithin(std::max(x0, x1) + hw - 0.5, -1, width - 1);
         } else {
             Span s;
             addDisk(s, x0, y0, yc, r);
