@@ -120,12 +120,25 @@ void QtSurface::selectFont(const FontSpec& font) {
     font_ = makeCellHeightFont(font.face, font.height, font.bold);
 }
 
+int QtSurface::advanceOf(const QString& s, const QFontMetrics& m, std::u16string_view text) {
+    if (device_) return m.horizontalAdvance(s);
+    // Memory surfaces redraw the same labels frame after frame; measuring a
+    // text lays it out, which costs as much as drawing it.
+    const std::tuple<int, bool, std::u16string, std::u16string> key{fontSpec_.height, fontSpec_.bold, fontSpec_.face,
+                                                                     std::u16string(text)};
+    if (const auto it = advances_.find(key); it != advances_.end()) return it->second;
+    if (advances_.size() >= 1024) advances_.clear();  // times of day keep changing
+    const int w = m.horizontalAdvance(s);
+    advances_.emplace(key, w);
+    return w;
+}
+
 void QtSurface::textOut(int x, int y, std::u16string_view text) {
     QPainter& p = painter();
     p.setFont(font_);
     const QString s = qs(text);
-    QFontMetrics m(font_, device_ ? device_ : &image_);
-    const int w = m.horizontalAdvance(s);
+    const QFontMetrics m(font_, device_ ? device_ : &image_);
+    const int w = advanceOf(s, m, text);
     const int cell = m.ascent() + m.descent();
     p.fillRect(QRect(x, y, w, cell), qc(bkColor_));
     p.setPen(qc(textColor_));
@@ -137,8 +150,8 @@ void QtSurface::textOut(int x, int y, std::u16string_view text) {
 }
 
 int QtSurface::textWidth(std::u16string_view text) {
-    QFontMetrics m(font_, device_ ? device_ : &image_);
-    return m.horizontalAdvance(qs(text));
+    const QFontMetrics m(font_, device_ ? device_ : &image_);
+    return advanceOf(qs(text), m, text);
 }
 
 void QtSurface::plotLine1(int x0, int y0, int x1, int y1) {

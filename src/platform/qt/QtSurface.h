@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QPainter>
 #include <functional>
+#include <map>
+#include <string>
+#include <tuple>
 #include <memory>
 
 #include "platform/DrawingSurface.h"
@@ -59,6 +62,8 @@ private:
     void endPainter();
     void plotLine1(int x0, int y0, int x1, int y1);  // end point excluded
     void painterLine(const QPoint* pts, int n);
+    // The advance width of `s` (the text `text`) in the selected font.
+    int advanceOf(const QString& s, const QFontMetrics& m, std::u16string_view text);
     // Before filling `filled` of an image still shared with another surface.
     void takeOverSharedImage(const QRect& filled);
 
@@ -78,6 +83,8 @@ private:
     PenSpec pen_;
     FontSpec fontSpec_;
     QFont font_;
+    // Advance widths by font (height, bold, face) and text, memory surfaces only.
+    std::map<std::tuple<int, bool, std::u16string, std::u16string>, int> advances_;
     std::optional<Rgb> brush_;
     Rgb textColor_, bkColor_{255, 255, 255};
     Point pos_;
