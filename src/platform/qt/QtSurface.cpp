@@ -204,13 +204,29 @@ void QtSurface::painterLine(const QPoint* pts, int n) {
         std::vector<Point> points(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) points[static_cast<size_t>(i)] = {pts[i].x(), pts[i].y()};
         // Each segment's capsule lies within its end points' box widened by
-        // the radius.
+        // the radius. The boxes of neighbouring points are reported together
+        // while they stay within a few pixels (a whole day drawn point by
+        // point has 175,000 segments a trace).
         const int reach = static_cast<int>(std::ceil(pen_.width / 2.0)) + 1;
-        for (int i = 0; i < n; ++i) {
-            const QPoint a = pts[i], b = pts[i + 1 < n ? i + 1 : i];
-            touch(std::min(a.x(), b.x()) - reach, std::min(a.y(), b.y()) - reach, std::max(a.x(), b.x()) + reach + 1,
-                  std::max(a.y(), b.y()) + reach + 1);
+        int left = pts[0].x(), right = left, top = pts[0].y(), bottom = top;
+        for (int i = 1; i < n; ++i) {
+            const int x = pts[i].x(), y = pts[i].y();
+            const int l = std::min(left, x), r = std::max(right, x), t = std::min(top, y), b = std::max(bottom, y);
+            if (r - l > 8 || b - t > 8) {
+                touch(left - reach, top - reach, right + reach + 1, bottom + reach + 1);
+                // The next box starts at the previous point: it holds this segment.
+                left = std::min(pts[i - 1].x(), x);
+                right = std::max(pts[i - 1].x(), x);
+                top = std::min(pts[i - 1].y(), y);
+                bottom = std::max(pts[i - 1].y(), y);
+            } else {
+                left = l;
+                right = r;
+                top = t;
+                bottom = b;
+            }
         }
+        touch(left - reach, top - reach, right + reach + 1, bottom + reach + 1);
         fillRoundPolyline(reinterpret_cast<uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, image_.width(),
                           image_.height(), points.data(), n, pen_.width / 2.0, qrgbOf(pen_.color));
         return;
