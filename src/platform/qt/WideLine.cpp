@@ -98,7 +98,8 @@ void fillSegment(uint32_t* bits, long stride, int width, int height, Point p0, P
     const Band band(x0, y0, x1, y1, r);
     const double dy = band.dy;
     const bool vertical = x0 == x1 && dy != 0, horizontal = y0 == y1 && x0 != x1;
-    const long bandFirst = ceilWithin(x0 - r - 0.5, 0, width), bandLast = floorWithin(x0 + r - 0.5, -1, width - 1);
+    const long bandFirst = vertical ? ceilWithin(x0 - r - 0.5, 0, width) : 0;
+    const long bandLast = vertical ? floorWithin(x0 + r - 0.5, -1, width - 1) : -1;
     for (long row = rowFirst; row <= rowLast; ++row) {
         const double yc = static_cast<double>(row) + 0.5;
         long first, last;
