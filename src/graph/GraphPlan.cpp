@@ -18,6 +18,15 @@ struct SameMapping {
     int y(int sy) const { return sy; }
 };
 
+// VerticalScale::clampRow(f, lo) with lo and the bottom row hi given as
+// floats, written as selections the compiler can make without branches:
+// trunc(f) inside [lo, hi], lo below, hi above and for NaN (which fails
+// every compare). The truncation only ever sees a value inside the plot.
+inline int clampedRow(float f, float lo, float hi) {
+    const float inside = f < hi ? f : hi;
+    return static_cast<int>(f >= lo ? inside : (f < lo ? lo : hi));
+}
+
 // Index label decimals ("%2.3f" ... "%2.6f") -> 0 .. 3.
 size_t indexLabelDecimals(const std::u16string& label) {
     const auto dot = label.find(u'.');
@@ -142,8 +151,9 @@ void Plan::legend() {
 void Plan::markers() {
     s_.selectPen(thinPen(colors::kMarker));
     const int32_t stop = std::min(p_.frame.end, m_.marksLastSample ? n_ : n_ - 1);
+    const int32_t* times = r_.sampleTime.data();
     for (int32_t i = range_.start + 1; i < stop; ++i) {
-        if (r_.sampleTime[static_cast<size_t>(i)] == -1) continue;
+        if (times[i] == -1) continue;
         const int x = sampleX(i);
         verticalLine(x);
         verticalLine(x + m_.thin);
@@ -208,23 +218,41 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
     const float rso2Above = m_.dataTests.rso2Above;
     const bool anchorStartsRun = !rso2 && m_.dataTests.anchorsRestartIndexRuns;
     const int lo = vs_.plotTop + 1;
+    // Local copies: the run's stores could otherwise alias them, and the
+    // scales would be read from memory again for every sample.
+    const HorizontalScale hs = hs_;
+    const VerticalScale vs = vs_;
 
     // The window's first sample has its own data test and clamp.
     const int32_t start = range_.start;
     if (m_.dataTests.has(r_, c, averageLength, start, true))
-        run.begin({map.x(hs_.x(start)), map.y(vs_.y(valueScaleOf(c), values[start], rso2))});
-    for (int32_t i = start + 1; i < range_.end; ++i) {
-        const bool has = rso2 ? rawRso2[i] > rso2Above : values[i] >= 0.0f;
-        const bool anchor = times[i] != -1;
-        if (!has && !(anchor && anchorStartsRun)) {
-            run.end();
-            continue;
+        run.begin({map.x(hs.x(start)), map.y(vs.y(valueScaleOf(c), values[start], rso2))});
+    // The points are worked out a block at a time in a loop without
+    // branches, for every sample whether it has data or not (the clamp keeps
+    // any value defined), and then handed to the run.
+    const float loRow = static_cast<float>(lo), hiRow = static_cast<float>(vs.plotBottomRow(lo));
+    constexpr int32_t kBlock = 256;
+    int xs[kBlock], ys[kBlock];
+    for (int32_t from = start + 1; from < range_.end; from += kBlock) {
+        const int32_t n = std::min(kBlock, range_.end - from);
+        for (int32_t k = 0; k < n; ++k) {
+            xs[k] = map.x(hs.x(from + k));
+            ys[k] = map.y(clampedRow(base - scale * values[from + k], loRow, hiRow));
         }
-        const Point p{map.x(hs_.x(i)), map.y(vs_.clampRow(base - scale * values[i], lo))};
-        if (anchor)
-            run.begin(p);
-        else
-            run.add(p);  // starts a run when none is open
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t i = from + k;
+            const bool has = rso2 ? rawRso2[i] > rso2Above : values[i] >= 0.0f;
+            const bool anchor = times[i] != -1;
+            if (!has && !(anchor && anchorStartsRun)) {
+                run.end();
+                continue;
+            }
+            const Point p{xs[k], ys[k]};
+            if (anchor)
+                run.begin(p);
+            else
+                run.add(p);  // starts a run when none is open
+        }
     }
     run.end();
 }

@@ -69,11 +69,13 @@ struct VerticalScale {
         return clampRow(static_cast<float>(baseline) - (s == ValueScale::Percent ? percentScale : indexScale) * v,
                         firstRso2Point ? plotTop : plotTop + 1);
     }
+    // The lowest row a value may land on: plot bottom - 1, or lo if that is lower.
+    int plotBottomRow(int lo) const { return plotTop + plotHeight - 1 > lo ? plotTop + plotHeight - 1 : lo; }
     // trunc(f) clamped to [lo, plot bottom - 1]. Clamps before converting: a
     // damaged file may hold huge values or NaN, which must land on an edge
     // rather than overflow the conversion.
     int clampRow(float f, int lo) const {
-        const int hi = plotTop + plotHeight - 1 > lo ? plotTop + plotHeight - 1 : lo;
+        const int hi = plotBottomRow(lo);
         if (f >= static_cast<float>(lo)) return f < static_cast<float>(hi) ? static_cast<int>(f) : hi;
         return f < static_cast<float>(lo) ? lo : hi;  // NaN fails both tests: bottom
     }

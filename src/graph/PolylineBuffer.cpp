@@ -15,6 +15,7 @@ void RunWriter::begin(Point p) {
     count_ = 0;
     used_ = 0;
     column_ = false;
+    collecting_ = kNoColumn;
     surface_.moveTo(p.x, p.y);
     add(p);
 }
@@ -32,11 +33,18 @@ void RunWriter::addSlow(Point p) {
     emitColumn();
     column_ = true;
     first_ = low_ = high_ = last_ = {p, seq};
+    collecting_ = p.x;
 }
 
 void RunWriter::emitColumn() {
     if (!column_) return;
     column_ = false;
+    collecting_ = kNoColumn;
+    // A column of one point (every column at the natural scale and closer).
+    if (first_.seq == last_.seq) {
+        put(first_.p);
+        return;
+    }
     Tagged pts[4] = {first_, low_, high_, last_};
     std::sort(pts, pts + 4, [](const Tagged& a, const Tagged& b) { return a.seq < b.seq; });
     for (int i = 0; i < 4; ++i)

@@ -46,7 +46,7 @@ public:
     // Appends p to the run in progress (starts one when none is).
     void add(Point p) {
         // Fast path: another point on the pixel column being collected.
-        if (aggregate_ && open_ && column_ && p.x == first_.p.x) {
+        if (p.x == collecting_) {
             const int64_t seq = count_++;
             // y grows downward: the lowest value is the largest y.
             if (p.y < high_.p.y) high_ = {p, seq};
@@ -78,6 +78,11 @@ private:
     int64_t count_ = 0;  // points of the run so far
     bool column_ = false;
     Tagged first_, low_, high_, last_;
+    // The x of the pixel column being collected, kNoColumn (no x at all)
+    // while none is (no run, no column yet, or no reduction): one compare
+    // per point on the fast path instead of four.
+    static constexpr int64_t kNoColumn = INT64_MIN;
+    int64_t collecting_ = kNoColumn;
 };
 
 }  // namespace vx31

@@ -22,10 +22,26 @@ void forEachTimeTick(const MeasurementRecord& r, const VisibleRange& range, int 
     }
     uint32_t previous = timeAt(r, a);
     const auto ustep = static_cast<uint32_t>(step);
+    const int32_t* times = r.sampleTime.data();
+    // The time t of sample i is timeAt(a) + (i - a) / 2 after the latest
+    // anchor a. It and its remainder by the step are carried from sample to
+    // sample (a whole day is 175,000 of them, and a division each costs more
+    // than the rest of the walk), and computed afresh at each anchor.
+    if (times[range.start] != -1) a = range.start;
+    uint32_t t = timeAt(r, a) + static_cast<uint32_t>(range.start - a) / 2;
+    uint32_t remainder = t % ustep;
     for (int32_t i = range.start; i < range.end; ++i) {
-        if (r.sampleTime[static_cast<size_t>(i)] != -1) a = i;
-        const uint32_t t = timeAt(r, a) + static_cast<uint32_t>(i - a) / 2;
-        if (t % ustep == 0 && t > previous) {
+        if (i > range.start) {
+            if (times[i] != -1) {
+                a = i;
+                t = timeAt(r, a);
+                remainder = t % ustep;
+            } else if ((i - a) % 2 == 0) {
+                ++t;  // wraps like the sum it stands for
+                if (++remainder == ustep || t == 0) remainder = 0;
+            }
+        }
+        if (remainder == 0 && t > previous) {
             previous = t;
             tick(i, t);
         }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace vx31 {
 
@@ -83,6 +84,7 @@ QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold, 
 QtSurface::QtSurface(int width, int height)
     : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32), width_(width), height_(height) {
     image_.fill(Qt::white);
+    memo_.reset(image_.width(), image_.height());
 }
 
 QtSurface::QtSurface(QPaintDevice* device, int width, int height, int dpiX, int dpiY)
@@ -118,31 +120,67 @@ void QtSurface::selectFont(const FontSpec& font) {
     font_ = makeCellHeightFont(font.face, font.height, font.bold);
 }
 
+int QtSurface::advanceOf(const QString& s, const QFontMetrics& m, std::u16string_view text) {
+    if (device_) return m.horizontalAdvance(s);
+    // Memory surfaces redraw the same labels frame after frame; measuring a
+    // text lays it out, which costs as much as drawing it.
+    const std::tuple<int, bool, std::u16string, std::u16string> key{fontSpec_.height, fontSpec_.bold, fontSpec_.face,
+                                                                     std::u16string(text)};
+    if (const auto it = advances_.find(key); it != advances_.end()) return it->second;
+    if (advances_.size() >= 1024) advances_.clear();  // times of day keep changing
+    const int w = m.horizontalAdvance(s);
+    advances_.emplace(key, w);
+    return w;
+}
+
 void QtSurface::textOut(int x, int y, std::u16string_view text) {
     QPainter& p = painter();
     p.setFont(font_);
     const QString s = qs(text);
-    QFontMetrics m(font_, device_ ? device_ : &image_);
-    const int w = m.horizontalAdvance(s);
-    p.fillRect(QRect(x, y, w, m.ascent() + m.descent()), qc(bkColor_));
+    const QFontMetrics m(font_, device_ ? device_ : &image_);
+    const int w = advanceOf(s, m, text);
+    const int cell = m.ascent() + m.descent();
+    p.fillRect(QRect(x, y, w, cell), qc(bkColor_));
     p.setPen(qc(textColor_));
     p.drawText(QPoint(x, y + m.ascent()), s);
+    // Glyphs may reach out of their cell (overhangs, accents, antialiased
+    // edges), never by anything like an em or a whole cell.
+    const int reach = std::max(font_.pixelSize(), cell) + 2;
+    touch(x - reach, y - reach, x + w + reach, y + cell + reach);
 }
 
 int QtSurface::textWidth(std::u16string_view text) {
-    QFontMetrics m(font_, device_ ? device_ : &image_);
-    return m.horizontalAdvance(qs(text));
+    const QFontMetrics m(font_, device_ ? device_ : &image_);
+    return advanceOf(qs(text), m, text);
 }
 
 void QtSurface::plotLine1(int x0, int y0, int x1, int y1) {
     // Bresenham from (x0, y0) towards (x1, y1), the end point left out.
+    touch(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+    const QRgb c = qrgbOf(pen_.color);
+    const int w = image_.width(), h = image_.height();
+    const qsizetype stride = image_.bytesPerLine() / 4;
+    // Grid, marker and frame lines are horizontal or vertical: the walk
+    // below sets the pixels from the start up to the end point, which
+    // these loops set directly.
+    if (y0 == y1 || x0 == x1) {
+        if (x0 == x1 && y0 == y1) return;
+        auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+        if (y0 == y1) {
+            if (y0 < 0 || y0 >= h) return;
+            const int from = std::max(0, x0 < x1 ? x0 : x1 + 1), to = std::min(w, x0 < x1 ? x1 : x0 + 1);
+            if (from < to) std::fill(bits + y0 * stride + from, bits + y0 * stride + to, c);
+        } else {
+            if (x0 < 0 || x0 >= w) return;
+            const int from = std::max(0, y0 < y1 ? y0 : y1 + 1), to = std::min(h, y0 < y1 ? y1 : y0 + 1);
+            for (int y = from; y < to; ++y) bits[y * stride + x0] = c;
+        }
+        return;
+    }
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
-    const QRgb c = qrgbOf(pen_.color);
-    const int w = image_.width(), h = image_.height();
     auto* bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / 4;
     int x = x0, y = y0;
     while (!(x == x1 && y == y1)) {
         if (x >= 0 && y >= 0 && x < w && y < h) bits[y * stride + x] = c;
@@ -165,6 +203,30 @@ void QtSurface::painterLine(const QPoint* pts, int n) {
         endPainter();
         std::vector<Point> points(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) points[static_cast<size_t>(i)] = {pts[i].x(), pts[i].y()};
+        // Each segment's capsule lies within its end points' box widened by
+        // the radius. The boxes of neighbouring points are reported together
+        // while they stay within a few pixels (a whole day drawn point by
+        // point has 175,000 segments a trace).
+        const int reach = static_cast<int>(std::ceil(pen_.width / 2.0)) + 1;
+        int left = pts[0].x(), right = left, top = pts[0].y(), bottom = top;
+        for (int i = 1; i < n; ++i) {
+            const int x = pts[i].x(), y = pts[i].y();
+            const int l = std::min(left, x), r = std::max(right, x), t = std::min(top, y), b = std::max(bottom, y);
+            if (r - l > 8 || b - t > 8) {
+                touch(left - reach, top - reach, right + reach + 1, bottom + reach + 1);
+                // The next box starts at the previous point: it holds this segment.
+                left = std::min(pts[i - 1].x(), x);
+                right = std::max(pts[i - 1].x(), x);
+                top = std::min(pts[i - 1].y(), y);
+                bottom = std::max(pts[i - 1].y(), y);
+            } else {
+                left = l;
+                right = r;
+                top = t;
+                bottom = b;
+            }
+        }
+        touch(left - reach, top - reach, right + reach + 1, bottom + reach + 1);
         fillRoundPolyline(reinterpret_cast<uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, image_.width(),
                           image_.height(), points.data(), n, pen_.width / 2.0, qrgbOf(pen_.color));
         return;
@@ -212,12 +274,61 @@ void QtSurface::polylineTo(const Point* points, size_t count) {
 
 void QtSurface::fillSolidRect(int left, int top, int width, int height, Rgb color) {
     if (width <= 0 || height <= 0) return;
-    painter().fillRect(QRect(left, top, width, height), qc(color));
+    if (device_) {
+        painter().fillRect(QRect(left, top, width, height), qc(color));
+        return;
+    }
+    // On images the rows are filled directly: the same pixels as the
+    // painter's opaque fill, without starting a painter for it.
+    const QRect r = QRect(left, top, width, height) & image_.rect();
+    if (r.isEmpty()) return;
+    endPainter();
+    takeOverSharedImage(r);
+    memo_.fill(reinterpret_cast<uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, r.left(), r.top(),
+               r.right() + 1, r.bottom() + 1, qrgbOf(color));
+}
+
+void QtSurface::takeOverSharedImage(const QRect& filled) {
+    // A whole-surface block copy hands the pixels over shared (see bitBlt):
+    // writing into them now would first copy all of them. When most of the
+    // image is about to be filled anyway, continue in the spare image left
+    // by the previous hand-over instead, and copy in only the rest.
+    if (image_.isDetached()) return;
+    const qint64 all = static_cast<qint64>(image_.width()) * image_.height();
+    if (static_cast<qint64>(filled.width()) * filled.height() * 2 < all) return;
+    QImage next;
+    FillMemo nextMemo;
+    std::swap(next, spare_);
+    std::swap(nextMemo, spareMemo_);
+    if (!next.isDetached() || next.size() != image_.size() || next.format() != image_.format()) {
+        next = QImage(image_.size(), image_.format());
+        nextMemo.reset(image_.width(), image_.height());
+    }
+    const qsizetype stride = image_.bytesPerLine() / 4;
+    const QRgb* from = reinterpret_cast<const QRgb*>(image_.constBits());
+    QRgb* to = reinterpret_cast<QRgb*>(next.bits());
+    for (int y = 0; y < image_.height(); ++y) {
+        const QRgb* f = from + y * stride;
+        QRgb* t = to + y * stride;
+        if (y < filled.top() || y > filled.bottom()) {
+            std::copy(f, f + image_.width(), t);
+        } else {
+            std::copy(f, f + filled.left(), t);
+            std::copy(f + filled.right() + 1, f + image_.width(), t + filled.right() + 1);
+        }
+    }
+    // Only pixels outside the fill are copied: what the memo knows of the
+    // fill's rectangle stays true.
+    spare_ = std::exchange(image_, std::move(next));
+    spareMemo_ = std::exchange(memo_, std::move(nextMemo));
 }
 
 void QtSurface::rectangle(int left, int top, int right, int bottom) {
     if (right <= left || bottom <= top) return;
-    if (brush_) painter().fillRect(QRect(left, top, right - left, bottom - top), qc(*brush_));
+    if (brush_) {
+        painter().fillRect(QRect(left, top, right - left, bottom - top), qc(*brush_));
+        touch(left, top, right, bottom);
+    }
     // Outline inside the rectangle, as the classic device context draws it.
     const Point corners[4] = {{right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
     moveTo(left, top);
@@ -228,7 +339,19 @@ void QtSurface::bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int
     auto* src = dynamic_cast<QtSurface*>(&source);
     if (!src || src->device_) return;
     const QImage& img = src->image();
-    painter().drawImage(QPoint(dx, dy), img, QRect(sx, sy, w, h));
+    if (!device_ && src != this && dx == 0 && dy == 0 && sx == 0 && sy == 0 && img.size() == image_.size() &&
+        img.format() == image_.format() && QSize(w, h) == img.size()) {
+        // The whole of an image of the same size: share its pixels instead
+        // of copying them (the back buffer's frame into the window). Either
+        // side copies them only if it writes before the next hand-over.
+        endPainter();
+        spare_ = QImage();
+        image_ = img;
+        memo_.forget();
+    } else {
+        painter().drawImage(QPoint(dx, dy), img, QRect(sx, sy, w, h));
+        touch(dx, dy, dx + w, dy + h);
+    }
     if (onChanged_) {
         endPainter();
         onChanged_();
@@ -246,6 +369,7 @@ void QtSurface::stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& sourc
     // only, which aliases when shrinking a 400-pixel logo to a third.
     const QImage part = img.copy(sx, sy, sw, sh).scaled(dw, dh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p.drawImage(QPoint(dx, dy), part);
+    touch(dx, dy, dx + dw, dy + dh);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (onChanged_) {
         endPainter();
@@ -266,6 +390,7 @@ bool QtSurface::getPixels(std::vector<uint8_t>& bgrx) {
 bool QtSurface::setPixels(const std::vector<uint8_t>& bgrx) {
     if (device_ || bgrx.size() < static_cast<size_t>(width_) * height_ * 4) return false;
     endPainter();
+    memo_.forget();
     for (int y = 0; y < height_; ++y) {
         auto* row = image_.scanLine(y);
         std::memcpy(row, bgrx.data() + static_cast<size_t>(y) * width_ * 4, static_cast<size_t>(width_) * 4);

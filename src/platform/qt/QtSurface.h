@@ -8,9 +8,13 @@
 #include <QImage>
 #include <QPainter>
 #include <functional>
+#include <map>
+#include <string>
+#include <tuple>
 #include <memory>
 
 #include "platform/DrawingSurface.h"
+#include "platform/qt/FillMemo.h"
 
 namespace vx31 {
 
@@ -58,14 +62,29 @@ private:
     void endPainter();
     void plotLine1(int x0, int y0, int x1, int y1);  // end point excluded
     void painterLine(const QPoint* pts, int n);
+    // The advance width of `s` (the text `text`) in the selected font.
+    int advanceOf(const QString& s, const QFontMetrics& m, std::u16string_view text);
+    // Before filling `filled` of an image still shared with another surface.
+    void takeOverSharedImage(const QRect& filled);
 
     QImage image_;
+    // The image handed over by the last whole-surface copy out of this
+    // surface, reused for the next frame once the receiver has let go of it.
+    QImage spare_;
+    // What each image remembers of its last large fill; every write into
+    // an image reports where it went (touch).
+    FillMemo memo_, spareMemo_;
+    void touch(int left, int top, int right, int bottom) {
+        if (!device_) memo_.touch(left, top, right, bottom);
+    }
     QPaintDevice* device_ = nullptr;
     std::unique_ptr<QPainter> painter_;
     int width_, height_, dpiX_ = 96, dpiY_ = 96;
     PenSpec pen_;
     FontSpec fontSpec_;
     QFont font_;
+    // Advance widths by font (height, bold, face) and text, memory surfaces only.
+    std::map<std::tuple<int, bool, std::u16string, std::u16string>, int> advances_;
     std::optional<Rgb> brush_;
     Rgb textColor_, bkColor_{255, 255, 255};
     Point pos_;
