@@ -205,5 +205,47 @@ TEST(ToolCommands, InfoOutputOfGoodAndBadFilesStaysTheSame) {
     EXPECT_EQ(log, slurp(golden));
 }
 
+// What csv --dir and edf --dir say and write for a folder whose inputs meet
+// (a.VMR and a.csv), a name that meets a kept extension (a.csv.VMR), a file
+// that cannot be read, a file already in the output folder and entries that
+// are no measurement files.
+TEST(ToolCommands, DirOutputsStayTheSame) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("in/sub.vmr"));
+    ASSERT_EQ(tool(dir, "synth in/A.VMR --hours 0.01 --seed 1").status, 0);
+    ASSERT_EQ(tool(dir, "synth in/a.VMR --hours 0.01 --seed 2").status, 0);
+    ASSERT_EQ(tool(dir, "synth in/a.csv.VMR --hours 0.01 --seed 3").status, 0);
+    ASSERT_EQ(tool(dir, "synth b.vmr --hours 0.01 --seed 4 --restarts 1").status, 0);
+    ASSERT_EQ(tool(dir, "csv b.vmr in/a.csv").status, 0);
+    dir.write("in/b.vmr", dir.read("b.vmr"));
+    dir.write("in/broken.vmr", std::string("PZ4\0", 4));
+    dir.write("in/notes.txt", std::string("hello"));
+    dir.write("in/C.Vmr", std::string("ignored: mixed-case extension"));
+    std::filesystem::create_directory(dir.file("taken"));
+    dir.write("taken/b.csv", std::string("x"));
+    dir.write("taken/b.edf", std::string("x"));
+    std::string log;
+    for (const char* args : {"csv --dir in out", "csv --dir in out", "csv --dir in taken --average 5",
+                             "edf --dir in edf", "edf --dir in taken", "csv --dir in/b.vmr x", "edf --dir none x",
+                             "csv --dir in none/x", "edf --dir in taken/b.csv"}) {
+        const ToolRun r = tool(dir, args);
+        log += std::string("== ") + args + " " + std::to_string(r.status) + "\n" + r.out + "-- stderr\n" + r.err;
+    }
+    for (const char* folder : {"out", "edf", "taken"}) {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.file(folder)))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        log += std::string("folder ") + folder + ":";
+        for (const auto& n : names) log += " " + n;
+        log += "\n";
+    }
+    // VX31_UPDATE_GOLDEN=1 rewrites the stored output (only after a change
+    // meant to alter what the tool says).
+    const std::string golden = VX31_SOURCE_DIR "/tests/data/golden/tool-dir.txt";
+    if (std::getenv("VX31_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << log;
+    EXPECT_EQ(log, slurp(golden));
+}
+
 }  // namespace
 }  // namespace vx31
