@@ -1,0 +1,135 @@
+#include "ConvertFiles.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "Command.h"
+#include "LoadFile.h"
+#include "data/MeasurementHeader.h"
+#include "data/MeasurementRecord.h"
+#include "data/MovingAverage.h"
+#include "platform/ConsoleServices.h"
+#include "platform/Text.h"
+
+namespace vx31::tool {
+namespace {
+
+// IN_DIR must be a folder; OUT_DIR a folder, or missing and then created.
+bool prepareFolders(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir) {
+    const auto inEntries = services.findFiles(inDir);
+    if (inEntries.empty() || !inEntries.front().isDirectory) {
+        reportFileError(inDir, "is not a folder");
+        return false;
+    }
+    const auto outEntries = services.findFiles(outDir);
+    if (outEntries.empty()) {
+        if (!services.createDirectory(outDir)) {
+            reportFileError(outDir, "cannot create the folder");
+            return false;
+        }
+    } else if (!outEntries.front().isDirectory) {
+        reportFileError(outDir, "is not a folder");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool convertMeasurement(ConsoleServices& services, MeasurementRecord& record, const std::u16string& in,
+                        const std::u16string& out, int average, MeasurementWriter write, std::u16string* failedPath,
+                        std::string* error) {
+    if (!loadMeasurementFile(record, services, in, error)) {
+        *failedPath = in;
+        return false;
+    }
+    const bool smoothed = average > 1;
+    if (smoothed) applyMovingAverage(record, average);
+    return write(services, record, smoothed, average, out, failedPath, error);
+}
+
+int convertFile(ConsoleServices& services, const std::u16string& in, const std::u16string& out, int average,
+                MeasurementWriter write) {
+    MeasurementRecord record;
+    record.initialise();
+    std::u16string failedPath;
+    std::string error;
+    if (!convertMeasurement(services, record, in, out, average, write, &failedPath, &error)) {
+        reportFileError(failedPath, error);
+        return kExitFile;
+    }
+    return kExitOk;
+}
+
+std::u16string stemOutputName(const std::u16string& name, std::u16string_view extension) {
+    return name.substr(0, name.find_last_of(u'.')) + std::u16string(extension);
+}
+
+std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string>& names,
+                                                std::u16string_view extension) {
+    std::vector<std::u16string> out;
+    std::vector<bool> full(names.size(), false);
+    for (;;) {
+        out.clear();
+        for (size_t k = 0; k < names.size(); ++k)
+            out.push_back(full[k] ? names[k] + std::u16string(extension) : stemOutputName(names[k], extension));
+        // Names with the extension kept are distinct among themselves; a plain
+        // name that meets another output keeps its extension too, until no
+        // two outputs meet.
+        std::map<std::u16string, int> uses;
+        for (const auto& o : out) ++uses[o];
+        bool changed = false;
+        for (size_t k = 0; k < names.size(); ++k) {
+            if (!full[k] && uses[out[k]] > 1) {
+                full[k] = true;
+                changed = true;
+            }
+        }
+        if (!changed) return out;
+    }
+}
+
+std::optional<FolderCounts> convertFolder(ConsoleServices& services, const std::u16string& inDir,
+                                          const std::u16string& outDir, int average, std::u16string_view extension,
+                                          FolderNaming naming, MeasurementWriter write) {
+    if (!prepareFolders(services, inDir, outDir)) return std::nullopt;
+
+    FolderCounts counts;
+    std::vector<std::u16string> names;
+    for (const auto& e : services.findFiles(joinPath(inDir, u"*"))) {
+        if (e.name == u"." || e.name == u"..") continue;
+        if (!e.isDirectory && measurementKindOf(e.name) != MeasurementKind::None)
+            names.push_back(e.name);
+        else
+            ++counts.skipped;
+    }
+    std::sort(names.begin(), names.end());
+    counts.measurements = names.size();
+    std::vector<std::u16string> outputs;
+    if (naming == FolderNaming::Distinct) {
+        outputs = distinctOutputNames(names, extension);
+    } else {
+        for (const auto& name : names) outputs.push_back(stemOutputName(name, extension));
+    }
+
+    MeasurementRecord record;
+    record.initialise();
+    for (size_t k = 0; k < names.size(); ++k) {
+        const std::u16string in = joinPath(inDir, names[k]), out = joinPath(outDir, outputs[k]);
+        std::fprintf(stderr, "[%zu/%zu] %s -> %s\n", k + 1, names.size(), toUtf8(in).c_str(), toUtf8(out).c_str());
+        std::u16string failedPath;
+        std::string error;
+        if (convertMeasurement(services, record, in, out, average, write, &failedPath, &error)) {
+            ++counts.converted;
+        } else {
+            reportFileError(failedPath, error);
+            ++counts.failed;
+        }
+    }
+    return counts;
+}
+
+int folderExitStatus(const FolderCounts& counts) { return counts.failed == 0 ? kExitOk : kExitFile; }
+
+}  // namespace vx31::tool

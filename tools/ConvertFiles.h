@@ -1,0 +1,78 @@
+#pragma once
+// Converting measurements into files of another format, for the commands
+// that write one output per measurement (csv, edf): one file, or every
+// measurement file of a folder into another folder. The commands bring the
+// writer, the extension of the outputs and their own summary line; reading,
+// smoothing, listing the folder, naming the outputs and reporting each file
+// are done here, the same way for every format.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx31 {
+class ConsoleServices;
+class FileSystem;
+class MeasurementRecord;
+}  // namespace vx31
+
+namespace vx31::tool {
+
+// Writes `record` to `out`: the smoothed arrays when `smoothed` (the moving
+// average of half-width `average` has been applied), else the raw ones. On
+// failure sets the path that failed and the reason, and returns false.
+using MeasurementWriter = bool (*)(FileSystem& files, const MeasurementRecord& record, bool smoothed, int average,
+                                   const std::u16string& out, std::u16string* failedPath, std::string* error);
+
+// Reads `in` into `record`, applies the moving average of half-width
+// `average` when it is above 1 and hands the record to `write`. On failure
+// sets the path that failed (the input, or what the writer names) and why.
+bool convertMeasurement(ConsoleServices& services, MeasurementRecord& record, const std::u16string& in,
+                        const std::u16string& out, int average, MeasurementWriter write, std::u16string* failedPath,
+                        std::string* error);
+
+// convertMeasurement of one file, a failure reported on standard error.
+// Returns the exit status.
+int convertFile(ConsoleServices& services, const std::u16string& in, const std::u16string& out, int average,
+                MeasurementWriter write);
+
+// How the outputs of a folder are named from their inputs' names.
+enum class FolderNaming {
+    // NAME.EXT becomes NAME plus the extension. Of two inputs that meet
+    // (a.VMR and a.csv) the second finds its output taken and fails.
+    Stem,
+    // As Stem, but inputs that would meet keep their own extension as well
+    // (a.VMR.csv, a.csv.csv); see distinctOutputNames.
+    Distinct,
+};
+
+// NAME.EXT (the name up to its last dot) plus `extension`.
+std::u16string stemOutputName(const std::u16string& name, std::u16string_view extension);
+
+// The output names of `names`, in their order, by the Distinct rule: a name
+// that keeps its extension may meet another plain one in turn, which then
+// keeps its own, until no two outputs meet.
+std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string>& names,
+                                                std::u16string_view extension);
+
+struct FolderCounts {
+    size_t measurements = 0;  // measurement files found (by extension)
+    int converted = 0;
+    int failed = 0;
+    int skipped = 0;  // entries that are no measurement file: other files and folders
+};
+
+// Converts every measurement file of `inDir`, in the order of their names,
+// into `outDir` (created when missing), each announced on standard error as
+// "[k/n] IN -> OUT" and its failure reported there. Nothing is converted,
+// and nullopt returned after a report, when `inDir` is no folder or
+// `outDir` is no folder and cannot be created.
+std::optional<FolderCounts> convertFolder(ConsoleServices& services, const std::u16string& inDir,
+                                          const std::u16string& outDir, int average, std::u16string_view extension,
+                                          FolderNaming naming, MeasurementWriter write);
+
+// The exit status of a folder's conversion: success when nothing failed.
+int folderExitStatus(const FolderCounts& counts);
+
+}  // namespace vx31::tool
