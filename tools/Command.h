@@ -26,8 +26,8 @@ struct Command {
 
 std::vector<Command>& commands();
 
-// A usage error: "nirs-vx31-tool: <error>" (when given) and `help` on
-// standard error. Returns kExitUsage.
+// A usage error: "nirs-vx31-tool: <error>" (when given) and `help` (when
+// given) on standard error. Returns kExitUsage.
 int usageError(const std::string& help, const std::string& error = {});
 
 struct Registrar {

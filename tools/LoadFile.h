@@ -29,6 +29,10 @@ bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, co
 // on standard error. False when the file could not be read.
 bool loadOrReport(MeasurementRecord& record, SystemServices& services, const std::u16string& path);
 
+// "ARG: the extension must be vmr, VMR, csv or CSV": the usage error of a
+// FILE argument whose name is no measurement file's.
+std::string notMeasurementName(const std::string& arg);
+
 // "FILE: reason" on standard error, prefixed with the program name.
 void reportFileError(const std::u16string& path, const std::string& reason);
 

@@ -65,7 +65,7 @@ int runCsv(const std::vector<std::string>& args) {
         return folderExitStatus(*counts);
     }
     if (measurementKindOf(a) == MeasurementKind::None)
-        return usageError(kUsage, positional[0] + ": the extension must be vmr, VMR, csv or CSV");
+        return usageError(kUsage, notMeasurementName(positional[0]));
     return convertFile(services, a, b, average, writeCsv);
 }
 

@@ -35,7 +35,7 @@ int runDump(const std::vector<std::string>& args) {
     const std::u16string path = pathFromNative(file);
     if (file.empty()) return usageError(kUsage);
     if (measurementKindOf(path) == MeasurementKind::None)
-        return usageError(kUsage, file + ": the extension must be vmr, VMR, csv or CSV");
+        return usageError(kUsage, notMeasurementName(file));
     ConsoleServices services;
     MeasurementRecord rec;
     if (!loadOrReport(rec, services, path)) return kExitFile;

@@ -74,10 +74,7 @@ int runEdf(const std::vector<std::string>& args) {
                      counts->converted, counts->failed, counts->measurements, toUtf8(a).c_str());
         return folderExitStatus(*counts);
     }
-    if (measurementKindOf(a) == MeasurementKind::None) {
-        std::fprintf(stderr, "nirs-vx31-tool: %s: the extension must be vmr, VMR, csv or CSV\n", positional[0].c_str());
-        return kExitUsage;
-    }
+    if (measurementKindOf(a) == MeasurementKind::None) return usageError({}, notMeasurementName(positional[0]));
     return convertFile(services, a, b, average, writeEdf);
 }
 

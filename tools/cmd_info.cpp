@@ -3,30 +3,13 @@
 #include <cstdio>
 
 #include "Command.h"
+#include "Json.h"
 #include "LoadFile.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
 
 namespace vx31::tool {
 namespace {
-
-std::string jsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 constexpr const char* kUsage =
     "usage: nirs-vx31-tool info FILE\n"
@@ -36,7 +19,7 @@ int runInfo(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-') return usageError(kUsage);
     const std::u16string path = pathFromNative(args[0]);
     const MeasurementKind kind = measurementKindOf(path);
-    if (kind == MeasurementKind::None) return usageError(kUsage, args[0] + ": the extension must be vmr, VMR, csv or CSV");
+    if (kind == MeasurementKind::None) return usageError(kUsage, notMeasurementName(args[0]));
     ConsoleServices services;
     MeasurementRecord rec;
     if (!loadOrReport(rec, services, path)) return kExitFile;

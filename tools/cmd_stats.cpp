@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Command.h"
+#include "Json.h"
 #include "LoadFile.h"
 #include "analysis/Statistics.h"
 #include "data/MovingAverage.h"
@@ -132,24 +133,6 @@ std::optional<int> parseStatsArgs(const std::vector<std::string>& args, StatsOpt
 
 // ---- Formatting ----
 
-std::string jsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 // A value that is a sum or mean: six decimals at most, no trailing zeros.
 std::string number(double v) {
     if (!std::isfinite(v)) return "null";
@@ -170,14 +153,22 @@ std::string sampleValue(double v) {
     return std::string(buf, r.ptr);
 }
 
-// "hh:mm:ss", hours counted on past midnight; half seconds cut down.
-std::string clock(int64_t halfSeconds) {
+// Hours, minutes and seconds of a count of half seconds, cut down to whole
+// seconds; the hours take at least `hourDigits` digits and are never
+// wrapped.
+std::string hoursMinutesSeconds(int64_t halfSeconds, int hourDigits) {
     const int64_t s = halfSeconds / 2;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", static_cast<long long>(s / 3600),
+    std::snprintf(buf, sizeof buf, "%0*lld:%02lld:%02lld", hourDigits, static_cast<long long>(s / 3600),
                   static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
     return buf;
 }
+
+// Time of day, "hh:mm:ss", hours counted on past midnight.
+std::string clock(int64_t halfSeconds) { return hoursMinutesSeconds(halfSeconds, 2); }
+
+// Elapsed time, "h:mm:ss".
+std::string elapsed(int64_t halfSeconds) { return hoursMinutesSeconds(halfSeconds, 1); }
 
 std::string channelJson(const ChannelStatistics& c, bool rso2Fields) {
     const bool any = c.valid > 0;
@@ -234,15 +225,6 @@ void printJson(const std::string& file, const MeasurementStatistics& s) {
 std::string fixed(double v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
-
-// "h:mm:ss" of elapsed time, half seconds cut down.
-std::string elapsed(int64_t halfSeconds) {
-    const int64_t s = halfSeconds / 2;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", static_cast<long long>(s / 3600),
-                  static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
     return buf;
 }
 
@@ -308,10 +290,7 @@ int runStats(const std::vector<std::string>& args) {
     StatsOptions o;
     if (const auto status = parseStatsArgs(args, o)) return *status;
     const std::u16string path = fromUtf8(o.file);
-    if (measurementKindOf(path) == MeasurementKind::None) {
-        std::fprintf(stderr, "nirs-vx31-tool: %s: the extension must be vmr, VMR, csv or CSV\n", o.file.c_str());
-        return kExitUsage;
-    }
+    if (measurementKindOf(path) == MeasurementKind::None) return usageError({}, notMeasurementName(o.file));
     ConsoleServices services;
     MeasurementRecord record;
     if (!loadOrReport(record, services, path)) return kExitFile;
