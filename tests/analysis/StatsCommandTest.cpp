@@ -1,8 +1,6 @@
 // nirs-vx31-tool stats, run as a user runs it, on a measurement file with a
 // square dip: 300 s at 60 %, 30 s at 45 %, 10 s at 60 %, from 10:00:00.
 
-#include <sys/wait.h>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,22 +8,15 @@
 #include <fstream>
 
 #include "data/DataTestSupport.h"
+#include "support/RunTool.h"
 
 namespace vx31 {
 namespace {
 
 using testing::BinaryBuilder;
+using testing::runTool;
 using testing::TempDir;
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::ToolRun;
 
 class StatsCommand : public ::testing::Test {
 protected:
@@ -37,17 +28,7 @@ protected:
         for (int k = 0; k < 20; ++k) b.plain(0.6f);
         dir.write("DIP.VMR", b.bytes);
     }
-    ToolRun stats(const std::string& args) const {
-        const std::string out = dir.file(".stdout"), err = dir.file(".stderr");
-        const std::string cmd =
-            "cd '" + dir.path() + "' && '" VX31_TOOL_PATH "' stats " + args + " >'" + out + "' 2>'" + err + "'";
-        ToolRun r;
-        const int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
-    }
+    ToolRun stats(const std::string& args) const { return runTool(dir, "stats " + args); }
     QJsonObject json(const std::string& args) const {
         const ToolRun r = stats(args);
         EXPECT_EQ(r.status, 0) << r.err;

@@ -1,7 +1,5 @@
 // The measurement subcommands of nirs-vx31-tool, run as a user runs them.
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,45 +9,27 @@
 #include "data/BinaryMeasurement.h"
 #include "data/CsvMeasurement.h"
 #include "platform/TextCodec.h"
+#include "support/RunTool.h"
 
 namespace vx31 {
 namespace {
 
 using testing::BinaryBuilder;
+using testing::runTool;
+using testing::slurp;
 using testing::TempDir;
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-ToolRun tool(const TempDir& dir, const std::string& args) {
-    const std::string out = dir.file(".stdout"), err = dir.file(".stderr");
-    const std::string cmd =
-        "cd '" + dir.path() + "' && '" VX31_TOOL_PATH "' " + args + " >'" + out + "' 2>'" + err + "'";
-    ToolRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
+using testing::ToolRun;
 
 TEST(ToolCommands, SynthIsDeterministicAndInfoCountsWhatWasRead) {
     TempDir dir;
-    ASSERT_EQ(tool(dir, "synth a.VMR --hours 0.05 --seed 7 --pauses 2 --restarts 3").status, 0);
-    ASSERT_EQ(tool(dir, "synth b.VMR --hours 0.05 --seed 7 --pauses 2 --restarts 3").status, 0);
-    ASSERT_EQ(tool(dir, "synth c.VMR --hours 0.05 --seed 8 --pauses 2 --restarts 3").status, 0);
+    ASSERT_EQ(runTool(dir, "synth a.VMR --hours 0.05 --seed 7 --pauses 2 --restarts 3").status, 0);
+    ASSERT_EQ(runTool(dir, "synth b.VMR --hours 0.05 --seed 7 --pauses 2 --restarts 3").status, 0);
+    ASSERT_EQ(runTool(dir, "synth c.VMR --hours 0.05 --seed 8 --pauses 2 --restarts 3").status, 0);
     EXPECT_EQ(dir.read("a.VMR"), dir.read("b.VMR"));
     EXPECT_NE(dir.read("a.VMR"), dir.read("c.VMR"));
     EXPECT_EQ(dir.read("a.VMR").size(), 32u + 360u * 16u);
 
-    const ToolRun info = tool(dir, "info a.VMR");
+    const ToolRun info = runTool(dir, "info a.VMR");
     ASSERT_EQ(info.status, 0) << info.err;
     EXPECT_NE(info.out.find("\"kind\": \"binary\""), std::string::npos);
     EXPECT_NE(info.out.find("\"anchors\": 4,"), std::string::npos) << info.out;
@@ -60,8 +40,8 @@ TEST(ToolCommands, SynthIsDeterministicAndInfoCountsWhatWasRead) {
 
 TEST(ToolCommands, SynthCrossesMidnightWhenAsked) {
     TempDir dir;
-    ASSERT_EQ(tool(dir, "synth m.vmr --hours 1 --seed 1 --midnight").status, 0);
-    const ToolRun dump = tool(dir, "dump m.vmr");
+    ASSERT_EQ(runTool(dir, "synth m.vmr --hours 1 --seed 1 --midnight").status, 0);
+    const ToolRun dump = runTool(dir, "dump m.vmr");
     ASSERT_EQ(dump.status, 0);
     int startHour = -1, endHour = -1;
     std::sscanf(dump.out.c_str(),
@@ -77,7 +57,7 @@ TEST(ToolCommands, DumpPrintsTheHeaderLineAndTenFieldsPerSample) {
     BinaryBuilder b({0x09, 0x12, 0x31, 0x10, 0x00, 0x00, 0x10, 0x00, 0x02}, 3, "0000000012345");
     b.stamp(0x10, 0x00, 0x00, 0.5f, 1.0f, 0.25f).plain(0.5f, 3.0f, 0.25f).resume(0x10, 0x00, 0x01, 0.5f, 2.0f, 0.5f);
     dir.write("x.vmr", b.bytes);
-    const ToolRun r = tool(dir, "dump x.vmr --average 2");
+    const ToolRun r = runTool(dir, "dump x.vmr --average 2");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "# startYear=9 startMonth=12 startDay=31 startHour=10 startMinute=0 startSecond=0 endHour=10 "
@@ -90,19 +70,19 @@ TEST(ToolCommands, DumpPrintsTheHeaderLineAndTenFieldsPerSample) {
 
 TEST(ToolCommands, CsvConvertsOneFileAndNeverReplaces) {
     TempDir dir;
-    ASSERT_EQ(tool(dir, "synth a.VMR --hours 0.01 --seed 1").status, 0);
-    ASSERT_EQ(tool(dir, "csv a.VMR a.csv").status, 0);
+    ASSERT_EQ(runTool(dir, "synth a.VMR --hours 0.01 --seed 1").status, 0);
+    ASSERT_EQ(runTool(dir, "csv a.VMR a.csv").status, 0);
     const auto raw = dir.read("a.csv");
     const std::string text = toUtf8(decodeCp932(reinterpret_cast<const char*>(raw.data()), raw.size()));
     EXPECT_EQ(text.rfind("VX31,ID 0000000012345,測定日時,", 0), 0u);
     EXPECT_NE(text.find("\r\n,,終了時刻,,,"), std::string::npos);
 
-    const ToolRun again = tool(dir, "csv a.VMR a.csv --average 5");
+    const ToolRun again = runTool(dir, "csv a.VMR a.csv --average 5");
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.err.find("a.csv"), std::string::npos);
     EXPECT_EQ(dir.read("a.csv"), raw);
 
-    ASSERT_EQ(tool(dir, "csv a.csv s.csv --average 5").status, 0);
+    ASSERT_EQ(runTool(dir, "csv a.csv s.csv --average 5").status, 0);
     const auto smooth = dir.read("s.csv");
     const std::string stext = toUtf8(decodeCp932(reinterpret_cast<const char*>(smooth.data()), smooth.size()));
     EXPECT_NE(stext.find("\r\n移動平均,5,終了時刻,,,"), std::string::npos);
@@ -111,12 +91,12 @@ TEST(ToolCommands, CsvConvertsOneFileAndNeverReplaces) {
 TEST(ToolCommands, CsvDirConvertsWhatItCanAndReportsTheRest) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("in"));
-    ASSERT_EQ(tool(dir, "synth in/A.VMR --hours 0.01 --seed 1").status, 0);
-    ASSERT_EQ(tool(dir, "synth in/b.vmr --hours 0.01 --seed 2 --restarts 1").status, 0);
+    ASSERT_EQ(runTool(dir, "synth in/A.VMR --hours 0.01 --seed 1").status, 0);
+    ASSERT_EQ(runTool(dir, "synth in/b.vmr --hours 0.01 --seed 2 --restarts 1").status, 0);
     dir.write("in/broken.vmr", std::string("PZ4\0", 4));
     dir.write("in/notes.txt", std::string("hello"));
     dir.write("in/C.Vmr", std::string("ignored: mixed-case extension"));
-    const ToolRun r = tool(dir, "csv --dir in out");
+    const ToolRun r = runTool(dir, "csv --dir in out");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(std::filesystem::exists(dir.file("out/A.csv")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("out/b.csv")));
@@ -154,7 +134,7 @@ TEST(ToolCommands, ExitStatusForUsageAndFileErrors) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const ToolRun r = tool(dir, c.args);
+        const ToolRun r = runTool(dir, c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
@@ -166,8 +146,8 @@ TEST(ToolCommands, ExitStatusForUsageAndFileErrors) {
 // status and every byte it prints, on standard output and standard error.
 TEST(ToolCommands, InfoOutputOfGoodAndBadFilesStaysTheSame) {
     TempDir dir;
-    ASSERT_EQ(tool(dir, "synth good.vmr --hours 0.01 --seed 3 --restarts 1").status, 0);
-    ASSERT_EQ(tool(dir, "csv good.vmr good.csv").status, 0);
+    ASSERT_EQ(runTool(dir, "synth good.vmr --hours 0.01 --seed 3 --restarts 1").status, 0);
+    ASSERT_EQ(runTool(dir, "csv good.vmr good.csv").status, 0);
     const auto good = dir.read("good.vmr");
     dir.write("magic.vmr", std::string("PZ4\0\x12\x03", 6));
     dir.write("short.vmr", std::string("PZ48\x12\x03"));
@@ -186,7 +166,7 @@ TEST(ToolCommands, InfoOutputOfGoodAndBadFilesStaysTheSame) {
     for (const char* name : {"good.vmr", "magic.vmr", "short.vmr", "empty.vmr", "folder.vmr", "missing.vmr",
                              "huge.vmr", "good.csv", "magic.csv", "be.csv", "empty.csv", "folder.csv", "missing.csv",
                              "huge.csv"}) {
-        const ToolRun r = tool(dir, std::string("info ") + name);
+        const ToolRun r = runTool(dir, std::string("info ") + name);
         log += std::string("== ") + name + " " + std::to_string(r.status) + "\n" + r.out + "-- stderr\n" + r.err;
     }
     // The device folders the reads left behind, as the viewer leaves them.
@@ -212,11 +192,11 @@ TEST(ToolCommands, InfoOutputOfGoodAndBadFilesStaysTheSame) {
 TEST(ToolCommands, DirOutputsStayTheSame) {
     TempDir dir;
     std::filesystem::create_directories(dir.file("in/sub.vmr"));
-    ASSERT_EQ(tool(dir, "synth in/A.VMR --hours 0.01 --seed 1").status, 0);
-    ASSERT_EQ(tool(dir, "synth in/a.VMR --hours 0.01 --seed 2").status, 0);
-    ASSERT_EQ(tool(dir, "synth in/a.csv.VMR --hours 0.01 --seed 3").status, 0);
-    ASSERT_EQ(tool(dir, "synth b.vmr --hours 0.01 --seed 4 --restarts 1").status, 0);
-    ASSERT_EQ(tool(dir, "csv b.vmr in/a.csv").status, 0);
+    ASSERT_EQ(runTool(dir, "synth in/A.VMR --hours 0.01 --seed 1").status, 0);
+    ASSERT_EQ(runTool(dir, "synth in/a.VMR --hours 0.01 --seed 2").status, 0);
+    ASSERT_EQ(runTool(dir, "synth in/a.csv.VMR --hours 0.01 --seed 3").status, 0);
+    ASSERT_EQ(runTool(dir, "synth b.vmr --hours 0.01 --seed 4 --restarts 1").status, 0);
+    ASSERT_EQ(runTool(dir, "csv b.vmr in/a.csv").status, 0);
     dir.write("in/b.vmr", dir.read("b.vmr"));
     dir.write("in/broken.vmr", std::string("PZ4\0", 4));
     dir.write("in/notes.txt", std::string("hello"));
@@ -228,7 +208,7 @@ TEST(ToolCommands, DirOutputsStayTheSame) {
     for (const char* args : {"csv --dir in out", "csv --dir in out", "csv --dir in taken --average 5",
                              "edf --dir in edf", "edf --dir in taken", "csv --dir in/b.vmr x", "edf --dir none x",
                              "csv --dir in none/x", "edf --dir in taken/b.csv"}) {
-        const ToolRun r = tool(dir, args);
+        const ToolRun r = runTool(dir, args);
         log += std::string("== ") + args + " " + std::to_string(r.status) + "\n" + r.out + "-- stderr\n" + r.err;
     }
     for (const char* folder : {"out", "edf", "taken"}) {

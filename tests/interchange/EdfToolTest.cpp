@@ -2,7 +2,6 @@
 // back with EDFlib.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,39 +10,20 @@
 #include "data/DataTestSupport.h"
 #include "interchange/EdfReadBack.h"
 #include "platform/PosixFileSystem.h"
+#include "support/RunTool.h"
 
 namespace vx31 {
 namespace {
 
 using testing::readEdf;
+using testing::runTool;
 using testing::TempDir;
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-ToolRun tool(const TempDir& dir, const std::string& args) {
-    const std::string out = dir.file(".stdout"), err = dir.file(".stderr");
-    const std::string cmd =
-        "cd '" + dir.path() + "' && '" VX31_TOOL_PATH "' " + args + " >'" + out + "' 2>'" + err + "'";
-    ToolRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
+using testing::ToolRun;
 
 TEST(EdfTool, ConvertsOneFileNamesItAndNeverReplaces) {
     TempDir dir;
-    ASSERT_EQ(tool(dir, "synth a.VMR --hours 0.05 --seed 3 --pauses 1 --restarts 1").status, 0);
-    const ToolRun r = tool(dir, "edf a.VMR a.edf");
+    ASSERT_EQ(runTool(dir, "synth a.VMR --hours 0.05 --seed 3 --pauses 1 --restarts 1").status, 0);
+    const ToolRun r = runTool(dir, "edf a.VMR a.edf");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "a.edf\n");
     const auto edf = readEdf(dir.file("a.edf"));
@@ -58,11 +38,11 @@ TEST(EdfTool, ConvertsOneFileNamesItAndNeverReplaces) {
     EXPECT_TRUE(restart && pause);
 
     const auto bytes = dir.read("a.edf");
-    const ToolRun again = tool(dir, "edf a.VMR a.edf --average 5");
+    const ToolRun again = runTool(dir, "edf a.VMR a.edf --average 5");
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.err.find("a.edf: exists already"), std::string::npos) << again.err;
     EXPECT_EQ(dir.read("a.edf"), bytes);
-    EXPECT_EQ(tool(dir, "edf a.VMR s.edf --average 5").status, 0);
+    EXPECT_EQ(runTool(dir, "edf a.VMR s.edf --average 5").status, 0);
     EXPECT_NE(dir.read("s.edf"), bytes);
 }
 
@@ -81,7 +61,7 @@ TEST(EdfTool, ARestartGoingBackGivesASecondFile) {
     }
     PosixFileSystem files;
     ASSERT_TRUE(writeMeasurementCsv(rec, files, dir.u16("back.csv"), false, 1));
-    const ToolRun r = tool(dir, "edf back.csv out");
+    const ToolRun r = runTool(dir, "edf back.csv out");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "out\nout-2\n");
     const auto second = readEdf(dir.file("out-2"));
@@ -93,20 +73,20 @@ TEST(EdfTool, ARestartGoingBackGivesASecondFile) {
 TEST(EdfTool, DirConvertsWhatItCanAndHelpGoesToStandardOutput) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("in"));
-    ASSERT_EQ(tool(dir, "synth in/A.VMR --hours 0.01 --seed 1").status, 0);
+    ASSERT_EQ(runTool(dir, "synth in/A.VMR --hours 0.01 --seed 1").status, 0);
     dir.write("in/broken.vmr", std::string("PZ4\0", 4));
-    const ToolRun r = tool(dir, "edf --dir in out");
+    const ToolRun r = runTool(dir, "edf --dir in out");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "out/A.edf\n");
     EXPECT_TRUE(readEdf(dir.file("out/A.edf")).ok);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out/broken.edf")));
     EXPECT_NE(r.err.find("1 converted, 1 failed"), std::string::npos) << r.err;
 
-    const ToolRun help = tool(dir, "edf --help");
+    const ToolRun help = runTool(dir, "edf --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: nirs-vx31-tool edf FILE OUT.edf", 0), 0u);
-    EXPECT_EQ(tool(dir, "edf a.VMR").status, 2);
-    EXPECT_EQ(tool(dir, "edf missing.vmr x.edf").status, 1);
+    EXPECT_EQ(runTool(dir, "edf a.VMR").status, 2);
+    EXPECT_EQ(runTool(dir, "edf missing.vmr x.edf").status, 1);
 }
 
 }  // namespace

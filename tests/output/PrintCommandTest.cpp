@@ -1,43 +1,30 @@
 // nirs-vx31-tool print: the printed page written as a PDF.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/RunTool.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using vx31::testing::runTool;
 
 class PrintCommandTest : public ::testing::Test {
 protected:
-    PrintCommandTest() {
-        std::string pattern = (fs::temp_directory_path() / "vx31-print-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        dir = pattern;
-    }
-    ~PrintCommandTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     // Runs the tool in the temporary folder; returns its exit status.
-    int tool(const std::string& args) {
-        const std::string cmd =
-            "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" VX31_TOOL_PATH "' " + args + " >/dev/null 2>&1";
-        const int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
+    int tool(const std::string& args) { return runTool(dir, args).status; }
     std::string head(const std::string& name, size_t n) {
-        std::ifstream in(dir / name, std::ios::binary);
+        std::ifstream in(dir.file(name), std::ios::binary);
         std::string s(n, '\0');
         in.read(s.data(), static_cast<std::streamsize>(n));
         s.resize(static_cast<size_t>(in.gcount()));
         return s;
     }
-    fs::path dir;
+    vx31::testing::TempDir dir;
 };
 
 TEST_F(PrintCommandTest, WritesOnePdfAndNeverReplacesIt) {
@@ -48,14 +35,14 @@ TEST_F(PrintCommandTest, WritesOnePdfAndNeverReplacesIt) {
     const std::string pdf = head("page.pdf", 1 << 20);
     EXPECT_NE(pdf.find("/MediaBox [0 0 842"), std::string::npos);
     EXPECT_EQ(pdf.find("/Count 1"), pdf.rfind("/Count "));
-    const auto size = fs::file_size(dir / "page.pdf");
+    const auto size = fs::file_size(dir.file("page.pdf"));
     EXPECT_EQ(tool("print M.VMR page.pdf"), 1);
-    EXPECT_EQ(fs::file_size(dir / "page.pdf"), size);
+    EXPECT_EQ(fs::file_size(dir.file("page.pdf")), size);
 
     EXPECT_EQ(tool("print M.VMR other.pdf --dpi 5"), 2);
     EXPECT_EQ(tool("print missing.VMR other.pdf"), 1);
-    EXPECT_FALSE(fs::exists(dir / "other.pdf"));
-    for (const auto& e : fs::directory_iterator(dir))  // no temporary left behind
+    EXPECT_FALSE(fs::exists(dir.file("other.pdf")));
+    for (const auto& e : fs::directory_iterator(dir.path()))  // no temporary left behind
         EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
 }
 

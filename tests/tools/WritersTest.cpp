@@ -3,8 +3,6 @@
 // and against the faults that lose data: a name taken or planted as a link,
 // a file size limit. And the command-line conventions of both programs.
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -12,41 +10,17 @@
 
 #include "data/DataTestSupport.h"
 #include "platform/NewFile.h"
+#include "support/RunTool.h"
 
 namespace vx31 {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::BinaryBuilder;
+using testing::runTool;
+using testing::slurp;
 using testing::TempDir;
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs `program args` in `dir` under `sh`; `prefix` goes before the program
-// (variables, a file size limit).
-ToolRun run(const TempDir& dir, const std::string& args, const std::string& prefix = {},
-        const std::string& program = VX31_TOOL_PATH) {
-    const std::string out = dir.path() + "/../" + fs::path(dir.path()).filename().string() + ".out";
-    const std::string err = out + ".err";
-    const std::string cmd = "cd '" + dir.path() + "' && " + prefix + " QT_QPA_PLATFORM=offscreen timeout 60 '" +
-                            program + "' " + args + " >'" + out + "' 2>'" + err + "'";
-    ToolRun r;
-    const int raw = std::system(("sh -c \"" + cmd + "\"").c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
-}
+using testing::ToolRun;
 
 std::vector<std::string> namesIn(const std::string& dir) {
     std::vector<std::string> names;
@@ -90,7 +64,7 @@ std::string comparable(const Writer& w, const std::string& bytes) {
 
 class WritersTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(run(dir, "synth in.VMR --hours 0.1 --seed 1 --pauses 1").status, 0); }
+    void SetUp() override { ASSERT_EQ(runTool(dir, "synth in.VMR --hours 0.1 --seed 1 --pauses 1").status, 0); }
     TempDir dir;
 };
 
@@ -99,14 +73,14 @@ TEST_F(WritersTest, EveryWriterGivesTheSameFileOnEveryMediumAndNeverReplacesIt) 
         std::string first;
         for (const Medium& m : kMedia) {
             SCOPED_TRACE(std::string(w.name) + " on " + m.name);
-            const ToolRun r = run(dir, argsFor(w, w.out), m.prefix);
+            const ToolRun r = runTool(dir, argsFor(w, w.out), m.prefix);
             ASSERT_EQ(r.status, 0) << r.err;
             const std::string bytes = slurp(dir.file(w.out));
             ASSERT_FALSE(bytes.empty());
             if (first.empty()) first = bytes;
             EXPECT_EQ(comparable(w, bytes), comparable(w, first)) << "the medium changed the bytes";
 
-            const ToolRun again = run(dir, argsFor(w, w.out), m.prefix);
+            const ToolRun again = runTool(dir, argsFor(w, w.out), m.prefix);
             EXPECT_EQ(again.status, 1);
             EXPECT_NE(again.err.find(std::string(w.out) + ": exists already; not replaced"), std::string::npos)
                 << again.err;
@@ -121,7 +95,7 @@ TEST_F(WritersTest, ALinkPlantedAtTheOutputIsNeverFollowed) {
     for (const Writer& w : kWriters) {
         SCOPED_TRACE(w.name);
         fs::create_symlink(dir.file("victim"), dir.file(w.out));
-        const ToolRun r = run(dir, argsFor(w, w.out));
+        const ToolRun r = runTool(dir, argsFor(w, w.out));
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("exists already"), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(dir.file("victim")));
@@ -136,7 +110,7 @@ TEST_F(WritersTest, AFileSizeLimitFailsWithNothingLeft) {
     for (const Writer& w : kWriters) {
         for (const Medium& m : {kMedia[0], kMedia[2]}) {
             SCOPED_TRACE(std::string(w.name) + " on " + m.name);
-            const ToolRun r = run(dir, argsFor(w, w.out), "trap '' XFSZ; ulimit -f 4; " + m.prefix);
+            const ToolRun r = runTool(dir, argsFor(w, w.out), "trap '' XFSZ; ulimit -f 4; " + m.prefix);
             EXPECT_EQ(r.status, 1);
             EXPECT_NE(r.err.find(std::string(w.out) + ": cannot be written: File too large"), std::string::npos)
                 << r.err;
@@ -147,16 +121,16 @@ TEST_F(WritersTest, AFileSizeLimitFailsWithNothingLeft) {
 
 TEST_F(WritersTest, CsvDirGivesCollidingNamesTheirExtensionAndCountsWhatItDid) {
     fs::create_directory(dir.file("in"));
-    ASSERT_EQ(run(dir, "synth in/a.VMR --hours 0.01 --seed 1").status, 0);
-    ASSERT_EQ(run(dir, "synth in/b.vmr --hours 0.01 --seed 2").status, 0);
-    ASSERT_EQ(run(dir, "csv in.VMR in/a.csv").status, 0);
+    ASSERT_EQ(runTool(dir, "synth in/a.VMR --hours 0.01 --seed 1").status, 0);
+    ASSERT_EQ(runTool(dir, "synth in/b.vmr --hours 0.01 --seed 2").status, 0);
+    ASSERT_EQ(runTool(dir, "csv in.VMR in/a.csv").status, 0);
     dir.write("in/notes.txt", std::string("not a measurement"));
-    const ToolRun r = run(dir, "csv --dir in out");
+    const ToolRun r = runTool(dir, "csv --dir in out");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(namesIn(dir.file("out")), (std::vector<std::string>{"a.VMR.csv", "a.csv.csv", "b.csv"}));
-    ASSERT_EQ(run(dir, "csv in/a.VMR alone.csv").status, 0);
+    ASSERT_EQ(runTool(dir, "csv in/a.VMR alone.csv").status, 0);
     EXPECT_EQ(slurp(dir.file("out/a.VMR.csv")), slurp(dir.file("alone.csv")));
-    ASSERT_EQ(run(dir, "csv in/a.csv alone2.csv").status, 0);
+    ASSERT_EQ(runTool(dir, "csv in/a.csv alone2.csv").status, 0);
     EXPECT_EQ(slurp(dir.file("out/a.csv.csv")), slurp(dir.file("alone2.csv")));
     const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
     EXPECT_NE(last.find("3 converted, 1 skipped, 0 failed"), std::string::npos) << r.err;
@@ -188,7 +162,7 @@ TEST_F(WritersTest, HelpAndBadValuesOfEveryCommand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const ToolRun r = run(dir, c.args);
+        const ToolRun r = runTool(dir, c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.out.find(c.inOut), std::string::npos) << r.out;
         EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
@@ -199,10 +173,10 @@ TEST_F(WritersTest, HelpAndBadValuesOfEveryCommand) {
 
 TEST(ViewerCommandLine, HelpAndVersionNeedNoWindowAndCreateNothing) {
     TempDir dir;
-    const ToolRun help = run(dir, "--help", "", VX31_VIEWER_PATH);
+    const ToolRun help = runTool(dir, "--help", "", VX31_VIEWER_PATH);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: nirs-vx31", 0), 0u) << help.out;
-    const ToolRun version = run(dir, "--version", "", VX31_VIEWER_PATH);
+    const ToolRun version = runTool(dir, "--version", "", VX31_VIEWER_PATH);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("nirs-vx31 ", 0), 0u) << version.out;
     EXPECT_TRUE(namesIn(dir.path()).empty());
@@ -216,15 +190,15 @@ TEST(ToolReading, AMeasurementCutAtTheMaximumIsToldOnStandardError) {
     // Each day-long pause fills 172,797 break samples: fifteen exceed 14 days.
     for (int day = 0; day < 15; ++day) b.stamp(0x00, 0x00, 0x00).resume(0x23, 0x59, 0x59);
     dir.write("long.VMR", b.bytes);
-    const ToolRun r = run(dir, "info long.VMR");
+    const ToolRun r = runTool(dir, "info long.VMR");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"sampleCount\": 2419200,"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("long.VMR: the measurement reaches the longest one the viewer holds"), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("the rest of the file was not read"), std::string::npos);
 
-    ASSERT_EQ(run(dir, "synth short.VMR --hours 0.01 --seed 1").status, 0);
-    const ToolRun shortRun = run(dir, "info short.VMR");
+    ASSERT_EQ(runTool(dir, "synth short.VMR --hours 0.01 --seed 1").status, 0);
+    const ToolRun shortRun = runTool(dir, "info short.VMR");
     EXPECT_EQ(shortRun.status, 0);
     EXPECT_EQ(shortRun.err.find("not read"), std::string::npos) << shortRun.err;
 }
@@ -233,12 +207,12 @@ TEST(ToolReading, AMeasurementCutAtTheMaximumIsToldOnStandardError) {
 TEST(ToolReading, ANameThatIsNotUtf8KeepsItsBytes) {
     TempDir dir;
     const std::string name = "caf\xE9-\xFF.VMR";  // Latin-1 e-acute and a stray byte
-    ASSERT_EQ(run(dir, "synth '" + name + "' --hours 0.01 --seed 1").status, 0);
+    ASSERT_EQ(runTool(dir, "synth '" + name + "' --hours 0.01 --seed 1").status, 0);
     ASSERT_TRUE(fs::exists(dir.file(name)));
-    const ToolRun csv = run(dir, "csv '" + name + "' '" + name + ".csv'");
+    const ToolRun csv = runTool(dir, "csv '" + name + "' '" + name + ".csv'");
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_TRUE(fs::exists(dir.file(name + ".csv")));
-    const ToolRun again = run(dir, "csv '" + name + "' '" + name + ".csv'");
+    const ToolRun again = runTool(dir, "csv '" + name + "' '" + name + ".csv'");
     EXPECT_NE(again.err.find(name + ".csv: exists already"), std::string::npos) << again.err;
 }
 
