@@ -59,9 +59,7 @@ bool loadOrReport(MeasurementRecord& record, SystemServices& services, const std
     return false;
 }
 
-std::string notMeasurementName(const std::string& arg) {
-    return arg + ": the extension must be vmr, VMR, csv or CSV";
-}
+std::string notMeasurementName(const std::string& arg) { return arg + ": the extension must be vmr, VMR, csv or CSV"; }
 
 void reportFileError(const std::u16string& path, const std::string& reason) {
     std::fprintf(stderr, "nirs-vx31-tool: %s: %s\n", toUtf8(path).c_str(), reason.c_str());

@@ -64,8 +64,7 @@ int runCsv(const std::vector<std::string>& args) {
                      counts->converted, counts->skipped, counts->failed);
         return folderExitStatus(*counts);
     }
-    if (measurementKindOf(a) == MeasurementKind::None)
-        return usageError(kUsage, notMeasurementName(positional[0]));
+    if (measurementKindOf(a) == MeasurementKind::None) return usageError(kUsage, notMeasurementName(positional[0]));
     return convertFile(services, a, b, average, writeCsv);
 }
 
