@@ -50,14 +50,6 @@ ssize_t writeUntilFull(int fd, const void* data, size_t size) {
     roomLeft -= n;
     return ::write(fd, data, n);
 }
-int refuseLink(const char*, const char*) {
-    errno = EPERM;
-    return -1;
-}
-int refuseRename(const char*, const char*) {
-    errno = EINVAL;
-    return -1;
-}
 
 class PdfPrinterTest : public ::testing::Test {
 protected:
@@ -205,7 +197,7 @@ TEST_F(PdfPrinterTest, AFullMediumLeavesNothingAndIsReported) {
         services.messages.clear();
         NewFileCalls calls = posixNewFileCalls();
         calls.write = writeUntilFull;
-        if (c.noLinks) calls.link = refuseLink, calls.renameNoReplace = refuseRename;
+        if (c.noLinks) calls.link = refuseLinkCall, calls.renameNoReplace = refuseRenameNoReplaceCall;
         services.setNewFileCalls(calls);
         roomLeft = c.room;
         if (c.noLinks) {

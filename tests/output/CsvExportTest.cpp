@@ -1,55 +1,23 @@
 // The CSV export command with scripted dialogs and real temporary folders.
 
-#include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
-#include "data/MeasurementRecord.h"
-#include "library/MeasurementList.h"
+#include "ExportFixture.h"
 #include "output/CsvExport.h"
-#include "platform/Text.h"
 #include "platform/TextCodec.h"
-#include "platform/testing/ScriptedServices.h"
 
 namespace vx31 {
 namespace {
 
 namespace fs = std::filesystem;
 
-class CsvExportTest : public ::testing::Test {
+class CsvExportTest : public testing::ExportFixture {
 protected:
-    CsvExportTest() {
-        std::string pattern = (fs::temp_directory_path() / "vx31-csv-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        dir = pattern;
-        record.initialise();
-        record.deviceId = u"0000000012345";
-        record.startYear = 12, record.startMonth = 3, record.startDay = 4;
-        record.startHour = 10, record.startMinute = 20, record.startSecond = 30;
-        record.sampleCount = 60;
-        record.durationHalfSeconds = 60;
-        for (int i = 0; i < record.sampleCount; ++i) {
-            const auto k = static_cast<size_t>(i);
-            record.sampleTime[k] = i == 0 ? 37230 : -1;
-            record.rawRso2[k] = 0.7f, record.rawOxHb[k] = 0.5f, record.rawDxHb[k] = 0.2f, record.rawToHb[k] = 0.7f;
-            record.smoothRso2[k] = 0.6f, record.smoothOxHb[k] = 0.4f, record.smoothDxHb[k] = 0.1f;
-            record.smoothToHb[k] = 0.5f;
-        }
-        list.SetSource(ListSource::OpenedFiles);
-        list.Append(u"line", u"/m/a.vmr", u"/m/a.vmr");
-    }
-    ~CsvExportTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    std::u16string at(const std::string& name) const { return fromUtf8((dir / name).string()); }
     // Line `n` (from 1) of a written file, decoded from code page 932.
     std::u16string lineOf(const std::string& name, int n) const {
         std::ifstream in(dir / name, std::ios::binary);
@@ -57,18 +25,7 @@ protected:
         for (int k = 0; k < n; ++k) std::getline(in, line);
         return decodeCp932(line.data(), line.size());
     }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        return names;
-    }
-
     CsvExportOutcome run(int averageLength = 1) { return exportCsv(services, list, record, averageLength); }
-
-    fs::path dir;
-    ScriptedServices services;
-    MeasurementList list;
-    MeasurementRecord record;
 };
 
 TEST(CsvTargetPath, NamingRule) {
@@ -181,23 +138,14 @@ TEST_F(CsvExportTest, FailuresAreReportedAndLeaveNoFile) {
 // A FAT or exFAT stick refuses hard links, and some media refuse the
 // exclusive rename too: the export still saves the same bytes, and still
 // never replaces a file.
-int refuseLink(const char*, const char*) {
-    errno = EPERM;
-    return -1;
-}
-int refuseRename(const char*, const char*) {
-    errno = EINVAL;
-    return -1;
-}
-
 TEST_F(CsvExportTest, SavesOnMediaThatRefuseLinksAndRenames) {
     services.saveAnswers.push_back(at("local.csv"));
     ASSERT_EQ(run(), CsvExportOutcome::Written);
     NewFileCalls calls = posixNewFileCalls();
-    calls.link = refuseLink;
+    calls.link = refuseLinkCall;
     for (const bool noRename : {false, true}) {
         SCOPED_TRACE(noRename ? "no links, no exclusive rename" : "no links");
-        if (noRename) calls.renameNoReplace = refuseRename;
+        if (noRename) calls.renameNoReplace = refuseRenameNoReplaceCall;
         services.setNewFileCalls(calls);
         const std::string name = noRename ? "neither.csv" : "fat.csv";
         services.saveAnswers.push_back(at(name));

@@ -1,68 +1,24 @@
 // The EDF+ export command with scripted dialogs and real temporary folders.
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 
-#include "data/MeasurementRecord.h"
+#include "ExportFixture.h"
 #include "interchange/EdfReadBack.h"
-#include "library/MeasurementList.h"
 #include "output/EdfExport.h"
-#include "platform/Text.h"
-#include "platform/testing/ScriptedServices.h"
 
 namespace vx31 {
 namespace {
 
 namespace fs = std::filesystem;
 
-class EdfExportTest : public ::testing::Test {
+class EdfExportTest : public testing::ExportFixture {
 protected:
-    EdfExportTest() {
-        std::string pattern = (fs::temp_directory_path() / "vx31-edfx-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        dir = pattern;
-        record.initialise();
-        record.deviceId = u"0000000012345";
-        record.startYear = 12, record.startMonth = 3, record.startDay = 4;
-        record.startHour = 10, record.startMinute = 20, record.startSecond = 30;
-        record.sampleCount = 60;
-        record.durationHalfSeconds = 60;
-        for (int i = 0; i < record.sampleCount; ++i) {
-            const auto k = static_cast<size_t>(i);
-            record.sampleTime[k] = i == 0 ? 37230 : -1;
-            record.rawRso2[k] = 70.0f, record.rawOxHb[k] = 0.5f, record.rawDxHb[k] = 0.2f, record.rawToHb[k] = 0.7f;
-            record.smoothRso2[k] = 60.0f, record.smoothOxHb[k] = 0.4f, record.smoothDxHb[k] = 0.1f;
-            record.smoothToHb[k] = 0.5f;
-        }
-        list.SetSource(ListSource::OpenedFiles);
-        list.Append(u"line", u"/m/a.vmr", u"/m/a.vmr");
-    }
-    ~EdfExportTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    std::u16string at(const std::string& name) const { return fromUtf8((dir / name).string()); }
     double firstRso2(const std::string& name) const {
         const auto edf = testing::readEdf((dir / name).string());
         return edf.ok ? edf.physical[0][0] : -1.0;
     }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     EdfExportOutcome run(int averageLength = 1) { return exportEdf(services, list, record, averageLength); }
-
-    fs::path dir;
-    ScriptedServices services;
-    MeasurementList list;
-    MeasurementRecord record;
 };
 
 TEST(EdfTargetPath, NamingRule) {

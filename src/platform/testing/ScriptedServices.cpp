@@ -4,6 +4,16 @@
 
 namespace vx31 {
 
+int refuseLinkCall(const char*, const char*) {
+    errno = EPERM;
+    return -1;
+}
+
+int refuseRenameNoReplaceCall(const char*, const char*) {
+    errno = EINVAL;
+    return -1;
+}
+
 MessageBoxResult ScriptedServices::messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
                                               MessageBoxType type) {
     messages.push_back({std::u16string(text), caption, type});

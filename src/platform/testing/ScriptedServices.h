@@ -16,6 +16,12 @@ struct RecordedMessage {
     MessageBoxType type = MessageBoxType::Ok;
 };
 
+// Writer calls (for setNewFileCalls) of a medium that refuses hard links, as
+// FAT and exFAT do (EPERM), and of one that cannot rename without replacing
+// (EINVAL).
+int refuseLinkCall(const char* from, const char* to);
+int refuseRenameNoReplaceCall(const char* from, const char* to);
+
 class ScriptedServices : public SystemServices, public PosixFileSystem {
 public:
     MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
