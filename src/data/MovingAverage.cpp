@@ -26,6 +26,13 @@ SmoothingKernel widestKernel() {
 
 }  // namespace
 
+#if !defined(__x86_64__) && !defined(__i386__)
+// No lane kernel is ever chosen here (smoothingKernelAvailable); the scalar
+// reference stands in for them.
+void smoothWithSse2(const SmoothingArrays& a) { smoothScalar(a); }
+void smoothWithAvx2(const SmoothingArrays& a) { smoothScalar(a); }
+#endif
+
 bool smoothingKernelAvailable(SmoothingKernel kernel) {
     switch (kernel) {
     case SmoothingKernel::Scalar:

@@ -55,17 +55,4 @@ void smoothWithSse2(const SmoothingArrays& a) { smoothLanes<Sse2>(a); }
 #pragma GCC pop_options
 #endif
 
-#else  // not x86: the scalar reference stands in
-
-namespace vx31 {
-void smoothWithSse2(const SmoothingArrays& a) {
-    WalkExtent extent(a);
-    for (int32_t i = 0; i < a.count; ++i) {
-        int32_t back = 0, forward = 0;
-        extent.at(i, back, forward);
-        smoothOneSample(a, i, back, forward);
-    }
-}
-}  // namespace vx31
-
-#endif
+#endif  // elsewhere MovingAverage.cpp stands in
