@@ -1,13 +1,15 @@
-// The wide-line filler takes shortcuts (rows of a vertical segment worked
-// out once, rounding without library calls); they must set exactly the
-// pixels of the plain rule: per row, the union of both end disks and the
-// band, each computed on its own. Random polylines, clipped at every edge,
-// with pens of one to four pixels.
+// The wide-line filler works row by row in floating point and takes
+// shortcuts (rows of a vertical or horizontal segment worked out once,
+// rounding without library calls); it must set exactly the pixels its
+// contract names: those whose centre lies within half the pen width of a
+// segment. The expectation is decided pixel by pixel in integers, apart from
+// the filler's arithmetic. Random polylines, clipped at every edge, with
+// pens of one to four pixels.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -16,92 +18,34 @@
 namespace vx31 {
 namespace {
 
-// The plain rule, row by row.
-struct Span {
-    double lo = 1, hi = 0;  // empty while lo > hi
-    bool empty() const { return lo > hi; }
-    void unite(double a, double b) {
-        if (a > b) return;
-        if (empty()) {
-            lo = a;
-            hi = b;
-        } else {
-            lo = std::min(lo, a);
-            hi = std::max(hi, b);
+// Whether the point (cx2 / 2, cy2 / 2) lies within pen / 2 of the segment
+// from a to b. Every coordinate is doubled, so a pixel centre is whole and
+// the comparisons are exact.
+bool withinHalfPen(int64_t cx2, int64_t cy2, Point a, Point b, int64_t pen) {
+    const int64_t ax = 2 * int64_t{a.x}, ay = 2 * int64_t{a.y}, bx = 2 * int64_t{b.x}, by = 2 * int64_t{b.y};
+    const int64_t dx = bx - ax, dy = by - ay, vx = cx2 - ax, vy = cy2 - ay;
+    const int64_t len2 = dx * dx + dy * dy, along = vx * dx + vy * dy, pen2 = pen * pen;
+    if (len2 == 0 || along <= 0) return vx * vx + vy * vy <= pen2;  // nearest to a
+    if (along >= len2) {                                            // nearest to b
+        const int64_t wx = cx2 - bx, wy = cy2 - by;
+        return wx * wx + wy * wy <= pen2;
+    }
+    const int64_t across = vx * dy - vy * dx;  // distance from the line times the length
+    return across * across <= pen2 * len2;
+}
+
+void expectedPolyline(uint32_t* bits, int width, int height, const Point* points, int count, int64_t pen) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bool in = count == 1 && withinHalfPen(2 * x + 1, 2 * y + 1, points[0], points[0], pen);
+            for (int i = 1; i < count && !in; ++i)
+                in = withinHalfPen(2 * x + 1, 2 * y + 1, points[i - 1], points[i], pen);
+            if (in) bits[y * width + x] = 1u;
         }
     }
-};
-
-// x-extent at the row centre yc of the disk of radius r around (px, py).
-void addDisk(Span& s, double px, double py, double yc, double r) {
-    const double c = yc - py;
-    const double q = r * r - c * c;
-    if (q < 0) return;
-    const double h = std::sqrt(q);
-    s.unite(px - h, px + h);
 }
 
-// x-extent at row centre yc of the band of half-width r around the segment
-// (its points that project inside the segment).
-void addBand(Span& s, double x0, double y0, double x1, double y1, double yc, double r) {
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double len2 = dx * dx + dy * dy;
-    if (len2 == 0) return;
-    const double len = std::sqrt(len2);
-    const double c = yc - y0;
-    double ulo = -HUGE_VAL, uhi = HUGE_VAL;  // u = x - x0
-    // Projection inside the segment: 0 <= dx*u + dy*c <= len2.
-    if (dx == 0) {
-        const double p = dy * c;
-        if (p < 0 || p > len2) return;
-    } else {
-        double a = (-dy * c) / dx, b = (len2 - dy * c) / dx;
-        if (a > b) std::swap(a, b);
-        ulo = std::max(ulo, a);
-        uhi = std::min(uhi, b);
-    }
-    // Distance from the line: |dx*c - dy*u| <= r*len.
-    const double w = r * len;
-    if (dy == 0) {
-        if (std::fabs(dx * c) > w) return;
-    } else {
-        double a = (dx * c - w) / dy, b = (dx * c + w) / dy;
-        if (a > b) std::swap(a, b);
-        ulo = std::max(ulo, a);
-        uhi = std::min(uhi, b);
-    }
-    if (ulo <= uhi) s.unite(x0 + ulo, x0 + uhi);
-}
-
-void referenceSegment(uint32_t* bits, long stride, int width, int height, Point p0, Point p1, double r, uint32_t color) {
-    const double x0 = p0.x, y0 = p0.y, x1 = p1.x, y1 = p1.y;
-    const double top = std::min(y0, y1) - r, bottom = std::max(y0, y1) + r;
-    // Rows whose centre y + 0.5 lies in [top, bottom].
-    const long rowFirst = std::max<long>(0, static_cast<long>(std::ceil(top - 0.5)));
-    const long rowLast = std::min<long>(height - 1, static_cast<long>(std::floor(bottom - 0.5)));
-    for (long row = rowFirst; row <= rowLast; ++row) {
-        const double yc = static_cast<double>(row) + 0.5;
-        Span s;
-        addDisk(s, x0, y0, yc, r);
-        addDisk(s, x1, y1, yc, r);
-        addBand(s, x0, y0, x1, y1, yc, r);
-        if (s.empty()) continue;
-        const double first = std::max(0.0, std::ceil(s.lo - 0.5));
-        const double last = std::min(static_cast<double>(width - 1), std::floor(s.hi - 0.5));
-        if (first > last) continue;
-        uint32_t* line = bits + row * stride;
-        std::fill(line + static_cast<long>(first), line + static_cast<long>(last) + 1, color);
-    }
-}
-
-void referencePolyline(uint32_t* bits, long stride, int width, int height, const Point* points, long count,
-                       double radius, uint32_t color) {
-    if (count == 1) referenceSegment(bits, stride, width, height, points[0], points[0], radius, color);
-    for (long i = 1; i < count; ++i)
-        referenceSegment(bits, stride, width, height, points[i - 1], points[i], radius, color);
-}
-
-TEST(WideLine, SetsExactlyThePixelsOfThePlainRule) {
+TEST(WideLine, SetsExactlyThePixelsWithinHalfThePenOfASegment) {
     const int W = 64, H = 48;
     std::vector<uint32_t> expected(W * H), actual(W * H);
     std::mt19937 rng(7);
@@ -114,11 +58,11 @@ TEST(WideLine, SetsExactlyThePixelsOfThePlainRule) {
             if (k > 0 && rng() % 3 == 0) pts[k].x = pts[k - 1].x;  // vertical, as reduced columns are
             if (k > 0 && rng() % 5 == 0) pts[k].y = pts[k - 1].y;
         }
-        const double radius = static_cast<double>(1 + rng() % 4) / 2.0;
+        const int pen = 1 + static_cast<int>(rng() % 4);
         std::fill(expected.begin(), expected.end(), 0u);
         std::fill(actual.begin(), actual.end(), 0u);
-        referencePolyline(expected.data(), W, W, H, pts, n, radius, 1u);
-        fillRoundPolyline(actual.data(), W, W, H, pts, n, radius, 1u);
+        expectedPolyline(expected.data(), W, H, pts, n, pen);
+        fillRoundPolyline(actual.data(), W, W, H, pts, n, pen / 2.0, 1u);
         ASSERT_TRUE(actual == expected) << "round " << round;
     }
 }

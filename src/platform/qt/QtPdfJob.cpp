@@ -23,11 +23,7 @@ QtPdfJob::~QtPdfJob() {
 }
 
 DrawingSurface& QtPdfJob::surface() {
-    if (!surface_) {
-        const int dpi = writer_->resolution();
-        const QRect page = writer_->pageLayout().paintRectPixels(dpi);
-        surface_ = std::make_unique<QtSurface>(writer_.get(), page.width(), page.height(), dpi, dpi);
-    }
+    if (!surface_) surface_ = makePageSurface(writer_.get(), writer_->resolution());
     return *surface_;
 }
 

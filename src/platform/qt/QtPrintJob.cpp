@@ -19,11 +19,7 @@ QtPrintJob::~QtPrintJob() {
 }
 
 DrawingSurface& QtPrintJob::surface() {
-    if (!surface_) {
-        const QRect page = printer_->pageLayout().paintRectPixels(printer_->resolution());
-        surface_ = std::make_unique<QtSurface>(printer_.get(), page.width(), page.height(), printer_->resolution(),
-                                               printer_->resolution());
-    }
+    if (!surface_) surface_ = makePageSurface(printer_.get(), printer_->resolution());
     return *surface_;
 }
 

@@ -92,6 +92,11 @@ QtSurface::QtSurface(QPaintDevice* device, int width, int height, int dpiX, int 
 
 QtSurface::~QtSurface() { endPainter(); }
 
+std::unique_ptr<QtSurface> makePageSurface(QPagedPaintDevice* device, int dpi) {
+    const QRect page = device->pageLayout().paintRectPixels(dpi);
+    return std::make_unique<QtSurface>(device, page.width(), page.height(), dpi, dpi);
+}
+
 QPainter& QtSurface::painter() {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>();

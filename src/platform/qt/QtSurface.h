@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <functional>
 #include <map>
@@ -105,5 +106,9 @@ enum class EmRounding { Any, Even };
 // nearest below it where the face has no cell of exactly that height.
 QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold,
                          EmRounding rounding = EmRounding::Any);
+
+// A surface over the page of a printer or PDF writer: the printable area of
+// its page layout at `dpi`, in device pixels.
+std::unique_ptr<QtSurface> makePageSurface(QPagedPaintDevice* device, int dpi);
 
 }  // namespace vx31
