@@ -4,10 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchDay.h"
 #include "analysis/Statistics.h"
-#include "data/BinaryMeasurement.h"
 #include "data/MovingAverage.h"
-#include "data/SyntheticMeasurement.h"
 
 namespace {
 
@@ -15,15 +14,8 @@ using namespace vx31;
 
 const MeasurementRecord& dayRecord() {
     static const MeasurementRecord rec = [] {
-        SynthOptions o;
-        o.hours = 24;
-        o.seed = 2024;
-        o.pauses = 4;
-        o.restarts = 3;
-        const std::vector<uint8_t> bytes = synthesizeBinaryMeasurement(o);
         MeasurementRecord r;
-        r.initialise();
-        decodeBinaryMeasurement(r, bytes.data(), bytes.size());
+        bench::decodeDay(r, bench::synthesizedDay());
         applyMovingAverage(r, 5);
         return r;
     }();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchDay.h"
 #include "data/BinaryMeasurement.h"
 #include "data/CsvMeasurement.h"
 #include "data/MovingAverage.h"
@@ -24,34 +25,21 @@ namespace {
 using namespace vx31;
 
 struct Fixture {
-    std::string dir;
-    std::vector<uint8_t> binary;
+    bench::TempFolder folder{"vx31-bench"};
+    const std::string& dir = folder.path();
+    std::vector<uint8_t> binary = bench::synthesizedDay();
     std::vector<uint8_t> csv;
     std::u16string binaryPath, csvPath;
     ConsoleServices services;
 
     Fixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vx31-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
-        SynthOptions o;
-        o.hours = 24;
-        o.seed = 2024;
-        o.pauses = 4;
-        o.restarts = 3;
-        binary = synthesizeBinaryMeasurement(o);
         binaryPath = fromUtf8(dir + "/day.VMR");
         services.writeNewFile(binaryPath, binary);
         MeasurementRecord rec;
-        rec.initialise();
-        decodeBinaryMeasurement(rec, binary.data(), binary.size());
+        bench::decodeDay(rec, binary);
         csv = formatMeasurementCsv(rec, false, 1);
         csvPath = fromUtf8(dir + "/day.csv");
         services.writeNewFile(csvPath, csv);
-    }
-    ~Fixture() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

@@ -3,12 +3,10 @@
 // steps (layout in memory, EDFlib encoding). --benchmark_repetitions=5.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
-#include "data/BinaryMeasurement.h"
-#include "data/SyntheticMeasurement.h"
+#include "BenchDay.h"
 #include "interchange/EdfMeasurement.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
@@ -18,27 +16,12 @@ namespace {
 using namespace vx31;
 
 struct EdfFixture {
-    std::string dir;
+    bench::TempFolder folder{"vx31-bench-edf"};
+    const std::string& dir = folder.path();
     MeasurementRecord rec;
     ConsoleServices services;
 
-    EdfFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vx31-bench-edf-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
-        SynthOptions o;
-        o.hours = 24;
-        o.seed = 2024;
-        o.pauses = 4;
-        o.restarts = 3;
-        const auto binary = synthesizeBinaryMeasurement(o);
-        rec.initialise();
-        decodeBinaryMeasurement(rec, binary.data(), binary.size());
-    }
-    ~EdfFixture() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    EdfFixture() { bench::decodeDay(rec, bench::synthesizedDay()); }
 };
 
 EdfFixture& edfFixture() {

@@ -5,9 +5,8 @@
 
 #include <QGuiApplication>
 
-#include "data/BinaryMeasurement.h"
+#include "BenchDay.h"
 #include "data/MovingAverage.h"
-#include "data/SyntheticMeasurement.h"
 #include "graph/GraphRenderer.h"
 #include "graph/GraphScale.h"
 #include "platform/qt/QtSurface.h"
@@ -32,14 +31,7 @@ struct DayFixture {
     GraphGeometry geometry = computeGraphGeometry(clampScreenMetrics({1920, 1050, 20}));
 
     DayFixture() {
-        record.initialise();
-        SynthOptions o;
-        o.hours = 24;
-        o.seed = 11;
-        o.pauses = 2;
-        o.restarts = 3;
-        const auto bytes = synthesizeBinaryMeasurement(o);
-        decodeBinaryMeasurement(record, bytes.data(), bytes.size());
+        bench::decodeDay(record, bench::synthesizedDay(11, 2));
         applyMovingAverage(record, 5);
     }
 };
