@@ -2,7 +2,6 @@
 
 #include "data/CsvMeasurement.h"
 #include "data/MeasurementRecord.h"
-#include "library/MeasurementList.h"
 #include "output/SaveTarget.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
@@ -13,29 +12,19 @@ std::u16string csvTargetPath(std::u16string_view chosen) { return targetPathWith
 
 CsvExportOutcome exportCsv(SystemServices& services, const MeasurementList& list, const MeasurementRecord& record,
                            int averageLength) {
-    const ListSource source = list.Source();
-    if ((source != ListSource::OpenedFiles && source != ListSource::SdCard) || list.Count() < 1 ||
-        record.durationHalfSeconds < 1)
-        return CsvExportOutcome::NotAvailable;
+    if (!exportAvailable(list, record)) return CsvExportOutcome::NotAvailable;
 
     const auto chosen = chooseNewSaveTarget(services, kCsvSaveFilter, csvTargetPath);
     if (!chosen) return CsvExportOutcome::Cancelled;
     const std::u16string& target = *chosen;
 
-    bool smoothed = false;
-    if (averageLength > 1) {
-        const auto answer = services.messageBox(kApplySmoothingQuestion, u"", MessageBoxType::YesNoCancel);
-        if (answer == MessageBoxResult::Yes) {
-            smoothed = true;
-        } else if (answer != MessageBoxResult::No) {
-            return CsvExportOutcome::Cancelled;
-        }
-    }
+    const std::optional<bool> smoothed = askApplySmoothing(services, averageLength);
+    if (!smoothed) return CsvExportOutcome::Cancelled;
 
     // Created exclusively through a temporary file moved into place: a file
     // that appeared since the check is not replaced, and a failure (a full
     // disk, a read-only folder) leaves nothing behind.
-    if (!writeMeasurementCsv(record, services, target, smoothed, averageLength)) {
+    if (!writeMeasurementCsv(record, services, target, *smoothed, averageLength)) {
         services.messageBox(kCannotSaveFileMessage, u"", MessageBoxType::Ok);
         return CsvExportOutcome::Failed;
     }

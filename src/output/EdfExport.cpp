@@ -2,7 +2,6 @@
 
 #include "data/MeasurementRecord.h"
 #include "interchange/EdfMeasurement.h"
-#include "library/MeasurementList.h"
 #include "output/CsvExport.h"
 #include "output/SaveTarget.h"
 #include "platform/SystemServices.h"
@@ -13,23 +12,14 @@ std::u16string edfTargetPath(std::u16string_view chosen) { return targetPathWith
 
 EdfExportOutcome exportEdf(SystemServices& services, const MeasurementList& list, const MeasurementRecord& record,
                            int averageLength) {
-    const ListSource source = list.Source();
-    if ((source != ListSource::OpenedFiles && source != ListSource::SdCard) || list.Count() < 1 ||
-        record.durationHalfSeconds < 1)
-        return EdfExportOutcome::NotAvailable;
+    if (!exportAvailable(list, record)) return EdfExportOutcome::NotAvailable;
 
     const auto target = chooseNewSaveTarget(services, kEdfSaveFilter, edfTargetPath);
     if (!target) return EdfExportOutcome::Cancelled;
 
-    EdfSettings settings;
-    if (averageLength > 1) {
-        const auto answer = services.messageBox(kApplySmoothingQuestion, u"", MessageBoxType::YesNoCancel);
-        if (answer == MessageBoxResult::Yes) {
-            settings.smoothed = true;
-        } else if (answer != MessageBoxResult::No) {
-            return EdfExportOutcome::Cancelled;
-        }
-    }
+    const std::optional<bool> smoothed = askApplySmoothing(services, averageLength);
+    if (!smoothed) return EdfExportOutcome::Cancelled;
+    const EdfSettings settings{*smoothed};
 
     // A continuation file that exists already, a full disk or a date EDF+
     // cannot hold: the writer then leaves nothing of this export behind.

@@ -1,5 +1,8 @@
 #include "output/SaveTarget.h"
 
+#include "data/MeasurementRecord.h"
+#include "library/MeasurementList.h"
+#include "output/CsvExport.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
 
@@ -17,6 +20,20 @@ bool targetExists(FileSystem& files, const std::u16string& target) {
 }
 
 }  // namespace
+
+bool exportAvailable(const MeasurementList& list, const MeasurementRecord& record) {
+    const ListSource source = list.Source();
+    return (source == ListSource::OpenedFiles || source == ListSource::SdCard) && list.Count() >= 1 &&
+           record.durationHalfSeconds >= 1;
+}
+
+std::optional<bool> askApplySmoothing(SystemServices& services, int averageLength) {
+    if (averageLength <= 1) return false;
+    const auto answer = services.messageBox(kApplySmoothingQuestion, u"", MessageBoxType::YesNoCancel);
+    if (answer == MessageBoxResult::Yes) return true;
+    if (answer == MessageBoxResult::No) return false;
+    return std::nullopt;
+}
 
 std::u16string targetPathWithExtension(std::u16string_view chosen, std::u16string_view lower,
                                        std::u16string_view upper) {

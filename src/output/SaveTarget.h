@@ -1,7 +1,8 @@
 #pragma once
-// The save dialog loop the export commands share: a chosen path is named by
-// the command's extension rule, and a file of that name is refused with a
-// message before the dialog opens again, so an export never replaces one.
+// What the export commands share: when they are available, the smoothing
+// question, and the save dialog loop (a chosen path is named by the
+// command's extension rule, and a file of that name is refused with a
+// message before the dialog opens again, so an export never replaces one).
 
 #include <functional>
 #include <optional>
@@ -10,6 +11,8 @@
 
 namespace vx31 {
 
+class MeasurementList;
+class MeasurementRecord;
 class SystemServices;
 
 inline constexpr std::u16string_view kSaveTargetExistsMessage = u"%s は存在します。ファイル名を変更して下さい。";
@@ -19,6 +22,15 @@ inline constexpr std::u16string_view kSaveTargetExistsMessage = u"%s は存在�
 // appended. Other letter cases do not count.
 std::u16string targetPathWithExtension(std::u16string_view chosen, std::u16string_view lower,
                                        std::u16string_view upper);
+
+// Whether an export has something to save: a list of opened files or of the
+// SD card with an entry in it, and a loaded measurement that lasts.
+bool exportAvailable(const MeasurementList& list, const MeasurementRecord& record);
+
+// The exports' smoothing question, asked only when `averageLength` is above
+// 1: true for the smoothed values, false for the raw ones, nullopt when the
+// user cancels.
+std::optional<bool> askApplySmoothing(SystemServices& services, int averageLength);
 
 // Shows the save dialog until it names a file that does not exist yet;
 // nullopt when the user cancels.
