@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QListWidget>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "QtAppFixture.h"
 #include "TestPlatform.h"
 #include "app/CNIRS_VX31Dlg.h"
+#include "app/DialogControls.h"
+#include "data/SyntheticMeasurement.h"
 #include "platform/Text.h"
 #include "platform/testing/ScriptedServices.h"
 
@@ -39,6 +43,15 @@ protected:
         ASSERT_TRUE(dlg->OnInitDialog());
     }
     std::u16string path(const std::string& name) const { return fromUtf8((dir / name).string()); }
+    // Writes a synthesized measurement as M.VMR in the folder, opens it in the
+    // started window and selects it, as a user would.
+    void openSynthesized(const SynthOptions& options = {}) {
+        const auto bytes = synthesizeBinaryMeasurement(options);
+        std::ofstream(dir / "M.VMR", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        dlg->openFiles({path("M.VMR")});
+        static_cast<QListWidget*>(dlg->control(IDC_LIST))->setCurrentRow(0);
+    }
 
     std::filesystem::path dir;
     Services services;

@@ -38,11 +38,7 @@ protected:
 
         SynthOptions o;
         o.hours = 1.0;
-        const auto bytes = synthesizeBinaryMeasurement(o);
-        std::ofstream(dir / "M.VMR", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                              static_cast<std::streamsize>(bytes.size()));
-        dlg->openFiles({fromUtf8((dir / "M.VMR").string())});
-        static_cast<QListWidget*>(dlg->control(1003))->setCurrentRow(0);
+        openSynthesized(o);
         ASSERT_GT(dlg->state().record.sampleCount, 0);
         ASSERT_TRUE(services.messages.empty());
     }

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <filesystem>
-#include <fstream>
 
 #include "DialogFixture.h"
 #include "analysis/Statistics.h"
@@ -37,11 +36,7 @@ protected:
         SynthOptions o;
         o.hours = 1.0;
         o.pauses = 2;
-        const auto bytes = synthesizeBinaryMeasurement(o);
-        std::ofstream(dir / "M.VMR", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        dlg->openFiles({path("M.VMR")});
-        static_cast<QListWidget*>(dlg->control(IDC_LIST))->setCurrentRow(0);
+        openSynthesized(o);
         ASSERT_GT(dlg->state().record.sampleCount, 7000);
     }
     void TearDown() override {

@@ -11,11 +11,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QWidget>
-#include <fstream>
 
 #include "DialogFixture.h"
 #include "app/WindowEventFilters.h"
-#include "data/SyntheticMeasurement.h"
 
 using namespace vx31;
 
@@ -82,11 +80,7 @@ TEST_F(WindowFiltersTest, ModifierKeysAndFrameActivityAreWatchedInTheWindowOnly)
     startDialog();
     dlg->show();
     // The modifier keys only count with a measurement on the screen.
-    const auto bytes = synthesizeBinaryMeasurement(SynthOptions{});
-    std::ofstream(dir / "M.VMR", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    dlg->openFiles({path("M.VMR")});
-    static_cast<QListWidget*>(dlg->control(IDC_LIST))->setCurrentRow(0);
+    openSynthesized();
     ASSERT_GT(dlg->state().record.sampleCount, 0);
     const auto press = [](QWidget* target, QEvent::Type type) {
         QKeyEvent e(type, Qt::Key_Shift, Qt::NoModifier);
