@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/DataTestSupport.h"
 #include "interchange/EdfFlush.h"
 #include "interchange/EdfMeasurement.h"
 #include "interchange/EdfReadBack.h"
@@ -37,16 +38,9 @@ Sample breakSample() { return Sample{-1, -1.0f, -1.0f, -1.0f}; }
 class EdfMeasurementTest : public ::testing::Test {
 protected:
     EdfMeasurementTest() {
-        std::string pattern = (fs::temp_directory_path() / "vx31-edf-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        dir = pattern;
         record.initialise();
         record.deviceId = u"0000000012345";
         record.startYear = 24, record.startMonth = 2, record.startDay = 28;
-    }
-    ~EdfMeasurementTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     // Fills the record; sample k's values vary with k so that misplaced
@@ -107,7 +101,8 @@ protected:
             for (size_t slot = from; slot < to; ++slot) ASSERT_EQ(edf.digital[s][slot], -32768) << slot;
     }
 
-    fs::path dir;
+    testing::TempDir temp;
+    const fs::path dir{temp.path()};
     PosixFileSystem files;
     MeasurementRecord record;
 };
