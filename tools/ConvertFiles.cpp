@@ -90,28 +90,21 @@ std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string
     }
 }
 
-std::optional<FolderCounts> convertFolder(ConsoleServices& services, const std::u16string& inDir,
-                                          const std::u16string& outDir, int average, std::u16string_view extension,
-                                          FolderNaming naming, MeasurementWriter write) {
-    if (!prepareFolders(services, inDir, outDir)) return std::nullopt;
+int convertFolder(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir, int average,
+                  std::u16string_view extension, MeasurementWriter write) {
+    if (!prepareFolders(services, inDir, outDir)) return kExitFile;
 
-    FolderCounts counts;
+    int converted = 0, skipped = 0, failed = 0;
     std::vector<std::u16string> names;
     for (const auto& e : services.findFiles(joinPath(inDir, u"*"))) {
         if (e.name == u"." || e.name == u"..") continue;
         if (!e.isDirectory && measurementKindOf(e.name) != MeasurementKind::None)
             names.push_back(e.name);
         else
-            ++counts.skipped;
+            ++skipped;
     }
     std::sort(names.begin(), names.end());
-    counts.measurements = names.size();
-    std::vector<std::u16string> outputs;
-    if (naming == FolderNaming::Distinct) {
-        outputs = distinctOutputNames(names, extension);
-    } else {
-        for (const auto& name : names) outputs.push_back(stemOutputName(name, extension));
-    }
+    const std::vector<std::u16string> outputs = distinctOutputNames(names, extension);
 
     MeasurementRecord record;
     record.initialise();
@@ -121,15 +114,15 @@ std::optional<FolderCounts> convertFolder(ConsoleServices& services, const std::
         std::u16string failedPath;
         std::string error;
         if (convertMeasurement(services, record, in, out, average, write, &failedPath, &error)) {
-            ++counts.converted;
+            ++converted;
         } else {
             reportFileError(failedPath, error);
-            ++counts.failed;
+            ++failed;
         }
     }
-    return counts;
+    std::fprintf(stderr, "nirs-vx31-tool: %s: %d converted, %d skipped, %d failed\n", toUtf8(inDir).c_str(), converted,
+                 skipped, failed);
+    return failed == 0 ? kExitOk : kExitFile;
 }
-
-int folderExitStatus(const FolderCounts& counts) { return counts.failed == 0 ? kExitOk : kExitFile; }
 
 }  // namespace vx31::tool

@@ -6,7 +6,6 @@
 // smoothing, listing the folder, naming the outputs and reporting each file
 // are done here, the same way for every format.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,16 +36,6 @@ bool convertMeasurement(ConsoleServices& services, MeasurementRecord& record, co
 int convertFile(ConsoleServices& services, const std::u16string& in, const std::u16string& out, int average,
                 MeasurementWriter write);
 
-// How the outputs of a folder are named from their inputs' names.
-enum class FolderNaming {
-    // NAME.EXT becomes NAME plus the extension. Of two inputs that meet
-    // (a.VMR and a.csv) the second finds its output taken and fails.
-    Stem,
-    // As Stem, but inputs that would meet keep their own extension as well
-    // (a.VMR.csv, a.csv.csv); see distinctOutputNames.
-    Distinct,
-};
-
 // NAME.EXT (the name up to its last dot) plus `extension`.
 std::u16string stemOutputName(const std::u16string& name, std::u16string_view extension);
 
@@ -56,23 +45,14 @@ std::u16string stemOutputName(const std::u16string& name, std::u16string_view ex
 std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string>& names,
                                                 std::u16string_view extension);
 
-struct FolderCounts {
-    size_t measurements = 0;  // measurement files found (by extension)
-    int converted = 0;
-    int failed = 0;
-    int skipped = 0;  // entries that are no measurement file: other files and folders
-};
-
 // Converts every measurement file of `inDir`, in the order of their names,
-// into `outDir` (created when missing), each announced on standard error as
-// "[k/n] IN -> OUT" and its failure reported there. Nothing is converted,
-// and nullopt returned after a report, when `inDir` is no folder or
-// `outDir` is no folder and cannot be created.
-std::optional<FolderCounts> convertFolder(ConsoleServices& services, const std::u16string& inDir,
-                                          const std::u16string& outDir, int average, std::u16string_view extension,
-                                          FolderNaming naming, MeasurementWriter write);
-
-// The exit status of a folder's conversion: success when nothing failed.
-int folderExitStatus(const FolderCounts& counts);
+// into `outDir` (created when missing), named by distinctOutputNames, each
+// announced on standard error as "[k/n] IN -> OUT" and its failure reported
+// there, and ends with the line "IN_DIR: c converted, s skipped, f failed"
+// (skipped: entries that are no measurement file). Nothing is converted when
+// `inDir` is no folder or `outDir` is no folder and cannot be created.
+// Returns the exit status: success when nothing failed.
+int convertFolder(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir, int average,
+                  std::u16string_view extension, MeasurementWriter write);
 
 }  // namespace vx31::tool

@@ -58,11 +58,7 @@ int runCsv(const std::vector<std::string>& args) {
     ConsoleServices services;
     const std::u16string a = pathFromNative(positional[0]), b = pathFromNative(positional[1]);
     if (dir) {
-        const auto counts = convertFolder(services, a, b, average, u".csv", FolderNaming::Distinct, writeCsv);
-        if (!counts) return kExitFile;
-        std::fprintf(stderr, "nirs-vx31-tool: %s: %d converted, %d skipped, %d failed\n", toUtf8(a).c_str(),
-                     counts->converted, counts->skipped, counts->failed);
-        return folderExitStatus(*counts);
+        return convertFolder(services, a, b, average, u".csv", writeCsv);
     }
     if (measurementKindOf(a) == MeasurementKind::None) return usageError(kUsage, notMeasurementName(positional[0]));
     return convertFile(services, a, b, average, writeCsv);

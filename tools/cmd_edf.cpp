@@ -22,7 +22,10 @@ constexpr const char* kUsage =
     "Writes EDF+ files (signals rSO2, oxHb, dxHb, toHb at 2 Hz); with N > 1 the\n"
     "moving average of N is written instead of the raw values. A restart that\n"
     "goes back in time continues in OUT-2.edf, OUT-3.edf, ... Existing files are\n"
-    "never replaced. Prints the name of every file written.\n";
+    "never replaced. Prints the name of every file written.\n"
+    "With --dir every measurement file of IN_DIR goes into OUT_DIR (created when\n"
+    "missing): NAME.EXT becomes NAME.edf; where two inputs would both become\n"
+    "NAME.edf (a.VMR and a.csv), each of them becomes NAME.EXT.edf instead.\n";
 
 // Every file written (more than one when a restart goes back in time) is
 // named on standard output.
@@ -34,7 +37,7 @@ bool writeEdf(FileSystem& files, const MeasurementRecord& rec, bool smoothed, in
         *error = result.error;
         return false;
     }
-    for (const auto& path : result.written) std::printf("%s\n", toUtf8(path).c_str());
+    for (const auto& path : result.written) std::printf("%s\n", pathToNative(path).c_str());
     return true;
 }
 
@@ -66,13 +69,9 @@ int runEdf(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     ConsoleServices services;
-    const std::u16string a = fromUtf8(positional[0]), b = fromUtf8(positional[1]);
+    const std::u16string a = pathFromNative(positional[0]), b = pathFromNative(positional[1]);
     if (dir) {
-        const auto counts = convertFolder(services, a, b, average, u".edf", FolderNaming::Stem, writeEdf);
-        if (!counts) return kExitFile;
-        std::fprintf(stderr, "nirs-vx31-tool: %d converted, %d failed, %zu measurement files in %s\n",
-                     counts->converted, counts->failed, counts->measurements, toUtf8(a).c_str());
-        return folderExitStatus(*counts);
+        return convertFolder(services, a, b, average, u".edf", writeEdf);
     }
     if (measurementKindOf(a) == MeasurementKind::None) return usageError({}, notMeasurementName(positional[0]));
     return convertFile(services, a, b, average, writeEdf);

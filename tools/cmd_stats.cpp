@@ -289,7 +289,7 @@ int runStats(const std::vector<std::string>& args) {
     }
     StatsOptions o;
     if (const auto status = parseStatsArgs(args, o)) return *status;
-    const std::u16string path = fromUtf8(o.file);
+    const std::u16string path = pathFromNative(o.file);
     if (measurementKindOf(path) == MeasurementKind::None) return usageError({}, notMeasurementName(o.file));
     ConsoleServices services;
     MeasurementRecord record;

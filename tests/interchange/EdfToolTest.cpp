@@ -80,7 +80,7 @@ TEST(EdfTool, DirConvertsWhatItCanAndHelpGoesToStandardOutput) {
     EXPECT_EQ(r.out, "out/A.edf\n");
     EXPECT_TRUE(readEdf(dir.file("out/A.edf")).ok);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out/broken.edf")));
-    EXPECT_NE(r.err.find("1 converted, 1 failed"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("in: 1 converted, 0 skipped, 1 failed"), std::string::npos) << r.err;
 
     const ToolRun help = runTool(dir, "edf --help");
     EXPECT_EQ(help.status, 0);

@@ -214,6 +214,11 @@ TEST(ToolReading, ANameThatIsNotUtf8KeepsItsBytes) {
     EXPECT_TRUE(fs::exists(dir.file(name + ".csv")));
     const ToolRun again = runTool(dir, "csv '" + name + "' '" + name + ".csv'");
     EXPECT_NE(again.err.find(name + ".csv: exists already"), std::string::npos) << again.err;
+    const ToolRun edf = runTool(dir, "edf '" + name + "' '" + name + ".edf'");
+    ASSERT_EQ(edf.status, 0) << edf.err;
+    EXPECT_EQ(edf.out, name + ".edf\n");
+    EXPECT_TRUE(fs::exists(dir.file(name + ".edf")));
+    EXPECT_EQ(runTool(dir, "stats '" + name + "'").status, 0);
 }
 
 }  // namespace
