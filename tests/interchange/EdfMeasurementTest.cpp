@@ -315,10 +315,14 @@ TEST(EdfScratchFile, BothKindsHoldWhatWasWrittenAndLeaveNothing) {
             const auto bytes = scratch.contents();
             ASSERT_TRUE(bytes);
             EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "EDF bytes");
-            if (!memory) EXPECT_EQ(fs::status(fs::path(path).parent_path()).permissions() & fs::perms::all,
-                                   fs::perms::owner_all);
+            if (!memory) {
+                EXPECT_EQ(fs::status(fs::path(path).parent_path()).permissions() & fs::perms::all,
+                          fs::perms::owner_all);
+            }
         }
-        if (!memory) EXPECT_FALSE(fs::exists(fs::path(path).parent_path()));
+        if (!memory) {
+            EXPECT_FALSE(fs::exists(fs::path(path).parent_path()));
+        }
     }
 }
 
