@@ -67,7 +67,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Imports the measurement files of the VX31 tissue oximeter from its SD
 card, archiving them in the home folder below NIRS_VX31/Data, and opens
 binary (.VMR) and CSV measurements. Shows rSO2, oxHb, dxHb and toHb as
-overlaid traces with zoom, pan, stretch and a moving average, exports CSV
+overlaid traces with zoom, pan, stretch and a moving average, reads
+values under the pointer, computes desaturation statistics (baseline,
+time and area below a threshold or a drop, events), exports CSV and EDF+
 and prints one landscape A4 page. Includes nirs-vx31-tool, the same work
 from the command line.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
