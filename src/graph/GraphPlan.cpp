@@ -239,6 +239,18 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
             xs[k] = map.x(hs.x(from + k));
             ys[k] = map.y(clampedRow(base - scale * values[from + k], loRow, hiRow));
         }
+        // Most blocks have data throughout and no anchor: their points go to
+        // the run together.
+        bool plain = true;
+        if (rso2) {
+            for (int32_t k = 0; k < n; ++k) plain &= (rawRso2[from + k] > rso2Above) & (times[from + k] == -1);
+        } else {
+            for (int32_t k = 0; k < n; ++k) plain &= (values[from + k] >= 0.0f) & (times[from + k] == -1);
+        }
+        if (plain) {
+            run.addPoints(xs, ys, static_cast<size_t>(n));
+            continue;
+        }
         for (int32_t k = 0; k < n; ++k) {
             const int32_t i = from + k;
             const bool has = rso2 ? rawRso2[i] > rso2Above : values[i] >= 0.0f;

@@ -36,6 +36,45 @@ void RunWriter::addSlow(Point p) {
     collecting_ = p.x;
 }
 
+void RunWriter::addPoints(const int* xs, const int* ys, size_t n) {
+    size_t k = 0;
+    while (k < n) {
+        if (xs[k] != collecting_) {
+            add({xs[k], ys[k]});
+            ++k;
+            continue;
+        }
+        size_t end = k + 1;
+        while (end < n && xs[end] == xs[k]) ++end;
+        addToColumn(ys + k, end - k);
+        k = end;
+    }
+}
+
+// What add() does point by point: the highest point is the first with the
+// smallest y, the lowest the first with the largest, and the last is the
+// last. Minimum and maximum come from loops the compiler vectorises; only a
+// new extreme is looked for again to find its first place.
+void RunWriter::addToColumn(const int* ys, size_t n) {
+    int smallest = ys[0], largest = ys[0];
+    for (size_t k = 1; k < n; ++k) {
+        smallest = std::min(smallest, ys[k]);
+        largest = std::max(largest, ys[k]);
+    }
+    const int x = static_cast<int>(collecting_);
+    const int64_t seq = count_;
+    if (smallest < high_.p.y) {
+        const auto at = static_cast<int64_t>(std::find(ys, ys + n, smallest) - ys);
+        high_ = {{x, smallest}, seq + at};
+    }
+    if (largest > low_.p.y) {
+        const auto at = static_cast<int64_t>(std::find(ys, ys + n, largest) - ys);
+        low_ = {{x, largest}, seq + at};
+    }
+    last_ = {{x, ys[n - 1]}, seq + static_cast<int64_t>(n) - 1};
+    count_ += static_cast<int64_t>(n);
+}
+
 void RunWriter::emitColumn() {
     if (!column_) return;
     column_ = false;
