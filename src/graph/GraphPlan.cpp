@@ -235,19 +235,25 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
     int xs[kBlock], ys[kBlock];
     for (int32_t from = start + 1; from < range_.end; from += kBlock) {
         const int32_t n = std::min(kBlock, range_.end - from);
-        for (int32_t k = 0; k < n; ++k) {
-            xs[k] = map.x(hs.x(from + k));
-            ys[k] = map.y(clampedRow(base - scale * values[from + k], loRow, hiRow));
-        }
+        for (int32_t k = 0; k < n; ++k) ys[k] = map.y(clampedRow(base - scale * values[from + k], loRow, hiRow));
         // Most blocks have data throughout and no anchor: their points go to
-        // the run together.
-        bool plain = true;
+        // the run together. Columns never step back along the samples (x is
+        // a truncation of an increasing product), so a block whose first and
+        // last sample share a column lies on it entirely, as nearly every
+        // block does when days are squeezed into the plot.
+        int plain = 0;
         if (rso2) {
-            for (int32_t k = 0; k < n; ++k) plain &= (rawRso2[from + k] > rso2Above) & (times[from + k] == -1);
+            for (int32_t k = 0; k < n; ++k) plain += (rawRso2[from + k] > rso2Above) & (times[from + k] == -1);
         } else {
-            for (int32_t k = 0; k < n; ++k) plain &= (values[from + k] >= 0.0f) & (times[from + k] == -1);
+            for (int32_t k = 0; k < n; ++k) plain += (values[from + k] >= 0.0f) & (times[from + k] == -1);
         }
-        if (plain) {
+        const int firstX = map.x(hs.x(from));
+        if (plain == n && firstX == map.x(hs.x(from + n - 1))) {
+            run.addColumn(firstX, ys, static_cast<size_t>(n));
+            continue;
+        }
+        for (int32_t k = 0; k < n; ++k) xs[k] = map.x(hs.x(from + k));
+        if (plain == n) {
             run.addPoints(xs, ys, static_cast<size_t>(n));
             continue;
         }

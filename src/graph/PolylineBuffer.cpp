@@ -39,16 +39,22 @@ void RunWriter::addSlow(Point p) {
 void RunWriter::addPoints(const int* xs, const int* ys, size_t n) {
     size_t k = 0;
     while (k < n) {
-        if (xs[k] != collecting_) {
-            add({xs[k], ys[k]});
-            ++k;
-            continue;
-        }
         size_t end = k + 1;
         while (end < n && xs[end] == xs[k]) ++end;
-        addToColumn(ys + k, end - k);
+        addColumn(xs[k], ys + k, end - k);
         k = end;
     }
+}
+
+void RunWriter::addColumn(int x, const int* ys, size_t n) {
+    // The first point opens the column unless it is being collected (the
+    // loop takes every point when columns are not reduced).
+    size_t k = 0;
+    while (k < n && x != collecting_) {
+        add({x, ys[k]});
+        ++k;
+    }
+    if (k < n) addToColumn(ys + k, n - k);
 }
 
 // What add() does point by point: the highest point is the first with the

@@ -61,6 +61,8 @@ public:
     // For stretches of a run without breaks or anchors, where a whole week
     // squeezed into the plot puts hundreds of points on every column.
     void addPoints(const int* xs, const int* ys, size_t n);
+    // The same for n points on the column x.
+    void addColumn(int x, const int* ys, size_t n);
     // Ends the run in progress and draws it.
     void end();
     bool open() const { return open_; }
