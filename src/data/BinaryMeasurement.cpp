@@ -86,12 +86,34 @@ struct Walk {
     }
 };
 
+#if defined(__SSE2__)
+// Past groups of eight records whose flags alone make them plain.
+inline const uint8_t* skipPlainByFlags(const uint8_t* p, const uint8_t* end) {
+    const __m128i mask = _mm_set1_epi32(0x7F000000), zero = _mm_setzero_si128();
+    auto flagged = [&](const uint8_t* q) {
+        auto load = [](const uint8_t* r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(r)); };
+        const __m128i heads = _mm_unpacklo_epi64(_mm_unpacklo_epi32(load(q), load(q + 16)),
+                                                 _mm_unpacklo_epi32(load(q + 32), load(q + 48)));
+        return _mm_cmpeq_epi32(_mm_and_si128(heads, mask), zero);
+    };
+    while (end - p >= static_cast<ptrdiff_t>(8 * kBinaryRecordSize)) {
+        const __m128i special = _mm_or_si128(flagged(p), flagged(p + 4 * kBinaryRecordSize));
+        if (_mm_movemask_epi8(special) != 0) break;
+        p += 8 * kBinaryRecordSize;
+    }
+    return p;
+}
+#endif
+
 // First pass: the samples the records give, up to the walk's limit. Only
 // the time and flag bytes are looked at.
 void countSamples(Walk& w, const uint8_t* p, size_t records) {
     const uint8_t* const end = p + records * kBinaryRecordSize;
     while (p < end && !w.stopped) {
         const uint8_t* const run = p;
+#if defined(__SSE2__)
+        p = skipPlainByFlags(p, end);
+#endif
         while (p < end && isPlain(p)) p += kBinaryRecordSize;
         if (p != run) {
             if (!w.take((p - run) / static_cast<ptrdiff_t>(kBinaryRecordSize))) return;
@@ -160,17 +182,36 @@ inline bool putFourPlain(const Arrays& a, int64_t i, const uint8_t* p) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Up to `blocks` groups of four plain records from p into the arrays from
+// sample i on; stops before a group that holds another record. Returns
+// where it stopped.
+const uint8_t* putPlainBlocks(const Arrays& arrays, int64_t& i, const uint8_t* p, size_t blocks) {
+    const Arrays a = arrays;  // in registers: the stores cannot change them
+    int64_t k = i;
+    for (; blocks > 0 && putFourPlain(a, k, p); --blocks) {
+        p += 4 * kBinaryRecordSize;
+        k += 4;
+    }
+    i = k;
+    return p;
+}
+#endif
+
 // Second pass: the samples into the arrays, which hold the walk's limit.
 void decodeSamples(Walk& w, const uint8_t* p, size_t records, const Arrays& a) {
     const uint8_t* const end = p + records * kBinaryRecordSize;
     while (p < end && !w.stopped) {
 #if defined(__SSE2__)
-        if (end - p >= static_cast<ptrdiff_t>(4 * kBinaryRecordSize) && w.limit - w.i >= 4 &&
-            putFourPlain(a, w.i, p)) {
-            w.i += 4;
-            w.afterPlain();
-            p += 4 * kBinaryRecordSize;
-            continue;
+        const auto blocks = static_cast<size_t>(
+            std::min<int64_t>((end - p) / static_cast<ptrdiff_t>(4 * kBinaryRecordSize), (w.limit - w.i) / 4));
+        if (blocks > 0) {
+            const uint8_t* const from = p;
+            p = putPlainBlocks(a, w.i, p, blocks);
+            if (p != from) {
+                w.afterPlain();
+                continue;
+            }
         }
 #endif
         if (isPlain(p)) {
