@@ -1,6 +1,8 @@
 #include "graph/GraphPlan.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 #include "graph/DrawingResources.h"
 #include "graph/GraphScale.h"
@@ -64,6 +66,7 @@ private:
     void header();
     void legend();
     void markers();
+    int32_t markerStop() const { return std::min(p_.frame.end, m_.marksLastSample ? n_ : n_ - 1); }
     void valueGrid();
     void timeAxis();
     template <class Mapping>
@@ -78,6 +81,7 @@ private:
     const GraphGeometry& g_;
     int32_t n_ = 0;
     VisibleRange range_;
+    std::optional<AnchorList> anchors_;
     HorizontalScale hs_;
     VerticalScale vs_;
     float px_ = 0;  // medium pixels per sample, for ownSampleStep
@@ -96,7 +100,12 @@ void Plan::draw() {
     if (const auto& b = m_.background)
         s_.fillSolidRect(b->left, b->top, b->right - b->left, b->bottom - b->top, colors::kWhite);
     header();
-    if (n_ > 0) markers();
+    if (n_ > 0) {
+        // The anchors every part below looks up: the window and the marker
+        // beyond it on the screen.
+        anchors_.emplace(r_, range_.start, std::min(n_, std::max(markerStop(), range_.end + 1)));
+        markers();
+    }
     valueGrid();
     if (n_ > 0 && range_.end > range_.start) {
         timeAxis();
@@ -150,10 +159,8 @@ void Plan::legend() {
 // first sample.
 void Plan::markers() {
     s_.selectPen(thinPen(colors::kMarker));
-    const int32_t stop = std::min(p_.frame.end, m_.marksLastSample ? n_ : n_ - 1);
-    const int32_t* times = r_.sampleTime.data();
-    for (int32_t i = range_.start + 1; i < stop; ++i) {
-        if (times[i] == -1) continue;
+    const int32_t stop = markerStop();
+    for (int32_t i = anchors_->next(range_.start + 1); i < stop; i = anchors_->next(i + 1)) {
         const int x = sampleX(i);
         verticalLine(x);
         verticalLine(x + m_.thin);
@@ -187,7 +194,7 @@ void Plan::valueGrid() {
 void Plan::timeAxis() {
     const int T = g_.textUnit;
     int previousLabelEnd = -4 * T;
-    forEachTimeTick(r_, range_, timeTickStep(range_, g_.samplesPerWidth), [&](int32_t i, uint32_t t) {
+    forEachTimeTick(r_, *anchors_, range_, timeTickStep(range_, g_.samplesPerWidth), [&](int32_t i, uint32_t t) {
         const int xs = hs_.x(i);
         if (!(10 < xs && xs < g_.plotRight())) return;
         const int x = sampleX(i);
@@ -233,30 +240,48 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
     const float loRow = static_cast<float>(lo), hiRow = static_cast<float>(vs.plotBottomRow(lo));
     constexpr int32_t kBlock = 256;
     int xs[kBlock], ys[kBlock];
+    auto columnOf = [&](int32_t i) { return map.x(hs.x(i)); };
+    int32_t anchor = start;  // the first anchor from the block on
     for (int32_t from = start + 1; from < range_.end; from += kBlock) {
         const int32_t n = std::min(kBlock, range_.end - from);
-        for (int32_t k = 0; k < n; ++k) ys[k] = map.y(clampedRow(base - scale * values[from + k], loRow, hiRow));
-        // Most blocks have data throughout and no anchor: their points go to
-        // the run together. Columns never step back along the samples (x is
-        // a truncation of an increasing product), so a block whose first and
-        // last sample share a column lies on it entirely, as nearly every
-        // block does when days are squeezed into the plot.
-        int plain = 0;
+        const float* const v = values + from;
+        if (anchor < from) anchor = anchors_->next(from);
+        int data = 0;  // samples with data
         if (rso2) {
-            for (int32_t k = 0; k < n; ++k) plain += (rawRso2[from + k] > rso2Above) & (times[from + k] == -1);
+            const float* const raw = rawRso2 + from;
+            for (int32_t k = 0; k < n; ++k) {
+                ys[k] = map.y(clampedRow(base - scale * v[k], loRow, hiRow));
+                data += raw[k] > rso2Above;
+            }
         } else {
-            for (int32_t k = 0; k < n; ++k) plain += (values[from + k] >= 0.0f) & (times[from + k] == -1);
+            for (int32_t k = 0; k < n; ++k) {
+                ys[k] = map.y(clampedRow(base - scale * v[k], loRow, hiRow));
+                data += v[k] >= 0.0f;
+            }
         }
-        const int firstX = map.x(hs.x(from));
-        if (plain == n && firstX == map.x(hs.x(from + n - 1))) {
-            run.addColumn(firstX, ys, static_cast<size_t>(n));
+        // A block with data throughout and no anchor, as most blocks are,
+        // goes to the run a column at a time. Columns never step back along
+        // the samples (x is a truncation of an increasing product), so where
+        // a column ends is found by halving: a whole week squeezed into the
+        // plot puts some 680 samples on each column.
+        if (data == n && anchor >= from + n) {
+            for (int32_t k = 0; k < n;) {
+                const int x = columnOf(from + k);
+                int32_t end = n;
+                if (columnOf(from + n - 1) != x) {
+                    int32_t on = k;  // on the column; end - 1 is not
+                    end = n - 1;
+                    while (end - on > 1) {
+                        const int32_t mid = on + (end - on) / 2;
+                        (columnOf(from + mid) == x ? on : end) = mid;
+                    }
+                }
+                run.addColumn(x, ys + k, static_cast<size_t>(end - k));
+                k = end;
+            }
             continue;
         }
-        for (int32_t k = 0; k < n; ++k) xs[k] = map.x(hs.x(from + k));
-        if (plain == n) {
-            run.addPoints(xs, ys, static_cast<size_t>(n));
-            continue;
-        }
+        for (int32_t k = 0; k < n; ++k) xs[k] = columnOf(from + k);
         for (int32_t k = 0; k < n; ++k) {
             const int32_t i = from + k;
             const bool has = rso2 ? rawRso2[i] > rso2Above : values[i] >= 0.0f;
@@ -281,7 +306,7 @@ void Plan::restartLabels() {
     const int T = g_.textUnit;
     RestartRows rows(T, m_.restartRows);
     const int32_t last = m_.restartLabelAtWindowEnd ? range_.end : range_.end - 1;
-    forEachRestart(r_, range_.start, last, [&](int32_t i, uint32_t before, uint32_t after) {
+    forEachRestart(r_, *anchors_, range_.start, last, [&](int32_t i, uint32_t before, uint32_t after) {
         const int xs = hs_.x(i);
         const int row = rows.place(xs);
         if (0 < xs && xs < g_.plotWidth - 9 * T - 12)

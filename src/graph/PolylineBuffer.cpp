@@ -36,16 +36,10 @@ void RunWriter::addSlow(Point p) {
     collecting_ = p.x;
 }
 
-void RunWriter::addPoints(const int* xs, const int* ys, size_t n) {
-    size_t k = 0;
-    while (k < n) {
-        size_t end = k + 1;
-        while (end < n && xs[end] == xs[k]) ++end;
-        addColumn(xs[k], ys + k, end - k);
-        k = end;
-    }
-}
-
+// What add() does point by point: the highest point is the first with the
+// smallest y, the lowest the first with the largest, and the last is the
+// last. Minimum and maximum come from a loop the compiler vectorises; only
+// a new extreme is looked for again to find its first place.
 void RunWriter::addColumn(int x, const int* ys, size_t n) {
     // The first point opens the column unless it is being collected (the
     // loop takes every point when columns are not reduced).
@@ -54,31 +48,22 @@ void RunWriter::addColumn(int x, const int* ys, size_t n) {
         add({x, ys[k]});
         ++k;
     }
-    if (k < n) addToColumn(ys + k, n - k);
-}
-
-// What add() does point by point: the highest point is the first with the
-// smallest y, the lowest the first with the largest, and the last is the
-// last. Minimum and maximum come from loops the compiler vectorises; only a
-// new extreme is looked for again to find its first place.
-void RunWriter::addToColumn(const int* ys, size_t n) {
-    int smallest = ys[0], largest = ys[0];
-    for (size_t k = 1; k < n; ++k) {
-        smallest = std::min(smallest, ys[k]);
-        largest = std::max(largest, ys[k]);
+    if (k == n) return;
+    int smallest = ys[k], largest = ys[k];
+    for (size_t j = k + 1; j < n; ++j) {
+        smallest = std::min(smallest, ys[j]);
+        largest = std::max(largest, ys[j]);
     }
-    const int x = static_cast<int>(collecting_);
-    const int64_t seq = count_;
-    if (smallest < high_.p.y) {
-        const auto at = static_cast<int64_t>(std::find(ys, ys + n, smallest) - ys);
-        high_ = {{x, smallest}, seq + at};
-    }
-    if (largest > low_.p.y) {
-        const auto at = static_cast<int64_t>(std::find(ys, ys + n, largest) - ys);
-        low_ = {{x, largest}, seq + at};
-    }
+    // Point j is the run's point `seq + j`.
+    const int64_t seq = count_ - static_cast<int64_t>(k);
+    auto firstOf = [&](int y) {
+        const auto j = static_cast<int64_t>(std::find(ys + k, ys + n, y) - ys);
+        return Tagged{{x, y}, seq + j};
+    };
+    if (smallest < high_.p.y) high_ = firstOf(smallest);
+    if (largest > low_.p.y) low_ = firstOf(largest);
     last_ = {{x, ys[n - 1]}, seq + static_cast<int64_t>(n) - 1};
-    count_ += static_cast<int64_t>(n);
+    count_ = seq + static_cast<int64_t>(n);
 }
 
 void RunWriter::emitColumn() {

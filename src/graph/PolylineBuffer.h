@@ -56,12 +56,10 @@ public:
         }
         addSlow(p);
     }
-    // Appends the n points (xs[k], ys[k]) in order, as add() would one by
-    // one, taking the points that share the column being collected together.
-    // For stretches of a run without breaks or anchors, where a whole week
-    // squeezed into the plot puts hundreds of points on every column.
-    void addPoints(const int* xs, const int* ys, size_t n);
-    // The same for n points on the column x.
+    // Appends the n points (x, ys[k]) in order, as add() would one by one,
+    // taking those on the column being collected together: for stretches
+    // of a run without breaks or anchors, where a whole week squeezed into
+    // the plot puts hundreds of points on every column.
     void addColumn(int x, const int* ys, size_t n);
     // Ends the run in progress and draws it.
     void end();
@@ -73,8 +71,6 @@ private:
         int64_t seq = 0;
     };
     void addSlow(Point p);
-    // The n points at ys on the column being collected.
-    void addToColumn(const int* ys, size_t n);
     void put(Point p);  // into the buffer, drawing a full buffer
     void emitColumn();  // the pending column's reduced points
     void drawBuffered();

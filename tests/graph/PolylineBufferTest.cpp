@@ -1,4 +1,4 @@
-// The run writer takes stretches of points together (addPoints) as the
+// The run writer takes the points of a column together (addColumn) as the
 // trace hands them over; what it draws must be what the points added one by
 // one draw, call for call.
 
@@ -70,9 +70,12 @@ std::vector<DrawOp> drawTogether(const std::vector<Stretch>& runs, bool aggregat
             run.begin({st.xs[0], st.ys[0]});
             k = 1;
         }
+        // Pieces of the stretches of one column, cut at random.
         while (k < st.xs.size()) {
-            const size_t n = std::min(st.xs.size() - k, 1 + static_cast<size_t>(rng() % 300));
-            run.addPoints(st.xs.data() + k, st.ys.data() + k, n);
+            size_t n = 1;
+            const size_t most = 1 + static_cast<size_t>(rng() % 300);
+            while (n < most && k + n < st.xs.size() && st.xs[k + n] == st.xs[k]) ++n;
+            run.addColumn(st.xs[k], st.ys.data() + k, n);
             k += n;
         }
     }
