@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <type_traits>
 
 #include "graph/DrawingResources.h"
 #include "graph/GraphScale.h"
@@ -27,6 +28,30 @@ struct SameMapping {
 inline int clampedRow(float f, float lo, float hi) {
     const float inside = f < hi ? f : hi;
     return static_cast<int>(f >= lo ? inside : (f < lo ? lo : hi));
+}
+
+// The screen rows of n values (clampedRow of base - scale * v) and how
+// many of the samples have data: test[k] > above, or >= with `inclusive`.
+// The loop visits every sample of the window, a week's over a million per
+// channel: it is compiled twice, and processors with AVX2 run the copy
+// that takes eight samples at a time. Both give the same rows (the same
+// float operations, without fused multiply-adds).
+[[gnu::target_clones("avx2", "default")]] int screenRows(const float* values, const float* test, float above,
+                                                         bool inclusive, int32_t n, float base, float scale,
+                                                         float lo, float hi, int* rows) {
+    int data = 0;
+    if (inclusive) {
+        for (int32_t k = 0; k < n; ++k) {
+            rows[k] = clampedRow(base - scale * values[k], lo, hi);
+            data += test[k] >= above;
+        }
+    } else {
+        for (int32_t k = 0; k < n; ++k) {
+            rows[k] = clampedRow(base - scale * values[k], lo, hi);
+            data += test[k] > above;
+        }
+    }
+    return data;
 }
 
 // Index label decimals ("%2.3f" ... "%2.6f") -> 0 .. 3.
@@ -246,18 +271,12 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
         const int32_t n = std::min(kBlock, range_.end - from);
         const float* const v = values + from;
         if (anchor < from) anchor = anchors_->next(from);
-        int data = 0;  // samples with data
-        if (rso2) {
-            const float* const raw = rawRso2 + from;
-            for (int32_t k = 0; k < n; ++k) {
-                ys[k] = map.y(clampedRow(base - scale * v[k], loRow, hiRow));
-                data += raw[k] > rso2Above;
-            }
-        } else {
-            for (int32_t k = 0; k < n; ++k) {
-                ys[k] = map.y(clampedRow(base - scale * v[k], loRow, hiRow));
-                data += v[k] >= 0.0f;
-            }
+        // Samples with data: rSO2 by its raw value, the index channels by
+        // their own.
+        const int data = rso2 ? screenRows(v, rawRso2 + from, rso2Above, false, n, base, scale, loRow, hiRow, ys)
+                              : screenRows(v, v, 0.0f, true, n, base, scale, loRow, hiRow, ys);
+        if constexpr (!std::is_same_v<Mapping, SameMapping>) {
+            for (int32_t k = 0; k < n; ++k) ys[k] = map.y(ys[k]);
         }
         // A block with data throughout and no anchor, as most blocks are,
         // goes to the run a column at a time. Columns never step back along
