@@ -6,13 +6,17 @@
 //
 // The program counts the bytes it has allocated through operator new (every
 // container, buffer and object of the reader and the record comes from
-// there), so a benchmark can tell the most the load held at once.
+// there, the record's large arrays too), so a benchmark can tell the most
+// the load held at once. Each run opens the week into fresh memory: the
+// arrays of the run before are given back to the system first, as they
+// would not exist yet for the first long measurement of a session.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -31,58 +35,62 @@
 
 namespace {
 
-// Bytes live through operator new, and the most since the last reset.
+// Bytes live through operator new, and the most since the last reset. Each
+// block carries the size asked for in front of it, so that the count is of
+// the bytes asked for: the slack an aligned block leaves before itself is
+// never touched and takes no memory.
 std::atomic<int64_t> gLiveBytes{0};
 std::atomic<int64_t> gPeakBytes{0};
 
-void noteAllocated(void* p) {
-    if (!p) return;
-    const auto n = static_cast<int64_t>(::malloc_usable_size(p));
+struct Header {
+    void* raw;     // what malloc or aligned_alloc gave
+    size_t bytes;  // what was asked for
+};
+static_assert(sizeof(Header) <= 16);
+
+void note(int64_t n) {
     const int64_t live = gLiveBytes.fetch_add(n, std::memory_order_relaxed) + n;
     int64_t peak = gPeakBytes.load(std::memory_order_relaxed);
     while (live > peak && !gPeakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
     }
 }
 
-void noteFreed(void* p) {
-    if (p) gLiveBytes.fetch_sub(static_cast<int64_t>(::malloc_usable_size(p)), std::memory_order_relaxed);
+// `align` at least 16: the header sits in the 16 bytes before the block.
+void* allocate(std::size_t n, std::size_t align) {
+    void* raw = align <= 16 ? std::malloc(n + 16) : std::aligned_alloc(align, (n + 2 * align - 1) / align * align);
+    if (!raw) return nullptr;
+    auto* block = static_cast<char*>(raw) + (align <= 16 ? 16 : align);
+    new (block - 16) Header{raw, n};
+    note(static_cast<int64_t>(n));
+    return block;
 }
 
-void* allocate(std::size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    noteAllocated(p);
-    return p;
+void release(void* p) noexcept {
+    if (!p) return;
+    const Header h = *reinterpret_cast<Header*>(static_cast<char*>(p) - 16);
+    gLiveBytes.fetch_sub(static_cast<int64_t>(h.bytes), std::memory_order_relaxed);
+    std::free(h.raw);
 }
 
-void* allocateAligned(std::size_t n, std::align_val_t a) {
-    const auto align = static_cast<std::size_t>(a);
-    void* p = std::aligned_alloc(align, ((n ? n : 1) + align - 1) / align * align);
-    noteAllocated(p);
-    return p;
-}
-
-void release(void* p) {
-    noteFreed(p);
-    std::free(p);
-}
+std::size_t alignOf(std::align_val_t a) { return std::max<std::size_t>(16, static_cast<std::size_t>(a)); }
 
 }  // namespace
 
 void* operator new(std::size_t n) {
-    if (void* p = allocate(n)) return p;
+    if (void* p = allocate(n, 16)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n, 16); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n, 16); }
 void* operator new(std::size_t n, std::align_val_t a) {
-    if (void* p = allocateAligned(n, a)) return p;
+    if (void* p = allocate(n, alignOf(a))) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return allocateAligned(n, a); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return allocate(n, alignOf(a)); }
 void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return allocateAligned(n, a);
+    return allocate(n, alignOf(a));
 }
 void operator delete(void* p) noexcept { release(p); }
 void operator delete[](void* p) noexcept { release(p); }
@@ -190,6 +198,9 @@ void BM_WeekOpenToFirstFrame(benchmark::State& state) {
         samples = record->sampleCount;
         state.PauseTiming();
         record.reset();
+        // The freed arrays go back to the system, so that every run takes
+        // fresh pages as the first long measurement of a session does.
+        ::malloc_trim(0);
         state.ResumeTiming();
     }
     state.counters["samples"] = static_cast<double>(samples);
@@ -244,6 +255,7 @@ void BM_WeekLoadPeakMemory(benchmark::State& state) {
         finalBytes = arrayBytes(*record);
         worst = std::max(worst, static_cast<double>(peakHeld) / static_cast<double>(finalBytes));
         record.reset();
+        ::malloc_trim(0);
         state.ResumeTiming();
     }
     state.counters["peak_per_arrays"] = worst;

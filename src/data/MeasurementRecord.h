@@ -3,6 +3,7 @@
 // per-sample arrays. Readers overwrite it in place; the graph, the printout
 // and the CSV export only read it.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,13 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/LargeBlocks.h"
+
 namespace vx31 {
 
 // Gives the sample arrays their room without zeroing it: a reader writes
 // every sample it counts, nothing reads past sampleCount, and clearing
 // millions of entries that are written straight after would cost a pass
 // over the memory for nothing. Values given explicitly are constructed as
-// usual.
+// usual. Arrays of megabytes are large blocks (platform/LargeBlocks.h),
+// whose first writes cost far fewer page faults.
 template <class T>
 class UninitialisedAllocator : public std::allocator<T> {
 public:
@@ -27,6 +31,19 @@ public:
     UninitialisedAllocator() = default;
     template <class U>
     UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+
+    T* allocate(size_t n) {
+        if (n >= kLargeBlockBytes / sizeof(T) && n <= SIZE_MAX / sizeof(T))
+            return static_cast<T*>(allocateLargeBlock(n * sizeof(T)));
+        return std::allocator<T>::allocate(n);
+    }
+    void deallocate(T* p, size_t n) noexcept {
+        if (n >= kLargeBlockBytes / sizeof(T) && n <= SIZE_MAX / sizeof(T)) {
+            freeLargeBlock(p, n * sizeof(T));
+            return;
+        }
+        std::allocator<T>::deallocate(p, n);
+    }
 
     template <class U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {

@@ -25,12 +25,23 @@ bool gCounting = false;
 int gLargeAllocations = 0;
 std::size_t gLargeBytes = 0;
 
-void* allocate(std::size_t n) {
+void count(std::size_t n) {
     if (gCounting && n >= kLargeAllocation) {
         ++gLargeAllocations;
         gLargeBytes += n;
     }
+}
+
+void* allocate(std::size_t n) {
+    count(n);
     return std::malloc(n ? n : 1);
+}
+
+// The record's arrays of megabytes come aligned (platform/LargeBlocks.h).
+void* allocateAligned(std::size_t n, std::align_val_t a) {
+    count(n);
+    const auto align = static_cast<std::size_t>(a);
+    return std::aligned_alloc(align, ((n ? n : 1) + align - 1) / align * align);
 }
 
 // Out of line: the compiler would otherwise pair the library's inlined
@@ -48,6 +59,15 @@ void operator delete(void* p) noexcept { release(p); }
 void operator delete[](void* p) noexcept { release(p); }
 void operator delete(void* p, std::size_t) noexcept { release(p); }
 void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    if (void* p = allocateAligned(n, a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
+void operator delete(void* p, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { release(p); }
 
 namespace vx31 {
 namespace {
