@@ -65,10 +65,14 @@ struct Walk {
         E = T;
     }
 
-    // Room for n more samples; at the limit the walk ends with i = limit
-    // (what fits of a pause is filled, then the read stops there).
-    bool take(int64_t n) {
-        if (n <= limit - i) return true;
+    // Gives n more samples when they fit under the limit; otherwise the
+    // walk ends at the limit (what fits of a pause is filled, then the read
+    // stops there).
+    bool give(int64_t n) {
+        if (n <= limit - i) {
+            i += n;
+            return true;
+        }
         i = limit;
         stopped = true;
         return false;
@@ -79,8 +83,9 @@ struct Walk {
         return g > 1 ? g : 1;
     }
     void afterPlain() { E = T - r + i; }
-    void anchor(int64_t seconds) {
-        r = i++;
+    // The time stamp or resume record whose sample is `index`.
+    void anchorAt(int64_t index, int64_t seconds) {
+        r = index;
         T = 2 * seconds;
         E = T;
     }
@@ -116,19 +121,15 @@ void countSamples(Walk& w, const uint8_t* p, size_t records) {
 #endif
         while (p < end && isPlain(p)) p += kBinaryRecordSize;
         if (p != run) {
-            if (!w.take((p - run) / static_cast<ptrdiff_t>(kBinaryRecordSize))) return;
-            w.i += (p - run) / static_cast<ptrdiff_t>(kBinaryRecordSize);
+            if (!w.give((p - run) / static_cast<ptrdiff_t>(kBinaryRecordSize))) return;
             w.afterPlain();
             continue;
         }
         const int64_t seconds = secondsOf(p);
-        if (p[3] == 0x80) {
-            const int64_t breaks = w.breaksBefore(seconds);
-            if (!w.take(breaks)) return;
-            w.i += breaks;
-        }
-        if (!w.take(1)) return;
-        w.anchor(seconds);
+        if (p[3] == 0x80 && !w.give(w.breaksBefore(seconds))) return;
+        const int64_t at = w.i;
+        if (!w.give(1)) return;
+        w.anchorAt(at, seconds);
         p += kBinaryRecordSize;
     }
 }
@@ -214,27 +215,27 @@ void decodeSamples(Walk& w, const uint8_t* p, size_t records, const Arrays& a) {
             }
         }
 #endif
+        const int64_t at = w.i;
         if (isPlain(p)) {
-            if (!w.take(1)) return;
-            putSample(a, w.i++, -1, p);
+            if (!w.give(1)) return;
+            putSample(a, at, -1, p);
             w.afterPlain();
-        } else {
+        } else if (p[3] == 0x00) {  // time stamp: a new segment
             const int64_t seconds = secondsOf(p);
-            if (p[3] == 0x00) {  // time stamp: a new segment
-                if (!w.take(1)) return;
-                putSample(a, w.i, static_cast<int32_t>(seconds), p);
-            } else {  // resume after a pause: break samples fill the gap
-                const int64_t breaks = w.breaksBefore(seconds);
-                const auto k = static_cast<size_t>(w.i);
-                const auto n = static_cast<size_t>(std::min(breaks, w.limit - w.i));
-                std::fill_n(a.time + k, n, -1);
-                for (float* v : {a.rso2, a.ox, a.dx, a.to}) std::fill_n(v + k, n, -1.0f);
-                if (!w.take(breaks)) return;
-                w.i += breaks;
-                if (!w.take(1)) return;
-                putSample(a, w.i, -1, p);
-            }
-            w.anchor(seconds);
+            if (!w.give(1)) return;
+            putSample(a, at, static_cast<int32_t>(seconds), p);
+            w.anchorAt(at, seconds);
+        } else {  // resume after a pause: break samples fill the gap
+            const int64_t seconds = secondsOf(p);
+            const int64_t breaks = w.breaksBefore(seconds);
+            const auto n = static_cast<size_t>(std::min(breaks, w.limit - at));
+            std::fill_n(a.time + at, n, -1);
+            for (float* v : {a.rso2, a.ox, a.dx, a.to}) std::fill_n(v + at, n, -1.0f);
+            if (!w.give(breaks)) return;
+            const int64_t own = w.i;
+            if (!w.give(1)) return;
+            putSample(a, own, -1, p);
+            w.anchorAt(own, seconds);
         }
         p += kBinaryRecordSize;
     }
