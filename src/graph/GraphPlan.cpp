@@ -266,11 +266,11 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
     constexpr int32_t kBlock = 256;
     int xs[kBlock], ys[kBlock];
     auto columnOf = [&](int32_t i) { return map.x(hs.x(i)); };
-    int32_t anchor = start;  // the first anchor from the block on
+    int32_t anchorAhead = start;  // the first anchor from the block on
     for (int32_t from = start + 1; from < range_.end; from += kBlock) {
         const int32_t n = std::min(kBlock, range_.end - from);
         const float* const v = values + from;
-        if (anchor < from) anchor = anchors_->next(from);
+        if (anchorAhead < from) anchorAhead = anchors_->next(from);
         // Samples with data: rSO2 by its raw value, the index channels by
         // their own.
         const int data = rso2 ? screenRows(v, rawRso2 + from, rso2Above, false, n, base, scale, loRow, hiRow, ys)
@@ -279,16 +279,19 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
             for (int32_t k = 0; k < n; ++k) ys[k] = map.y(ys[k]);
         }
         // A block with data throughout and no anchor, as most blocks are,
-        // goes to the run a column at a time. Columns never step back along
-        // the samples (x is a truncation of an increasing product), so where
-        // a column ends is found by halving: a whole week squeezed into the
-        // plot puts some 680 samples on each column.
-        if (data == n && anchor >= from + n) {
+        // goes to the run a column at a time where its columns hold many
+        // samples (a whole week squeezed into the plot puts some 680 on
+        // each). Columns never step back along the samples (x is a
+        // truncation of an increasing product), so where a column ends is
+        // found by halving. Blocks of narrow columns (the natural window has
+        // a sample every second pixel) go point by point.
+        const bool plain = data == n && anchorAhead >= from + n;
+        if (plain && n >= 8 * (columnOf(from + n - 1) - columnOf(from) + 1)) {
             for (int32_t k = 0; k < n;) {
                 const int x = columnOf(from + k);
                 int32_t end = n;
                 if (columnOf(from + n - 1) != x) {
-                    int32_t on = k;  // on the column; end - 1 is not
+                    int32_t on = k;  // `on` is on the column, `end` is not
                     end = n - 1;
                     while (end - on > 1) {
                         const int32_t mid = on + (end - on) / 2;
@@ -301,6 +304,10 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
             continue;
         }
         for (int32_t k = 0; k < n; ++k) xs[k] = columnOf(from + k);
+        if (plain) {
+            for (int32_t k = 0; k < n; ++k) run.add({xs[k], ys[k]});
+            continue;
+        }
         for (int32_t k = 0; k < n; ++k) {
             const int32_t i = from + k;
             const bool has = rso2 ? rawRso2[i] > rso2Above : values[i] >= 0.0f;
