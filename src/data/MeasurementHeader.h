@@ -33,7 +33,7 @@ struct BinaryHeader {
     int32_t startYear = 0, startMonth = 0, startDay = 0;  // two-digit year
     int32_t startHour = 0, startMinute = 0, startSecond = 0;
     int32_t endHour = 0, endMinute = 0, endSecond = 0;
-    uint32_t plannedCount = 0;  // sizes the sample buffers, nothing more
+    uint32_t plannedCount = 0;  // as the device wrote it; the reader counts the samples itself
     // Every byte that is not a decimal digit reads as "0".
     std::u16string deviceId = u"0000000000000";
     // Header bytes the file holds (at most 32). Fields beyond them read as

@@ -4,13 +4,21 @@
 
 namespace vx31 {
 
-void MeasurementRecord::resizeAll(size_t n, bool keep) {
+void MeasurementRecord::resizeAll(size_t n, Fill fill) {
+    // Array by array, so that at most one old array is alive beside the new
+    // ones while the room changes.
     auto apply = [&](auto& v) {
         using V = std::decay_t<decltype(v)>;
-        if (keep) {
+        using T = typename V::value_type;
+        if (fill == Fill::KeepSamples) {
             v.resize(n);
         } else {
-            V fresh(n);
+            V fresh;
+            if (fill == Fill::Zeros) {
+                fresh.assign(n, T{});
+            } else {
+                fresh.resize(n);  // not initialised: see UninitialisedAllocator
+            }
             v.swap(fresh);
         }
     };
@@ -27,7 +35,7 @@ void MeasurementRecord::resizeAll(size_t n, bool keep) {
 }
 
 void MeasurementRecord::initialise() {
-    resizeAll(kInitialCapacity, false);
+    resizeAll(kInitialCapacity, Fill::Zeros);
     sampleCount = 0;
     stoppedAtMaximum = false;
     durationHalfSeconds = 0;
@@ -45,7 +53,7 @@ uint32_t roundedCapacity(uint32_t n) {
 bool MeasurementRecord::growCapacity(uint32_t n) {
     if (n > static_cast<uint32_t>(capacity)) {
         const uint32_t c = roundedCapacity(n);
-        if (c > static_cast<uint32_t>(capacity)) resizeAll(c, false);
+        if (c > static_cast<uint32_t>(capacity)) resizeAll(c, Fill::Nothing);
     }
     return n <= static_cast<uint32_t>(capacity);
 }
@@ -53,7 +61,7 @@ bool MeasurementRecord::growCapacity(uint32_t n) {
 bool MeasurementRecord::growCapacityKeeping(uint32_t n) {
     if (n > static_cast<uint32_t>(capacity)) {
         const uint32_t c = roundedCapacity(n);
-        if (c > static_cast<uint32_t>(capacity)) resizeAll(c, true);
+        if (c > static_cast<uint32_t>(capacity)) resizeAll(c, Fill::KeepSamples);
     }
     return n <= static_cast<uint32_t>(capacity);
 }

@@ -3,11 +3,60 @@
 // per-sample arrays. Readers overwrite it in place; the graph, the printout
 // and the CSV export only read it.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "platform/LargeBlocks.h"
+
 namespace vx31 {
+
+// Gives the sample arrays their room without zeroing it: a reader writes
+// every sample it counts, nothing reads past sampleCount, and clearing
+// millions of entries that are written straight after would cost a pass
+// over the memory for nothing. Values given explicitly are constructed as
+// usual. Arrays of megabytes are large blocks (platform/LargeBlocks.h),
+// whose first writes cost far fewer page faults.
+template <class T>
+class UninitialisedAllocator : public std::allocator<T> {
+public:
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+
+    T* allocate(size_t n) {
+        if (n >= kLargeBlockBytes / sizeof(T) && n <= SIZE_MAX / sizeof(T))
+            return static_cast<T*>(allocateLargeBlock(n * sizeof(T)));
+        return std::allocator<T>::allocate(n);
+    }
+    void deallocate(T* p, size_t n) noexcept {
+        if (n >= kLargeBlockBytes / sizeof(T) && n <= SIZE_MAX / sizeof(T)) {
+            freeLargeBlock(p, n * sizeof(T));
+            return;
+        }
+        std::allocator<T>::deallocate(p, n);
+    }
+
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+template <class T>
+using SampleArray = std::vector<T, UninitialisedAllocator<T>>;
 
 class MeasurementRecord {
 public:
@@ -38,26 +87,32 @@ public:
     // start of a binary read.
     bool stoppedAtMaximum = false;
 
-    std::vector<int32_t> sampleTime;  // time of day (s) of an anchor, -1 otherwise
-    std::vector<float> rawRso2;
-    std::vector<float> rawOxHb;
-    std::vector<float> rawDxHb;
-    std::vector<float> rawToHb;
-    std::vector<float> smoothRso2;
-    std::vector<float> smoothOxHb;
-    std::vector<float> smoothDxHb;
-    std::vector<float> smoothToHb;
+    // Each array holds `capacity` entries; those from sampleCount on hold
+    // nothing of the measurement.
+    SampleArray<int32_t> sampleTime;  // time of day (s) of an anchor, -1 otherwise
+    SampleArray<float> rawRso2;
+    SampleArray<float> rawOxHb;
+    SampleArray<float> rawDxHb;
+    SampleArray<float> rawToHb;
+    SampleArray<float> smoothRso2;
+    SampleArray<float> smoothOxHb;
+    SampleArray<float> smoothDxHb;
+    SampleArray<float> smoothToHb;
 
-    // Allocates the nine arrays with 16384 entries and empties the counts.
+    // Allocates the nine arrays with 16384 zeroed entries and empties the
+    // counts.
     void initialise();
 
     // When n > capacity (compared unsigned), reallocates every array to
     // ((n / 32) + 1) * 32 entries, limited to kMaxSampleCount, discarding the
-    // contents. Returns whether capacity now holds n samples.
+    // contents; the new entries are not initialised (the caller writes the
+    // samples it counts). Otherwise the arrays stay as they are: a record
+    // keeps its room from one measurement to the next. Returns whether
+    // capacity now holds n samples.
     bool growCapacity(uint32_t n);
 
     // Like growCapacity but keeps the samples stored so far; used by the
-    // readers when a file delivers more samples than its header planned.
+    // CSV reader when a file delivers more samples than it counted.
     bool growCapacityKeeping(uint32_t n);
 
     // Empties the list's view of the record; arrays and header stay.
@@ -74,7 +129,8 @@ public:
     int64_t elapsedHalfSeconds(int32_t i) const;
 
 private:
-    void resizeAll(size_t n, bool keep);
+    enum class Fill { Nothing, Zeros, KeepSamples };
+    void resizeAll(size_t n, Fill fill);
 };
 
 // (end - start) in seconds, plus a day when the end is earlier, times 2.

@@ -1,8 +1,10 @@
 #pragma once
-// Room for samples while a reader stores them. A file may deliver more
-// samples than its header planned (more records, or pauses filled with break
-// samples); the arrays then grow keeping what is stored, doubling so that a
-// long file costs few reallocations, but never beyond the record's maximum.
+// Room for samples while the CSV reader stores them. A file may deliver
+// more samples than its first pass counted (line feeds: a last line without
+// one, or a file that changed between the passes);
+// the arrays then grow keeping what is stored, doubling so that a long file
+// costs few reallocations, but never beyond the record's maximum. (The
+// binary reader sizes the arrays once from its counting pass.)
 
 #include <algorithm>
 #include <cstdint>

@@ -131,8 +131,8 @@ std::vector<uint8_t> synthesizeBinaryMeasurement(const SynthOptions& o) {
                               bcd(static_cast<int>((endSeconds / 60) % 60)),
                               bcd(static_cast<int>(endSeconds % 60))};
     std::memcpy(out.data() + 4, header, sizeof header);
-    // The count field has 16 bits; longer measurements say 65535 and the
-    // reader grows its buffers as the records come.
+    // The count field has 16 bits; longer measurements say 65535 (the
+    // reader counts the samples itself).
     const uint16_t planned = static_cast<uint16_t>(std::min<int64_t>(samples, 65535));
     out[13] = static_cast<uint8_t>(planned & 0xFF);
     out[14] = static_cast<uint8_t>(planned >> 8);

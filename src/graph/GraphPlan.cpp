@@ -1,6 +1,9 @@
 #include "graph/GraphPlan.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
+#include <type_traits>
 
 #include "graph/DrawingResources.h"
 #include "graph/GraphScale.h"
@@ -25,6 +28,30 @@ struct SameMapping {
 inline int clampedRow(float f, float lo, float hi) {
     const float inside = f < hi ? f : hi;
     return static_cast<int>(f >= lo ? inside : (f < lo ? lo : hi));
+}
+
+// The screen rows of n values (clampedRow of base - scale * v) and how
+// many of the samples have data: test[k] > above, or >= with `inclusive`.
+// The loop visits every sample of the window, a week's over a million per
+// channel: it is compiled twice, and processors with AVX2 run the copy
+// that takes eight samples at a time. Both give the same rows (the same
+// float operations, without fused multiply-adds).
+[[gnu::target_clones("avx2", "default")]] int screenRows(const float* values, const float* test, float above,
+                                                         bool inclusive, int32_t n, float base, float scale,
+                                                         float lo, float hi, int* rows) {
+    int data = 0;
+    if (inclusive) {
+        for (int32_t k = 0; k < n; ++k) {
+            rows[k] = clampedRow(base - scale * values[k], lo, hi);
+            data += test[k] >= above;
+        }
+    } else {
+        for (int32_t k = 0; k < n; ++k) {
+            rows[k] = clampedRow(base - scale * values[k], lo, hi);
+            data += test[k] > above;
+        }
+    }
+    return data;
 }
 
 // Index label decimals ("%2.3f" ... "%2.6f") -> 0 .. 3.
@@ -64,6 +91,7 @@ private:
     void header();
     void legend();
     void markers();
+    int32_t markerStop() const { return std::min(p_.frame.end, m_.marksLastSample ? n_ : n_ - 1); }
     void valueGrid();
     void timeAxis();
     template <class Mapping>
@@ -78,6 +106,7 @@ private:
     const GraphGeometry& g_;
     int32_t n_ = 0;
     VisibleRange range_;
+    std::optional<AnchorList> anchors_;
     HorizontalScale hs_;
     VerticalScale vs_;
     float px_ = 0;  // medium pixels per sample, for ownSampleStep
@@ -96,7 +125,12 @@ void Plan::draw() {
     if (const auto& b = m_.background)
         s_.fillSolidRect(b->left, b->top, b->right - b->left, b->bottom - b->top, colors::kWhite);
     header();
-    if (n_ > 0) markers();
+    if (n_ > 0) {
+        // The anchors every part below looks up: the window and the marker
+        // beyond it on the screen.
+        anchors_.emplace(r_, range_.start, std::min(n_, std::max(markerStop(), range_.end + 1)));
+        markers();
+    }
     valueGrid();
     if (n_ > 0 && range_.end > range_.start) {
         timeAxis();
@@ -150,10 +184,8 @@ void Plan::legend() {
 // first sample.
 void Plan::markers() {
     s_.selectPen(thinPen(colors::kMarker));
-    const int32_t stop = std::min(p_.frame.end, m_.marksLastSample ? n_ : n_ - 1);
-    const int32_t* times = r_.sampleTime.data();
-    for (int32_t i = range_.start + 1; i < stop; ++i) {
-        if (times[i] == -1) continue;
+    const int32_t stop = markerStop();
+    for (int32_t i = anchors_->next(range_.start + 1); i < stop; i = anchors_->next(i + 1)) {
         const int x = sampleX(i);
         verticalLine(x);
         verticalLine(x + m_.thin);
@@ -187,7 +219,7 @@ void Plan::valueGrid() {
 void Plan::timeAxis() {
     const int T = g_.textUnit;
     int previousLabelEnd = -4 * T;
-    forEachTimeTick(r_, range_, timeTickStep(range_, g_.samplesPerWidth), [&](int32_t i, uint32_t t) {
+    forEachTimeTick(r_, *anchors_, range_, timeTickStep(range_, g_.samplesPerWidth), [&](int32_t i, uint32_t t) {
         const int xs = hs_.x(i);
         if (!(10 < xs && xs < g_.plotRight())) return;
         const int x = sampleX(i);
@@ -233,11 +265,48 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
     const float loRow = static_cast<float>(lo), hiRow = static_cast<float>(vs.plotBottomRow(lo));
     constexpr int32_t kBlock = 256;
     int xs[kBlock], ys[kBlock];
+    auto columnOf = [&](int32_t i) { return map.x(hs.x(i)); };
+    int32_t anchorAhead = start;  // the first anchor from the block on
     for (int32_t from = start + 1; from < range_.end; from += kBlock) {
         const int32_t n = std::min(kBlock, range_.end - from);
-        for (int32_t k = 0; k < n; ++k) {
-            xs[k] = map.x(hs.x(from + k));
-            ys[k] = map.y(clampedRow(base - scale * values[from + k], loRow, hiRow));
+        const float* const v = values + from;
+        if (anchorAhead < from) anchorAhead = anchors_->next(from);
+        // Samples with data: rSO2 by its raw value, the index channels by
+        // their own.
+        const int data = rso2 ? screenRows(v, rawRso2 + from, rso2Above, false, n, base, scale, loRow, hiRow, ys)
+                              : screenRows(v, v, 0.0f, true, n, base, scale, loRow, hiRow, ys);
+        if constexpr (!std::is_same_v<Mapping, SameMapping>) {
+            for (int32_t k = 0; k < n; ++k) ys[k] = map.y(ys[k]);
+        }
+        // A block with data throughout and no anchor, as most blocks are,
+        // goes to the run a column at a time where its columns hold many
+        // samples (a whole week squeezed into the plot puts some 680 on
+        // each). Columns never step back along the samples (x is a
+        // truncation of an increasing product), so where a column ends is
+        // found by halving. Blocks of narrow columns (the natural window has
+        // a sample every second pixel) go point by point.
+        const bool plain = data == n && anchorAhead >= from + n;
+        if (plain && n >= 8 * (columnOf(from + n - 1) - columnOf(from) + 1)) {
+            for (int32_t k = 0; k < n;) {
+                const int x = columnOf(from + k);
+                int32_t end = n;
+                if (columnOf(from + n - 1) != x) {
+                    int32_t on = k;  // `on` is on the column, `end` is not
+                    end = n - 1;
+                    while (end - on > 1) {
+                        const int32_t mid = on + (end - on) / 2;
+                        (columnOf(from + mid) == x ? on : end) = mid;
+                    }
+                }
+                run.addColumn(x, ys + k, static_cast<size_t>(end - k));
+                k = end;
+            }
+            continue;
+        }
+        for (int32_t k = 0; k < n; ++k) xs[k] = columnOf(from + k);
+        if (plain) {
+            for (int32_t k = 0; k < n; ++k) run.add({xs[k], ys[k]});
+            continue;
         }
         for (int32_t k = 0; k < n; ++k) {
             const int32_t i = from + k;
@@ -263,7 +332,7 @@ void Plan::restartLabels() {
     const int T = g_.textUnit;
     RestartRows rows(T, m_.restartRows);
     const int32_t last = m_.restartLabelAtWindowEnd ? range_.end : range_.end - 1;
-    forEachRestart(r_, range_.start, last, [&](int32_t i, uint32_t before, uint32_t after) {
+    forEachRestart(r_, *anchors_, range_.start, last, [&](int32_t i, uint32_t before, uint32_t after) {
         const int xs = hs_.x(i);
         const int row = rows.place(xs);
         if (0 < xs && xs < g_.plotWidth - 9 * T - 12)

@@ -161,7 +161,7 @@ std::u16string formatClock(uint32_t t) {
     return fromUtf8(buf);
 }
 
-const std::vector<float>& channelValues(const MeasurementRecord& r, Channel c, int averageLength) {
+const SampleArray<float>& channelValues(const MeasurementRecord& r, Channel c, int averageLength) {
     const bool raw = averageLength <= 1;
     switch (c) {
         case Channel::OxHb:

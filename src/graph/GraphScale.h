@@ -143,7 +143,7 @@ inline constexpr DataTests kScreenDataTests{};
 // marks the window's first sample.
 bool channelHasData(const MeasurementRecord& r, Channel c, int averageLength, int32_t i, bool first);
 // The array a channel is drawn from.
-const std::vector<float>& channelValues(const MeasurementRecord& r, Channel c, int averageLength);
+const SampleArray<float>& channelValues(const MeasurementRecord& r, Channel c, int averageLength);
 bool channelShown(const GraphView& v, Channel c);
 int32_t& channelSwitch(GraphView& v, Channel c);
 

@@ -56,6 +56,11 @@ public:
         }
         addSlow(p);
     }
+    // Appends the n points (x, ys[k]) in order, as add() would one by one,
+    // taking those on the column being collected together: for stretches
+    // of a run without breaks or anchors, where a whole week squeezed into
+    // the plot puts hundreds of points on every column.
+    void addColumn(int x, const int* ys, size_t n);
     // Ends the run in progress and draws it.
     void end();
     bool open() const { return open_; }

@@ -129,7 +129,7 @@ private:
     }
 
     const MeasurementRecord& r_;
-    std::array<const std::vector<float>*, 4> channels_;
+    std::array<const SampleArray<float>*, 4> channels_;
     std::vector<EdfPart> parts_;
     int64_t pos_ = 0;            // half seconds from the start of the current part
     int64_t noDataStart_ = -1;   // first slot of the open stretch without data

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "data/MeasurementRecord.h"
 
 using namespace vx31;
@@ -82,4 +84,24 @@ TEST(MeasurementRecord, DeviceFolderPadsShortIds) {
     EXPECT_EQ(deviceFolderPath(u"/w", u"12345"), u"/w/NIRS_VX31/Data/0000000012345");
     EXPECT_EQ(deviceFolderPath(u"/w", u"1234500000000"), u"/w/NIRS_VX31/Data/1234500000000");
     EXPECT_EQ(deviceFolderPath(u"/w", u"12345678901234"), u"/w/NIRS_VX31/Data/12345678901234");
+}
+
+TEST(MeasurementRecord, ArraysOfMegabytesAreLargeBlocks) {
+    // Arrays from a large block's size on start on a huge page, also once
+    // grown keeping their values (as the CSV reader grows them); smaller
+    // ones are ordinary allocations.
+    const size_t large = kLargeBlockBytes / sizeof(float);
+    SampleArray<float> a(large);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(a.data()) % kLargeBlockBytes, 0u);
+    for (size_t k = 0; k < a.size(); k += 4096) a[k] = static_cast<float>(k);
+    a.resize(3 * large + 5);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(a.data()) % kLargeBlockBytes, 0u);
+    EXPECT_EQ(a[4096], 4096.0f);
+    EXPECT_EQ(a[large - 4096], static_cast<float>(large - 4096));
+
+    MeasurementRecord r;
+    r.initialise();
+    ASSERT_TRUE(r.growCapacity(MeasurementRecord::kMaxSampleCount));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(r.smoothToHb.data()) % kLargeBlockBytes, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(r.sampleTime.data()) % kLargeBlockBytes, 0u);
 }

@@ -187,7 +187,7 @@ TEST(MovingAverage, LaneKernelsGiveTheBitsOfTheScalarReference) {
         default: return usual;
         }
     };
-    auto bits = [](const std::vector<float>& v, int count) {
+    auto bits = [](const SampleArray<float>& v, int count) {
         std::vector<uint32_t> out(static_cast<size_t>(count));
         std::memcpy(out.data(), v.data(), out.size() * sizeof(uint32_t));
         return out;
