@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 
 #include "BenchDay.h"
+#include "BenchGui.h"
 #include "data/MovingAverage.h"
 #include "graph/GraphRenderer.h"
 #include "graph/GraphScale.h"
@@ -15,16 +15,7 @@ namespace {
 
 using namespace vx31;
 
-void ensureGui() {
-    if (QGuiApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vx31_bench";
-    static char* argv[] = {name, nullptr};
-    // Lives until the process ends: tearing it down after the benchmark
-    // library's own exit handling would race the font caches.
-    new QGuiApplication(argc, argv);
-}
+using bench::ensureGui;
 
 struct DayFixture {
     MeasurementRecord record;

@@ -15,7 +15,6 @@
 #include <malloc.h>
 #include <stdlib.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include <new>
 #include <string>
 
+#include "BenchGui.h"
 #include "data/BinaryMeasurement.h"
 #include "data/MovingAverage.h"
 #include "data/SyntheticMeasurement.h"
@@ -109,14 +109,7 @@ namespace {
 
 using namespace vx31;
 
-void ensureGui() {
-    if (QGuiApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vx31_bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);  // lives until the process ends, as in bench_graph.cpp
-}
+using bench::ensureGui;
 
 struct WeekFixture {
     std::string dir;
