@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include "BenchDay.h"
 #include "BenchGui.h"
 #include "data/MovingAverage.h"

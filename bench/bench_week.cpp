@@ -88,7 +88,9 @@ void* operator new(std::size_t n, std::align_val_t a) {
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return allocate(n, alignOf(a)); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return allocate(n, alignOf(a));
+}
 void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
     return allocate(n, alignOf(a));
 }
@@ -149,9 +151,7 @@ WeekFixture& week() {
     return f;
 }
 
-int64_t arrayBytes(const MeasurementRecord& r) {
-    return static_cast<int64_t>(sizeof(float)) * 9 * r.capacity;
-}
+int64_t arrayBytes(const MeasurementRecord& r) { return static_cast<int64_t>(sizeof(float)) * 9 * r.capacity; }
 
 // The surfaces of the viewer's graph: they exist before a file is opened.
 struct Screen {

@@ -12,8 +12,8 @@
 //   g++ -std=c++20 -fPIC -O1 resources/make_logos.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make_logos
 //   QT_QPA_PLATFORM=offscreen /tmp/make_logos resources
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -165,12 +165,13 @@ QByteArray iconSvg() {
     const IconShapes s = iconShapes();
     // Qt fills text with the winding rule; the letters keep their holes
     // only with the same rule in the SVG.
-    const QString rule = s.letters.fillRule() == Qt::WindingFill ? QStringLiteral("nonzero")
-                                                                  : QStringLiteral("evenodd");
+    const QString rule =
+        s.letters.fillRule() == Qt::WindingFill ? QStringLiteral("nonzero") : QStringLiteral("evenodd");
     QString svg;
     svg += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    svg += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" stroke=\"none\" width=\"128\" height=\"128\" "
-                          "viewBox=\"0 0 128 128\">\n");
+    svg += QStringLiteral(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" stroke=\"none\" width=\"128\" height=\"128\" "
+        "viewBox=\"0 0 128 128\">\n");
     svg += QStringLiteral("<rect x=\"4\" y=\"4\" width=\"120\" height=\"120\" rx=\"22\" ry=\"22\" fill=\"%1\"/>\n")
                .arg(kMaker.name());
     svg += QStringLiteral("<path fill=\"#ffffff\" fill-rule=\"%1\" d=\"%2\"/>\n").arg(rule, svgPathData(s.letters));

@@ -16,7 +16,7 @@ constexpr int kExitUsage = 2;
 
 struct Command {
     std::string name;
-    std::string usage;  // one line, shown by --help
+    std::string usage;                                             // one line, shown by --help
     std::function<int(const std::vector<std::string>& args)> run;  // args after the name
     // The command's full usage ("usage: ..." and what the options mean),
     // printed on standard output for "COMMAND --help" and on standard error

@@ -64,8 +64,7 @@ int runCsv(const std::vector<std::string>& args) {
     return convertFile(services, a, b, average, writeCsv);
 }
 
-const Registrar registrar({"csv", "csv FILE OUT | --dir IN_DIR OUT_DIR [--average N]   export as CSV", runCsv,
-                           kUsage});
+const Registrar registrar({"csv", "csv FILE OUT | --dir IN_DIR OUT_DIR [--average N]   export as CSV", runCsv, kUsage});
 
 }  // namespace
 }  // namespace vx31::tool

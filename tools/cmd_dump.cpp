@@ -34,8 +34,7 @@ int runDump(const std::vector<std::string>& args) {
     }
     const std::u16string path = pathFromNative(file);
     if (file.empty()) return usageError(kUsage);
-    if (measurementKindOf(path) == MeasurementKind::None)
-        return usageError(kUsage, notMeasurementName(file));
+    if (measurementKindOf(path) == MeasurementKind::None) return usageError(kUsage, notMeasurementName(file));
     ConsoleServices services;
     MeasurementRecord rec;
     if (!loadOrReport(rec, services, path)) return kExitFile;

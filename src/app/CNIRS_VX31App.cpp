@@ -10,8 +10,8 @@
 #include "app/CNIRS_VX31Dlg.h"
 #include "app/LaunchArguments.h"
 #include "app/ViewerPlatform.h"
-#include "platform/qt/QtServices.h"
 #include "platform/Text.h"
+#include "platform/qt/QtServices.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtTranslations.h"
 

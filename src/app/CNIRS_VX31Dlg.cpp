@@ -26,8 +26,6 @@
 #include "app/WindowPlacement.h"
 #include "data/MovingAverage.h"
 #include "device/EraseCommand.h"
-#include "platform/qt/DeviceChangeNotifier.h"
-#include "platform/Text.h"
 #include "graph/GraphGeometry.h"
 #include "graph/GraphScale.h"
 #include "graph/Logos.h"
@@ -37,6 +35,8 @@
 #include "library/SdCardImport.h"
 #include "output/CsvExport.h"
 #include "output/Printing.h"
+#include "platform/Text.h"
+#include "platform/qt/DeviceChangeNotifier.h"
 #include "platform/qt/QtSurface.h"
 
 // The pictures (icon, logos) are compiled into this static library; a static
@@ -162,9 +162,8 @@ bool CNIRS_VX31Dlg::OnInitDialog() {
 
     installEventFilters();
     // Device changes feed the watchdog that the timer runs.
-    deviceNotifier_ = std::make_unique<DeviceChangeNotifier>(std::move(platform_.deviceWatcher), [this] {
-        deviceLink_->onDeviceChange(services_.clock().milliseconds());
-    });
+    deviceNotifier_ = std::make_unique<DeviceChangeNotifier>(
+        std::move(platform_.deviceWatcher), [this] { deviceLink_->onDeviceChange(services_.clock().milliseconds()); });
     timer1_.start(1000);
     dragApplication_ = std::make_unique<DragApplication>(state_.drag);
     viewUpdate_ = dragApplication_.get();
@@ -198,7 +197,8 @@ void CNIRS_VX31Dlg::placeWindow() {
     const ScreenMetrics& s = state_.screen;
     QRect workArea(0, 0, s.screenWidth, s.screenHeight + s.menuHeight);
     if (!injectedScreen_)
-        if (const QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen()) workArea = sc->availableGeometry();
+        if (const QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen())
+            workArea = sc->availableGeometry();
     const QMargins margins = frameMarginsOf(*this);
     const WindowPlacement p = placeMainWindow(s, workArea, margins);
     placedMargins_ = margins;
@@ -406,14 +406,12 @@ void CNIRS_VX31Dlg::OnAverageSelChange() {
     renderGraph();
 }
 void CNIRS_VX31Dlg::OnPrint() {
-    PrintContext ctx{state_.record, state_.view, state_.layout.graph, state_.selection,
-                     selectedFileLabel(state_.list)};
+    PrintContext ctx{state_.record, state_.view, state_.layout.graph, state_.selection, selectedFileLabel(state_.list)};
     ctx.drag = &state_.drag;
     printMeasurement(services_, ctx);
 }
 NavigationContext CNIRS_VX31Dlg::navigationContext() {
-    return NavigationContext{state_.view, state_.drag, state_.layout.graph, state_.record,
-                             state_.selection.zoom()};
+    return NavigationContext{state_.view, state_.drag, state_.layout.graph, state_.record, state_.selection.zoom()};
 }
 
 QPoint CNIRS_VX31Dlg::toGraph(int x, int y) const {
@@ -503,8 +501,7 @@ void CNIRS_VX31Dlg::OnLButtonDblClk(int x, int y) {
 void CNIRS_VX31Dlg::OnPointerRest() {
     if (QGuiApplication::mouseButtons() != Qt::NoButton || state_.drag.dragActive) return;
     const QPoint p = toGraph(restPoint_.x(), restPoint_.y());
-    const auto text =
-        pointerReadout(state_.record, state_.view, state_.layout.graph, state_.selection, p.x(), p.y());
+    const auto text = pointerReadout(state_.record, state_.view, state_.layout.graph, state_.selection, p.x(), p.y());
     if (text) QToolTip::showText(mapToGlobal(restPoint_), toQString(*text), this);
 }
 
@@ -547,9 +544,9 @@ void CNIRS_VX31Dlg::installEventFilters() {
     comboGuard_ = std::make_unique<ComboTextGuard>();
     for (QLineEdit* edit : {zoomEditHandle_, smoothingEditHandle_})
         if (edit) edit->installEventFilter(comboGuard_.get());
-    modifierFilter_ = std::make_unique<ModifierKeyFilter>(
-        [this](ModifierKey key) { navigationKeyDown(navigationContext(), key); },
-        [this] { navigationKeyUp(navigationContext()); });
+    modifierFilter_ =
+        std::make_unique<ModifierKeyFilter>([this](ModifierKey key) { navigationKeyDown(navigationContext(), key); },
+                                            [this] { navigationKeyUp(navigationContext()); });
     installOnWindow(this, modifierFilter_.get());
     frameFilter_ = std::make_unique<FrameActivityFilter>(
         this, [this] { OnFrameActivity(); }, [this] { OnInputAfterFrame(); });

@@ -46,8 +46,8 @@ public:
     // scripted double in tests); `platform` holds the serial port, removable
     // drives and device watch (makeSystemPlatform, or test doubles);
     // `screen` replaces the real screen's metrics.
-    CNIRS_VX31Dlg(SystemServices& services, ViewerPlatform platform,
-                  std::optional<ScreenMetrics> screen = std::nullopt, QWidget* parent = nullptr);
+    CNIRS_VX31Dlg(SystemServices& services, ViewerPlatform platform, std::optional<ScreenMetrics> screen = std::nullopt,
+                  QWidget* parent = nullptr);
     ~CNIRS_VX31Dlg() override;
 
     // A control by its template id (tests, the layout); null for none.

@@ -15,9 +15,7 @@ namespace {
 
 // The template is in dialog units of its 9-point font; 1.5 pixels a unit
 // stands in until the layout places the visible controls.
-QRect dlu(int x, int y, int w, int h) {
-    return QRect(x * 3 / 2, y * 3 / 2, w * 3 / 2, h * 3 / 2);
-}
+QRect dlu(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 3 / 2, w * 3 / 2, h * 3 / 2); }
 
 enum class Kind { Button, DefaultButton, Frame, List, Combo, Label, Progress, HScroll, OwnerDraw };
 

@@ -50,13 +50,13 @@ enum ControlId : int {
 struct DialogControls {
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
-    QPushButton* download = nullptr;     // hidden, disabled
+    QPushButton* download = nullptr;  // hidden, disabled
     QPushButton* saveCsv = nullptr;
     QPushButton* remove = nullptr;
     QPushButton* printHidden = nullptr;  // hidden, disabled
     QPushButton* sdImport = nullptr;
     QPushButton* open = nullptr;
-    QPushButton* erase = nullptr;        // hidden, disabled
+    QPushButton* erase = nullptr;  // hidden, disabled
     QPushButton* print = nullptr;
     SurfaceControl* graph = nullptr;
     SurfaceControl* makerLogo = nullptr;

@@ -47,17 +47,14 @@ QMenu* CNIRS_VX31Dlg::OnContextMenu(int x, int y, const QPoint& globalPos) {
     return popUpPlotContextMenu(this, globalPos, controlFontOf(state_.layout.units), plotMenuEntries());
 }
 
-void CNIRS_VX31Dlg::OnSaveEdf() {
-    exportEdf(services_, state_.list, state_.record, state_.selection.averageLength());
-}
+void CNIRS_VX31Dlg::OnSaveEdf() { exportEdf(services_, state_.list, state_.record, state_.selection.averageLength()); }
 
 StatisticsWindow* CNIRS_VX31Dlg::statisticsWindow() const { return statisticsWindow_; }
 
 void CNIRS_VX31Dlg::OnStatistics() {
     if (!statisticsWindow_) {
         statisticsWindow_ = new StatisticsWindow(
-            state_.record, state_.view,
-            [this] { return state_.selection.averageLength(); },
+            state_.record, state_.view, [this] { return state_.selection.averageLength(); },
             controlFontOf(state_.layout.units), this);
         // First shown at the top right of the screen, clear of the plot's
         // left part and of the controls below it.

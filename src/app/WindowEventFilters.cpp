@@ -18,8 +18,8 @@ bool FrameActivityFilter::eventFilter(QObject* watched, QEvent* event) {
                        type == QEvent::NonClientAreaMouseButtonDblClick ||
                        (type == QEvent::Leave && watched == window_);
     const bool input = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
-                       type == QEvent::MouseButtonRelease || type == QEvent::KeyPress ||
-                       type == QEvent::KeyRelease || type == QEvent::Wheel || type == QEvent::Enter;
+                       type == QEvent::MouseButtonRelease || type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+                       type == QEvent::Wheel || type == QEvent::Enter;
     if (frame)
         onFrame_();
     else if (input)
@@ -49,8 +49,8 @@ bool ComboTextGuard::eventFilter(QObject*, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const int k = key->key();
     if (k != Qt::Key_Delete && k != Qt::Key_Backspace && key->text().isEmpty()) return false;
-    const bool passes = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter ||
-                        k == Qt::Key_Escape;
+    const bool passes =
+        k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape;
     return !passes;
 }
 

@@ -41,9 +41,7 @@ float percentOf(float fraction) {
 // A record is a time stamp (flag 0x00) or a resume record (0x80) only with
 // a valid time; every other record is plain. The flag alone settles most
 // records: the device writes plain records with flag 0x01.
-inline bool isPlain(const uint8_t* p) {
-    return (p[3] & 0x7F) != 0 || !(p[2] < 0x24 && p[1] < 0x60 && p[0] < 0x60);
-}
+inline bool isPlain(const uint8_t* p) { return (p[3] & 0x7F) != 0 || !(p[2] < 0x24 && p[1] < 0x60 && p[0] < 0x60); }
 
 inline int64_t secondsOf(const uint8_t* p) {
     return static_cast<int64_t>(kBcd[p[2]]) * 3600 + kBcd[p[1]] * 60 + kBcd[p[0]];
@@ -52,8 +50,8 @@ inline int64_t secondsOf(const uint8_t* p) {
 // Where a walk over the records stands. The counting pass and the decoding
 // pass walk alike; the first only counts what the second writes.
 struct Walk {
-    int64_t i = 0;      // samples given so far
-    int64_t limit = 0;  // samples the walk may give
+    int64_t i = 0;         // samples given so far
+    int64_t limit = 0;     // samples the walk may give
     bool stopped = false;  // a sample beyond the limit was due; the walk ends
     // The reference triple: index r and half-second time T of the last time
     // stamp or resume record, and E, the half-second time against which the
@@ -324,8 +322,7 @@ bool decodeBinaryMeasurement(MeasurementRecord& rec, const uint8_t* data, size_t
     return true;
 }
 
-ReadFailure readBinaryFile(MeasurementRecord& rec, FileSystem& files, const std::u16string& path,
-                           size_t bufferBytes) {
+ReadFailure readBinaryFile(MeasurementRecord& rec, FileSystem& files, const std::u16string& path, size_t bufferBytes) {
     const auto file = files.openFile(path, kMaxBinaryFileBytes);
     if (!file) return ReadFailure::CannotOpen;
     uint8_t head[kBinaryHeaderSize];

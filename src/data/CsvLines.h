@@ -9,8 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/TextCodec.h"
@@ -64,7 +64,10 @@ public:
     // Consumes `count` bytes (fewer when the file is shorter).
     void skip(size_t count);
 
-    void setEncoding(TextEncoding encoding) { encoding_ = encoding; unit_ = encoding == TextEncoding::Utf16Le ? 2 : 1; }
+    void setEncoding(TextEncoding encoding) {
+        encoding_ = encoding;
+        unit_ = encoding == TextEncoding::Utf16Le ? 2 : 1;
+    }
 
     // The next piece of text: a whole line with its line feed (`startsLine`
     // and `endsLine`), a piece of a long line, or the rest of the file after
@@ -125,9 +128,9 @@ private:
                                                 size_t bufferBytes);
     CsvFile(std::unique_ptr<FileReader> file, size_t bufferBytes);
     std::unique_ptr<FileReader> file_;
-    size_t longLine_;  // lines this long come in pieces
+    size_t longLine_;    // lines this long come in pieces
     ReadBuffer buffer_;  // shared by the passes
-    size_t whole_ = 0;             // bytes of the whole file held in buffer_
+    size_t whole_ = 0;   // bytes of the whole file held in buffer_
     bool holdsWhole_ = false;
 };
 

@@ -28,8 +28,8 @@ std::vector<uint8_t> formatMeasurementCsv(const MeasurementRecord& record, bool 
 // Writes the export to `path`. The file is created only if it does not exist
 // and appears complete or not at all; a failed result (with its cause) when
 // it cannot be written (no message is shown).
-FileWriteResult writeMeasurementCsv(const MeasurementRecord& record, FileSystem& files, const std::u16string& path, bool smoothed,
-                         int averageLength);
+FileWriteResult writeMeasurementCsv(const MeasurementRecord& record, FileSystem& files, const std::u16string& path,
+                                    bool smoothed, int averageLength);
 
 // Fills the record from the bytes of a CSV file (byte-order mark included).
 // Returns ReadFailure::Utf16BigEndian for a UTF-16 big-endian file and

@@ -151,7 +151,8 @@ struct SamplePass {
             const __m128i comma = _mm_set1_epi8(',');
             for (; k + 16 <= n; k += 16) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k));
-                commas |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << k;
+                commas |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma))))
+                          << k;
                 high |= static_cast<unsigned>(_mm_movemask_epi8(v));
             }
 #endif

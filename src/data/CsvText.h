@@ -115,7 +115,8 @@ inline float leadingNumberAscii(std::string_view f) {
     p += negative;
     uint64_t m = 0;
     int digits = 0, fraction = 0;
-    for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p, ++digits) m = m * 10 + static_cast<unsigned>(*p - '0');
+    for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p, ++digits)
+        m = m * 10 + static_cast<unsigned>(*p - '0');
     if (p != end && *p == '.') {
         for (++p; p != end && static_cast<unsigned>(*p - '0') < 10; ++p, ++digits, ++fraction) {
             m = m * 10 + static_cast<unsigned>(*p - '0');

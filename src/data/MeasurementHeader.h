@@ -26,8 +26,8 @@ MeasurementKind measurementKindOf(std::u16string_view path);
 // The binary file's header: magic "PZ48", nine BCD bytes (start date and
 // time, end time), the planned record count and the 13-character device ID.
 constexpr size_t kBinaryHeaderSize = 32;
-constexpr size_t kBinaryStampEnd = 10;      // magic and the six start bytes
-constexpr size_t kBinaryDeviceIdEnd = 28;   // ... end time, count and the ID
+constexpr size_t kBinaryStampEnd = 10;     // magic and the six start bytes
+constexpr size_t kBinaryDeviceIdEnd = 28;  // ... end time, count and the ID
 
 struct BinaryHeader {
     int32_t startYear = 0, startMonth = 0, startDay = 0;  // two-digit year

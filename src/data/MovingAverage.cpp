@@ -35,16 +35,16 @@ void smoothWithAvx2(const SmoothingArrays& a) { smoothScalar(a); }
 
 bool smoothingKernelAvailable(SmoothingKernel kernel) {
     switch (kernel) {
-    case SmoothingKernel::Scalar:
-        return true;
+        case SmoothingKernel::Scalar:
+            return true;
 #if defined(__x86_64__) || defined(__i386__)
-    case SmoothingKernel::Sse2:
-        return __builtin_cpu_supports("sse2");
-    case SmoothingKernel::Avx2:
-        return __builtin_cpu_supports("avx2");
+        case SmoothingKernel::Sse2:
+            return __builtin_cpu_supports("sse2");
+        case SmoothingKernel::Avx2:
+            return __builtin_cpu_supports("avx2");
 #else
-    default:
-        return false;
+        default:
+            return false;
 #endif
     }
     return false;
@@ -53,21 +53,21 @@ bool smoothingKernelAvailable(SmoothingKernel kernel) {
 void applyMovingAverageWith(MeasurementRecord& rec, int averageLength, SmoothingKernel kernel) {
     const int32_t count = std::min(rec.sampleCount, rec.capacity);
     if (count < 1) return;
-    const SmoothingArrays a{rec.sampleTime.data(), rec.rawRso2.data(),    rec.rawOxHb.data(),
-                            rec.rawDxHb.data(),    rec.smoothRso2.data(), rec.smoothOxHb.data(),
-                            rec.smoothDxHb.data(), rec.smoothToHb.data(), count,
+    const SmoothingArrays a{rec.sampleTime.data(),     rec.rawRso2.data(),    rec.rawOxHb.data(),
+                            rec.rawDxHb.data(),        rec.smoothRso2.data(), rec.smoothOxHb.data(),
+                            rec.smoothDxHb.data(),     rec.smoothToHb.data(), count,
                             std::max(averageLength, 0)};
     if (!smoothingKernelAvailable(kernel)) kernel = SmoothingKernel::Scalar;
     switch (kernel) {
-    case SmoothingKernel::Avx2:
-        smoothWithAvx2(a);
-        break;
-    case SmoothingKernel::Sse2:
-        smoothWithSse2(a);
-        break;
-    case SmoothingKernel::Scalar:
-        smoothScalar(a);
-        break;
+        case SmoothingKernel::Avx2:
+            smoothWithAvx2(a);
+            break;
+        case SmoothingKernel::Sse2:
+            smoothWithSse2(a);
+            break;
+        case SmoothingKernel::Scalar:
+            smoothScalar(a);
+            break;
     }
 }
 

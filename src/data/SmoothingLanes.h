@@ -102,8 +102,8 @@ inline void smoothBlock(const SmoothingArrays& a, int32_t base, const int32_t* b
         const int32_t at = base + m * W;
         const F r0 = Ops::load(a.r + at), ox0 = Ops::load(a.ox + at), dx0 = Ops::load(a.dx + at);
         const I n = Ops::addi(Ops::addi(backV[m], forwardV[m]), one);
-        const F sr = Ops::select(Ops::asF(Ops::greateri(sums.nR[m], one)),
-                                 Ops::div(sums.r[m], Ops::toFloat(sums.nR[m])), r0);
+        const F sr =
+            Ops::select(Ops::asF(Ops::greateri(sums.nR[m], one)), Ops::div(sums.r[m], Ops::toFloat(sums.nR[m])), r0);
         const F many = Ops::asF(Ops::greateri(n, one));
         const F nF = Ops::toFloat(n);
         const F sox = Ops::select(many, Ops::div(sums.ox[m], nF), ox0);

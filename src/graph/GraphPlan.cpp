@@ -37,8 +37,8 @@ inline int clampedRow(float f, float lo, float hi) {
 // that takes eight samples at a time. Both give the same rows (the same
 // float operations, without fused multiply-adds).
 [[gnu::target_clones("avx2", "default")]] int screenRows(const float* values, const float* test, float above,
-                                                         bool inclusive, int32_t n, float base, float scale,
-                                                         float lo, float hi, int* rows) {
+                                                         bool inclusive, int32_t n, float base, float scale, float lo,
+                                                         float hi, int* rows) {
     int data = 0;
     if (inclusive) {
         for (int32_t k = 0; k < n; ++k) {

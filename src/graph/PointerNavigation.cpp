@@ -9,9 +9,7 @@ namespace vx31 {
 
 namespace {
 
-bool hasSamples(const NavigationContext& c) {
-    return c.record.durationHalfSeconds > 0 && c.record.sampleCount > 1;
-}
+bool hasSamples(const NavigationContext& c) { return c.record.durationHalfSeconds > 0 && c.record.sampleCount > 1; }
 
 bool onLegend(const GraphView& v, int x, int y) {
     return std::any_of(v.legendBox.begin(), v.legendBox.end(), [&](const Box& b) { return b.contains(x, y); });
@@ -40,8 +38,8 @@ void zoomAround(const NavigationContext& c, int x, int notches) {
     const int32_t longest = std::max(whole, g.samplesPerWidth);
     double span = std::max(r.span, 1);
     span *= std::pow(kWheelZoomFactor, -notches);
-    const auto newSpan =
-        static_cast<int32_t>(std::clamp(std::lround(span), static_cast<long>(g.samplesPerWidth), static_cast<long>(longest)));
+    const auto newSpan = static_cast<int32_t>(
+        std::clamp(std::lround(span), static_cast<long>(g.samplesPerWidth), static_cast<long>(longest)));
     const auto s = static_cast<int32_t>(std::lround(at - (x - 10) / scaleFor(newSpan, g)));
     placeWindow(c, s, newSpan);
 }

@@ -71,7 +71,7 @@ void forEachTimeTick(const MeasurementRecord& r, const AnchorList& anchors, cons
         const auto d0 = static_cast<uint32_t>(s - a) / 2, d1 = static_cast<uint32_t>(b - 1 - a) / 2;
         const uint32_t t0 = base + d0;
         const uint64_t count = static_cast<uint64_t>(d1 - d0) + 1;  // times in the segment
-        const uint64_t wrap = (uint64_t{1} << 32) - t0;            // the k at which t is 0 again
+        const uint64_t wrap = (uint64_t{1} << 32) - t0;             // the k at which t is 0 again
         // The k-th time of the segment is t0 + k, first at sample a + 2d
         // (or s itself).
         auto candidate = [&](uint64_t k) {

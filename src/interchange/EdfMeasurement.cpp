@@ -34,9 +34,12 @@ std::optional<StartDateTime> startOf(const MeasurementRecord& r, int64_t startHa
     const int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     const int64_t inDay = seconds - days * 86400;
     const year_month_day d{sys_days{date} + std::chrono::days{days}};
-    return StartDateTime{static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
-                         static_cast<int>(static_cast<unsigned>(d.day())), static_cast<int>(inDay / 3600),
-                         static_cast<int>(inDay / 60 % 60), static_cast<int>(inDay % 60)};
+    return StartDateTime{static_cast<int>(d.year()),
+                         static_cast<int>(static_cast<unsigned>(d.month())),
+                         static_cast<int>(static_cast<unsigned>(d.day())),
+                         static_cast<int>(inDay / 3600),
+                         static_cast<int>(inDay / 60 % 60),
+                         static_cast<int>(inDay % 60)};
 }
 
 // Closes the EDFlib handle on every path out of the encoder.

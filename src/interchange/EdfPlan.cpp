@@ -65,10 +65,9 @@ private:
         auto& part = parts_.back();
         if (part.digital[0].size() % 2 != 0)
             for (auto& d : part.digital) d.push_back(kNoData);
-        std::stable_sort(part.annotations.begin(), part.annotations.end(),
-                         [](const EdfAnnotation& a, const EdfAnnotation& b) {
-                             return a.onsetHalfSeconds < b.onsetHalfSeconds;
-                         });
+        std::stable_sort(
+            part.annotations.begin(), part.annotations.end(),
+            [](const EdfAnnotation& a, const EdfAnnotation& b) { return a.onsetHalfSeconds < b.onsetHalfSeconds; });
     }
 
     void annotate(int64_t onset, int64_t duration, std::string text) {
@@ -131,10 +130,10 @@ private:
     const MeasurementRecord& r_;
     std::array<const SampleArray<float>*, 4> channels_;
     std::vector<EdfPart> parts_;
-    int64_t pos_ = 0;            // half seconds from the start of the current part
-    int64_t noDataStart_ = -1;   // first slot of the open stretch without data
-    int64_t breakStart_ = -1;    // first break sample of the open run
-    bool clipped_ = false;       // the previous sample had a value out of range
+    int64_t pos_ = 0;           // half seconds from the start of the current part
+    int64_t noDataStart_ = -1;  // first slot of the open stretch without data
+    int64_t breakStart_ = -1;   // first break sample of the open run
+    bool clipped_ = false;      // the previous sample had a value out of range
 };
 
 }  // namespace

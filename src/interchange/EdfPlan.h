@@ -48,9 +48,9 @@ inline constexpr const char* kEdfOutOfRangeText = "範囲外";
 inline constexpr const char* kEdfRestartPrefix = "再開 ";  // followed by hh:mm:ss
 
 struct EdfAnnotation {
-    int64_t onsetHalfSeconds = 0;     // from the start of its file
+    int64_t onsetHalfSeconds = 0;      // from the start of its file
     int64_t durationHalfSeconds = -1;  // -1: no duration
-    std::string text;                 // UTF-8
+    std::string text;                  // UTF-8
 };
 
 // One output file: the first holds the measurement from its header start,

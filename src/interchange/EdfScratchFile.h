@@ -26,8 +26,8 @@ public:
     std::optional<std::vector<uint8_t>> contents() const;
 
 private:
-    int fd_ = -1;        // the memory file, or -1
-    std::string dir_;    // the temporary folder, or empty
+    int fd_ = -1;      // the memory file, or -1
+    std::string dir_;  // the temporary folder, or empty
     std::string path_;
 };
 

@@ -32,7 +32,8 @@ enum class StampRead { Recognised, WrongMagic, CannotOpen };
 // it was not recognised: the file could not be opened (for CSV: as text, so
 // a UTF-16 big-endian file counts as unopenable) or its magic ("PZ48",
 // "VX31") is wrong. `stamp` is all zero where it was not read.
-StampRead readRecordingStampDetailed(FileSystem& files, std::u16string_view path, MeasurementKind kind, RecordingStamp& stamp);
+StampRead readRecordingStampDetailed(FileSystem& files, std::u16string_view path, MeasurementKind kind,
+                                     RecordingStamp& stamp);
 
 // Whether the header was recognised; see readRecordingStampDetailed.
 bool ReadRecordingStamp(FileSystem& files, std::u16string_view path, MeasurementKind kind, RecordingStamp& stamp);

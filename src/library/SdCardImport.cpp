@@ -221,7 +221,8 @@ SdImportResult importFromSdCard(ListContext& ctx, RemovableVolumes& volumes, std
     for (const auto& path : candidates) {
         const std::u16string name = baseName(path);
         RecordingStamp stamp;
-        if (readRecordingStampDetailed(services, path, MeasurementKind::Binary, stamp) == StampRead::CannotOpen) continue;
+        if (readRecordingStampDetailed(services, path, MeasurementKind::Binary, stamp) == StampRead::CannotOpen)
+            continue;
         ctx.list.Append(FormatListLine(name, stamp, kRebuiltCutMarker), path, name);
     }
     ctx.list.SetSource(ListSource::SdCard);

@@ -44,9 +44,8 @@ std::u16string targetPathWithExtension(std::u16string_view chosen, std::u16strin
     return target;
 }
 
-std::optional<std::u16string> chooseNewSaveTarget(
-    SystemServices& services, std::u16string_view filter,
-    const std::function<std::u16string(std::u16string_view)>& targetOf) {
+std::optional<std::u16string> chooseNewSaveTarget(SystemServices& services, std::u16string_view filter,
+                                                  const std::function<std::u16string(std::u16string_view)>& targetOf) {
     auto chosen = services.saveFileDialog(filter);
     if (!chosen) return std::nullopt;
     std::u16string target = targetOf(*chosen);

@@ -34,8 +34,7 @@ std::optional<bool> askApplySmoothing(SystemServices& services, int averageLengt
 
 // Shows the save dialog until it names a file that does not exist yet;
 // nullopt when the user cancels.
-std::optional<std::u16string> chooseNewSaveTarget(
-    SystemServices& services, std::u16string_view filter,
-    const std::function<std::u16string(std::u16string_view)>& targetOf);
+std::optional<std::u16string> chooseNewSaveTarget(SystemServices& services, std::u16string_view filter,
+                                                  const std::function<std::u16string(std::u16string_view)>& targetOf);
 
 }  // namespace vx31

@@ -73,8 +73,7 @@ public:
     // 1:1 copy of `source` (sx, sy, w, h) to (dx, dy).
     virtual void bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int sx, int sy) = 0;
     // Scaled copy with smoothing (halftone or bilinear).
-    virtual void stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& source, int sx, int sy, int sw,
-                            int sh) = 0;
+    virtual void stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& source, int sx, int sy, int sw, int sh) = 0;
 
     // Pixel rows of 4-byte pixels (blue, green, red, fourth byte), width * 4
     // bytes a row, top row first. Only memory surfaces support this.

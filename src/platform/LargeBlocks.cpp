@@ -12,7 +12,7 @@ constexpr size_t kHugePage = size_t{2} << 20;
 }  // namespace
 
 void* allocateLargeBlock(size_t bytes) {
-    void* block = ::operator new(bytes, std::align_val_t{kHugePage});
+    void* block = ::operator new (bytes, std::align_val_t{kHugePage});
 #if defined(MADV_HUGEPAGE)
     // Only the whole pieces: a huge page over the block's end would take
     // memory the block does not use. A refusal (no huge pages here) leaves
@@ -23,6 +23,6 @@ void* allocateLargeBlock(size_t bytes) {
     return block;
 }
 
-void freeLargeBlock(void* block, size_t) noexcept { ::operator delete(block, std::align_val_t{kHugePage}); }
+void freeLargeBlock(void* block, size_t) noexcept { ::operator delete (block, std::align_val_t{kHugePage}); }
 
 }  // namespace vx31

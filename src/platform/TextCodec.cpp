@@ -78,9 +78,9 @@ std::string encodeCp932(std::u16string_view text) {
     std::u16string input(text);
     for (char16_t& c : input) c = icuControlFromWindows(c);
     std::string out(text.size() * 2 + 16, '\0');
-    const int32_t n = ucnv_fromUChars(conv.get(), out.data(), static_cast<int32_t>(out.size()),
-                                      reinterpret_cast<const UChar*>(input.data()),
-                                      static_cast<int32_t>(input.size()), &err);
+    const int32_t n =
+        ucnv_fromUChars(conv.get(), out.data(), static_cast<int32_t>(out.size()),
+                        reinterpret_cast<const UChar*>(input.data()), static_cast<int32_t>(input.size()), &err);
     if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING) return {};
     out.resize(static_cast<size_t>(n));
     return out;
@@ -91,8 +91,8 @@ std::u16string decodeCp932(const char* data, size_t size) {
     if (!conv || size == 0) return {};
     UErrorCode err = U_ZERO_ERROR;
     std::u16string out(size + 16, u'\0');
-    const int32_t n = ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(out.data()),
-                                    static_cast<int32_t>(out.size()), data, static_cast<int32_t>(size), &err);
+    const int32_t n = ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                                    data, static_cast<int32_t>(size), &err);
     if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING) return {};
     out.resize(static_cast<size_t>(n));
     for (char16_t& c : out) c = windowsControlFromIcu(c);
@@ -127,8 +127,8 @@ std::optional<std::u16string> decodeTextFile(const std::vector<uint8_t>& bytes) 
         case TextEncoding::Utf16Le: {
             std::u16string out(n / 2, u'\0');
             for (size_t i = 0; i < n / 2; ++i)
-                out[i] = static_cast<char16_t>(static_cast<uint8_t>(p[2 * i]) |
-                                               (static_cast<uint8_t>(p[2 * i + 1]) << 8));
+                out[i] =
+                    static_cast<char16_t>(static_cast<uint8_t>(p[2 * i]) | (static_cast<uint8_t>(p[2 * i + 1]) << 8));
             return out;
         }
         case TextEncoding::Cp932:

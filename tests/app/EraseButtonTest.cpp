@@ -37,8 +37,9 @@ protected:
         discovery = discoveryOwned.get();
         device = std::make_unique<test::PtyDevice>(services.clock_, *port);
         discovery->setNodes({device->node()});
-        dlg = std::make_unique<CNIRS_VX31Dlg>(
-            services, test::testPlatform(std::move(discoveryOwned), std::move(portOwned)), ScreenMetrics{1280, 960, 20});
+        dlg = std::make_unique<CNIRS_VX31Dlg>(services,
+                                              test::testPlatform(std::move(discoveryOwned), std::move(portOwned)),
+                                              ScreenMetrics{1280, 960, 20});
         ASSERT_TRUE(dlg->OnInitDialog());
         device->answer("LN", test::Reply{30, {test::bytesOf({0x02, 'L', 'N', '0', '0', '1', 0x03})}});
         device->answer("DD", test::Reply{3000, {test::bytesOf({0x02, 'D', 'D', 0x03})}});

@@ -101,7 +101,8 @@ TEST_F(FileDialogStartTest, SaveDialogShownAgainStartsFromThePathChosenBefore) {
         seen = d.selectedFiles();
         static_cast<QDialog&>(d).accept();  // QFileDialog::accept, as the button does
     });
-    const auto chosen = services.saveFileDialog(u"CSVファイル(*.csv)|*.csv||", fromUtf8((dir / "b" / "taken").string()));
+    const auto chosen =
+        services.saveFileDialog(u"CSVファイル(*.csv)|*.csv||", fromUtf8((dir / "b" / "taken").string()));
     EXPECT_EQ(seen, QStringList{q(dir / "b" / "taken")});
     EXPECT_EQ(chosen, fromUtf8((dir / "b" / "taken").string()));
     EXPECT_EQ(openStart(services), q(dir / "b"));

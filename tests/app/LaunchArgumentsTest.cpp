@@ -26,15 +26,15 @@ TEST_P(LaunchArgumentsTest, SplitsFlagAndFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LaunchArgumentsTest,
-    ::testing::Values(
-        LaunchCase{"Nothing", {}, false, {}},
-        LaunchCase{"FilesOnly", {u"a.VMR", u"/m/b.csv"}, false, {u"a.VMR", u"/m/b.csv"}},
-        LaunchCase{"FlagAlone", {u"--home-folder"}, true, {}},
-        LaunchCase{"FlagThenFiles", {u"--home-folder", u"/sd/x.VMR", u"y.VMR"}, true, {u"/sd/x.VMR", u"y.VMR"}},
-        // Only the first argument is the flag; later it names a file.
-        LaunchCase{"FlagAfterFile", {u"a.VMR", u"--home-folder"}, false, {u"a.VMR", u"--home-folder"}},
-        LaunchCase{"FlagTwice", {u"--home-folder", u"--home-folder"}, true, {u"--home-folder"}},
-        LaunchCase{"SimilarWord", {u"--home-folders"}, false, {u"--home-folders"}}),
+    ::testing::Values(LaunchCase{"Nothing", {}, false, {}},
+                      LaunchCase{"FilesOnly", {u"a.VMR", u"/m/b.csv"}, false, {u"a.VMR", u"/m/b.csv"}},
+                      LaunchCase{"FlagAlone", {u"--home-folder"}, true, {}},
+                      LaunchCase{
+                          "FlagThenFiles", {u"--home-folder", u"/sd/x.VMR", u"y.VMR"}, true, {u"/sd/x.VMR", u"y.VMR"}},
+                      // Only the first argument is the flag; later it names a file.
+                      LaunchCase{"FlagAfterFile", {u"a.VMR", u"--home-folder"}, false, {u"a.VMR", u"--home-folder"}},
+                      LaunchCase{"FlagTwice", {u"--home-folder", u"--home-folder"}, true, {u"--home-folder"}},
+                      LaunchCase{"SimilarWord", {u"--home-folders"}, false, {u"--home-folders"}}),
     [](const ::testing::TestParamInfo<LaunchCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

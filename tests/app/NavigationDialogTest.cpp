@@ -13,9 +13,9 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
-#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "DialogFixture.h"
 #include "app/CNIRS_VX31Dlg.h"
@@ -51,14 +51,14 @@ protected:
     }
     void dragBy(int gx, int gy, int dx, int dy, int steps = 10) {
         mouse(QEvent::MouseButtonPress, at(gx, gy), Qt::LeftButton);
-        for (int k = 1; k <= steps; ++k) mouse(QEvent::MouseMove, at(gx + dx * k / steps, gy + dy * k / steps), Qt::LeftButton);
+        for (int k = 1; k <= steps; ++k)
+            mouse(QEvent::MouseMove, at(gx + dx * k / steps, gy + dy * k / steps), Qt::LeftButton);
         mouse(QEvent::MouseButtonRelease, at(gx + dx, gy + dy), Qt::NoButton);
     }
     void key(QWidget* target, QEvent::Type type, int k, const QString& text = {}) {
         QKeyEvent e(type, k, Qt::NoModifier, text);
         QApplication::sendEvent(target, &e);
     }
-
 };
 
 TEST_F(NavigationDialogTest, DragPansTheWindowAndShiftStretchesIt) {
@@ -67,7 +67,7 @@ TEST_F(NavigationDialogTest, DragPansTheWindowAndShiftStretchesIt) {
     const int y = g.plotTop + g.plotHeight / 2;
     ASSERT_EQ(v.windowStart, 0);
     const int32_t span = v.windowEnd - v.windowStart;
-    dragBy(800, y, -410, 0);  // to the left: later samples
+    dragBy(800, y, -410, 0);             // to the left: later samples
     EXPECT_NEAR(v.windowStart, 300, 2);  // 410 px at 1.3667 px a sample
     EXPECT_EQ(v.windowEnd - v.windowStart, span);
     dragBy(400, y, 600, 0);  // back to the right, not before the start

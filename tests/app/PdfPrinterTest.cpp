@@ -6,10 +6,10 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>

@@ -26,7 +26,8 @@ TEST(FrameActivityFilter, FrameEventsAndInputAreToldApart) {
     QWidget window;
     QWidget* child = new QWidget(&window);
     Seen seen = Seen::Nothing;
-    FrameActivityFilter filter(&window, [&] { seen = Seen::Frame; }, [&] { seen = Seen::Input; });
+    FrameActivityFilter filter(
+        &window, [&] { seen = Seen::Frame; }, [&] { seen = Seen::Input; });
     QMouseEvent frameMove(QEvent::NonClientAreaMouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
                           Qt::NoModifier);
     QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -61,9 +62,9 @@ TEST(ComboTextGuard, TypingIsConsumedAndNavigationPasses) {
         const char* text;
         bool consumed;
     } cases[] = {
-        {Qt::Key_A, "a", true},         {Qt::Key_Space, " ", true},   {Qt::Key_Backspace, "\b", true},
-        {Qt::Key_Delete, "", true},     {Qt::Key_Left, "", false},    {Qt::Key_Down, "", false},
-        {Qt::Key_Tab, "\t", false},     {Qt::Key_Return, "\r", false}, {Qt::Key_Escape, "\x1b", false},
+        {Qt::Key_A, "a", true},     {Qt::Key_Space, " ", true},    {Qt::Key_Backspace, "\b", true},
+        {Qt::Key_Delete, "", true}, {Qt::Key_Left, "", false},     {Qt::Key_Down, "", false},
+        {Qt::Key_Tab, "\t", false}, {Qt::Key_Return, "\r", false}, {Qt::Key_Escape, "\x1b", false},
         {Qt::Key_Shift, "", false},
     };
     for (const auto& c : cases) {

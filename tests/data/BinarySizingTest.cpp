@@ -131,17 +131,16 @@ std::vector<SizingCase> sizingCases() {
     cases.push_back({"plain records", plainRecords(start(), 7).bytes, 7, false});
     // A time stamp at 10:00:00 and two plain records: E = 72003, so the
     // resume at 10:00:05 puts 2 * 36005 - 72003 - 1 = 6 breaks.
-    cases.push_back({"a pause", start().stamp(0x10, 0x00, 0x00).plain().plain().resume(0x10, 0x00, 0x05).bytes, 10,
-                     false});
+    cases.push_back(
+        {"a pause", start().stamp(0x10, 0x00, 0x00).plain().plain().resume(0x10, 0x00, 0x05).bytes, 10, false});
     // Two plain records more: E = 72003, the resume at 10:00:03 puts
     // 2 * 36003 - 72003 - 1 = 2 breaks.
     cases.push_back({"a pause of two breaks",
                      start().stamp(0x10, 0x00, 0x00).plain().plain().resume(0x10, 0x00, 0x03).bytes, 6, false});
     cases.push_back({"a resume in the same second adds one break",
                      start().stamp(0x10, 0x00, 0x00).resume(0x10, 0x00, 0x00).plain().bytes, 4, false});
-    cases.push_back(
-        {"restarts add no breaks", start().stamp(0x10, 0x00, 0x00).plain().stamp(0x09, 0x00, 0x00).plain().bytes, 4,
-         false});
+    cases.push_back({"restarts add no breaks",
+                     start().stamp(0x10, 0x00, 0x00).plain().stamp(0x09, 0x00, 0x00).plain().bytes, 4, false});
     // Without a time stamp first the pause is measured from the header's
     // start, 10:00:00: 2 * 36001 - 72000 - 1 = 1 break.
     cases.push_back({"a resume first", start().resume(0x10, 0x00, 0x01).plain().bytes, 3, false});
@@ -268,9 +267,10 @@ TEST(BinarySizing, FilesReadInPiecesGiveTheDecodedRecord) {
 // block must be those of a record decoded on its own.
 TEST(BinarySizing, PlainRecordsInBlocksStoreTheValuesOfSingleRecords) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    const float values[] = {0.0f,  -0.0f,     0.712f,    1.0f,    -1.0f,   nan,     -nan,     inf,
-                            -inf,  3.0e38f,   -3.0e38f,  FLT_MAX, 3.402823e36f, 3.4028236e36f, -3.4028236e36f,
-                            1e-45f, -1e-45f,  1.1754942e-38f, 0.55f, 12345.678f};
+    const float values[] = {0.0f,         -0.0f,         0.712f,         1.0f,    -1.0f,    nan,
+                            -nan,         inf,           -inf,           3.0e38f, -3.0e38f, FLT_MAX,
+                            3.402823e36f, 3.4028236e36f, -3.4028236e36f, 1e-45f,  -1e-45f,  1.1754942e-38f,
+                            0.55f,        12345.678f};
     const size_t n = std::size(values);
     BinaryBuilder block;
     std::vector<std::array<float, 3>> records;

@@ -1,6 +1,6 @@
 #include <array>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -301,12 +301,24 @@ TEST(CsvReader, AFileReadInPiecesGivesTheRecordOfItsBytes) {
     for (int i = 0; i < 120; ++i) {
         const std::u16string clock = u"10:" + std::u16string(i % 60 < 10 ? u"0" : u"") + toU16(i % 60) + u":00";
         switch (i % 6) {
-        case 0: body += clock + u",0,61." + toU16(i) + u",0.5,-0.25,0\r\n"; break;
-        case 1: body += clock + u",0,ERROR,ERROR,ERROR,ERROR,restart\r\n"; break;
-        case 2: body += clock + u",0,6\r2,1,0.5,x,測定\r\n"; break;  // a CR inside a field
-        case 3: body += clock + u",0,62," + std::u16string(1500, u'あ') + u",1\r\n"; break;  // no cut in the run
-        case 4: body += clock + u",0,63,2," + std::u16string(700, u'7') + u"," + std::u16string(300, u',') + u"\n"; break;
-        default: body += clock + u",0,64,3,1e-3\r\r\n"; break;
+            case 0:
+                body += clock + u",0,61." + toU16(i) + u",0.5,-0.25,0\r\n";
+                break;
+            case 1:
+                body += clock + u",0,ERROR,ERROR,ERROR,ERROR,restart\r\n";
+                break;
+            case 2:
+                body += clock + u",0,6\r2,1,0.5,x,測定\r\n";
+                break;  // a CR inside a field
+            case 3:
+                body += clock + u",0,62," + std::u16string(1500, u'あ') + u",1\r\n";
+                break;  // no cut in the run
+            case 4:
+                body += clock + u",0,63,2," + std::u16string(700, u'7') + u"," + std::u16string(300, u',') + u"\n";
+                break;
+            default:
+                body += clock + u",0,64,3,1e-3\r\r\n";
+                break;
         }
     }
     // Line 0 itself longer than the smaller buffers.
@@ -325,12 +337,12 @@ TEST(CsvReader, AFileReadInPiecesGivesTheRecordOfItsBytes) {
             auto rec = freshRecord();
             ASSERT_EQ(readCsvFile(rec, services, dir.u16(name), buffer), ReadFailure::None);
             EXPECT_EQ(rec.deviceId, expected.deviceId);
-            EXPECT_EQ(std::vector<int32_t>({rec.startYear, rec.startMonth, rec.startDay, rec.startHour, rec.startMinute,
-                                            rec.startSecond, rec.endHour, rec.endMinute, rec.endSecond, rec.capacity}),
-                      std::vector<int32_t>({expected.startYear, expected.startMonth, expected.startDay,
-                                            expected.startHour, expected.startMinute, expected.startSecond,
-                                            expected.endHour, expected.endMinute, expected.endSecond,
-                                            expected.capacity}));
+            EXPECT_EQ(
+                std::vector<int32_t>({rec.startYear, rec.startMonth, rec.startDay, rec.startHour, rec.startMinute,
+                                      rec.startSecond, rec.endHour, rec.endMinute, rec.endSecond, rec.capacity}),
+                std::vector<int32_t>({expected.startYear, expected.startMonth, expected.startDay, expected.startHour,
+                                      expected.startMinute, expected.startSecond, expected.endHour, expected.endMinute,
+                                      expected.endSecond, expected.capacity}));
             ASSERT_EQ(rec.sampleCount, expected.sampleCount);
             const auto n = static_cast<size_t>(rec.sampleCount);
             EXPECT_EQ(timesOf(rec), timesOf(expected));

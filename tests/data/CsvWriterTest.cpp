@@ -205,10 +205,17 @@ TEST(CsvWriter, NeverReplacesAFileAndLeavesNothingOnFailure) {
 // double, digit for digit: exact ties (0.125), values just below a rounding
 // step, subnormals, huge values, infinities, -0.0 and random bit patterns.
 TEST(CsvWriter, ValuesArePrintfsFixedFormsDigitForDigit) {
-    std::vector<float> values = {0.125f,   0.375f,    0.005f,     0.015f,    2.5e-6f,  7.5e-6f,      1e-45f,
-                                 -0.0f,    0.0f,      99.995f,    0.0000049999f,       123456789.0f, 7e13f,
-                                 7.1e13f,  1e20f,     3.4028235e38f,       -1e-7f,   -5.5f,        -0.004f,
-                                 INFINITY, -INFINITY, std::numeric_limits<float>::quiet_NaN()};
+    std::vector<float> values = {0.125f,        0.375f,
+                                 0.005f,        0.015f,
+                                 2.5e-6f,       7.5e-6f,
+                                 1e-45f,        -0.0f,
+                                 0.0f,          99.995f,
+                                 0.0000049999f, 123456789.0f,
+                                 7e13f,         7.1e13f,
+                                 1e20f,         3.4028235e38f,
+                                 -1e-7f,        -5.5f,
+                                 -0.004f,       INFINITY,
+                                 -INFINITY,     std::numeric_limits<float>::quiet_NaN()};
     uint32_t seed = 4242;
     while (values.size() < 16000) {  // within the fresh record's capacity
         seed = seed * 1664525u + 1013904223u;

@@ -14,13 +14,14 @@ namespace {
 
 TEST(MeasurementHeader, KindNeedsOneCaseOfTheExtension) {
     const std::pair<std::u16string, MeasurementKind> cases[] = {
-        {u"/d/x.vmr", MeasurementKind::Binary}, {u"/d/x.VMR", MeasurementKind::Binary},
-        {u"/d/x.csv", MeasurementKind::Csv},    {u"/d/x.CSV", MeasurementKind::Csv},
-        {u"/d/x.Vmr", MeasurementKind::None},   {u"/d/x.txt", MeasurementKind::None},
-        {u"/d.vmr/x", MeasurementKind::None},   {u"/d/x", MeasurementKind::None},
+        {u"/d/x.vmr", MeasurementKind::Binary},  {u"/d/x.VMR", MeasurementKind::Binary},
+        {u"/d/x.csv", MeasurementKind::Csv},     {u"/d/x.CSV", MeasurementKind::Csv},
+        {u"/d/x.Vmr", MeasurementKind::None},    {u"/d/x.txt", MeasurementKind::None},
+        {u"/d.vmr/x", MeasurementKind::None},    {u"/d/x", MeasurementKind::None},
         {u"x.tar.vmr", MeasurementKind::Binary}, {u".csv", MeasurementKind::Csv},
     };
-    for (const auto& [path, kind] : cases) EXPECT_EQ(measurementKindOf(path), kind) << std::string(path.begin(), path.end());
+    for (const auto& [path, kind] : cases)
+        EXPECT_EQ(measurementKindOf(path), kind) << std::string(path.begin(), path.end());
 }
 
 std::vector<uint8_t> header(const std::string& id) {
@@ -52,13 +53,14 @@ TEST(MeasurementHeader, BinaryHeaderCutShortReadsZeroBeyondItsEnd) {
         std::u16string deviceId;
     };
     const Case cases[] = {
-        {4, false, false, 0, u"0000000000000"},   {9, false, false, 0, u"0000000000000"},
-        {10, true, false, 1, u"0000000000000"},   {27, true, false, 1, u"0000000054320"},
-        {28, true, true, 1, u"0000000054321"},    {100, true, true, 1, u"0000000054321"},
+        {4, false, false, 0, u"0000000000000"}, {9, false, false, 0, u"0000000000000"},
+        {10, true, false, 1, u"0000000000000"}, {27, true, false, 1, u"0000000054320"},
+        {28, true, true, 1, u"0000000054321"},  {100, true, true, 1, u"0000000054321"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        std::vector<uint8_t> bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(std::min(c.size, full.size())));
+        std::vector<uint8_t> bytes(full.begin(),
+                                   full.begin() + static_cast<std::ptrdiff_t>(std::min(c.size, full.size())));
         bytes.resize(c.size, 0);
         const auto h = parseBinaryHeader(bytes);
         ASSERT_TRUE(h.has_value());
@@ -71,8 +73,8 @@ TEST(MeasurementHeader, BinaryHeaderCutShortReadsZeroBeyondItsEnd) {
 }
 
 TEST(MeasurementHeader, BinaryMagicMustBeExact) {
-    for (const std::string bad : {std::string("PZ4\0", 4), std::string("PZ49"), std::string("pz48"), std::string("PZ"),
-                                  std::string()}) {
+    for (const std::string bad :
+         {std::string("PZ4\0", 4), std::string("PZ49"), std::string("pz48"), std::string("PZ"), std::string()}) {
         EXPECT_FALSE(parseBinaryHeader(std::vector<uint8_t>(bad.begin(), bad.end())).has_value()) << bad;
     }
 }
@@ -87,12 +89,20 @@ TEST(MeasurementHeader, CsvStartFollowsTheByteOrderMark) {
     const Case cases[] = {
         {"VX31,ID", CsvHeaderFailure::None, TextEncoding::Cp932, 0, 4},
         {"\xEF\xBB\xBFVX31,", CsvHeaderFailure::None, TextEncoding::Utf8, 3, 7},
-        {std::string("\xFF\xFEV\0X\0" "3\0" "1\0", 10), CsvHeaderFailure::None, TextEncoding::Utf16Le, 2, 10},
+        {std::string("\xFF\xFEV\0X\0"
+                     "3\0"
+                     "1\0",
+                     10),
+         CsvHeaderFailure::None, TextEncoding::Utf16Le, 2, 10},
         {std::string("\xFE\xFF\0V\0X", 6), CsvHeaderFailure::Utf16BigEndian, TextEncoding::Cp932, 0, 0},
         {"VX3", CsvHeaderFailure::WrongMagic, TextEncoding::Cp932, 0, 4},
         {"vx31", CsvHeaderFailure::WrongMagic, TextEncoding::Cp932, 0, 4},
         {"", CsvHeaderFailure::WrongMagic, TextEncoding::Cp932, 0, 4},
-        {std::string("\xFF\xFEV\0X\0" "3\0" "1\x01", 10), CsvHeaderFailure::WrongMagic, TextEncoding::Utf16Le, 2, 10},
+        {std::string("\xFF\xFEV\0X\0"
+                     "3\0"
+                     "1\x01",
+                     10),
+         CsvHeaderFailure::WrongMagic, TextEncoding::Utf16Le, 2, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

@@ -165,10 +165,8 @@ TEST(MovingAverage, LaneKernelsGiveTheBitsOfTheScalarReference) {
         bool hostileValues;
     };
     const Series series[] = {
-        {"random, rare anchors and breaks", 0, 5, false},
-        {"anchors every 3 samples", 3, 5, true},
-        {"anchors every 7 samples, many breaks", 7, 30, true},
-        {"hostile values, random anchors", 0, 10, true},
+        {"random, rare anchors and breaks", 0, 5, false},           {"anchors every 3 samples", 3, 5, true},
+        {"anchors every 7 samples, many breaks", 7, 30, true},      {"hostile values, random anchors", 0, 10, true},
         {"no anchor after sample 0, no breaks", 1 << 30, 0, false},
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -178,13 +176,20 @@ TEST(MovingAverage, LaneKernelsGiveTheBitsOfTheScalarReference) {
     auto rnd = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
     auto hostile = [&](float usual) {
         switch (rnd() % 16) {
-        case 0: return nan;
-        case 1: return inf;
-        case 2: return -0.0f;
-        case 3: return 0.0f;
-        case 4: return -usual;
-        case 5: return 1e30f;
-        default: return usual;
+            case 0:
+                return nan;
+            case 1:
+                return inf;
+            case 2:
+                return -0.0f;
+            case 3:
+                return 0.0f;
+            case 4:
+                return -usual;
+            case 5:
+                return 1e30f;
+            default:
+                return usual;
         }
     };
     auto bits = [](const SampleArray<float>& v, int count) {
@@ -201,7 +206,8 @@ TEST(MovingAverage, LaneKernelsGiveTheBitsOfTheScalarReference) {
                     const uint32_t r = rnd() % 100;
                     const bool anchor = i == 0 || (s.anchorEvery ? i % s.anchorEvery == 0 : r < 3);
                     rec.sampleTime[i] = anchor ? static_cast<int32_t>(rnd() % 86400) : -1;
-                    float ox = (rnd() % 1000) / 7.0f, dx = static_cast<float>(static_cast<int>(rnd() % 1000) - 300) / 11.0f;
+                    float ox = (rnd() % 1000) / 7.0f,
+                          dx = static_cast<float>(static_cast<int>(rnd() % 1000) - 300) / 11.0f;
                     float rso2 = (rnd() % 10000) / 99.0f;
                     if (s.hostileValues) ox = hostile(ox), dx = hostile(dx), rso2 = hostile(rso2);
                     if (static_cast<int>(rnd() % 100) < s.breakPercent) ox = rnd() % 2 ? -1.0f : nan;
@@ -211,8 +217,8 @@ TEST(MovingAverage, LaneKernelsGiveTheBitsOfTheScalarReference) {
                 }
                 rec.sampleCount = count;
                 for (int n = 1; n <= 30; ++n) {
-                    SCOPED_TRACE(::testing::Message() << s.name << ", " << count << " samples, N = " << n
-                                                      << ", kernel " << static_cast<int>(kernel));
+                    SCOPED_TRACE(::testing::Message() << s.name << ", " << count << " samples, N = " << n << ", kernel "
+                                                      << static_cast<int>(kernel));
                     auto lanes = rec;
                     applyMovingAverageWith(rec, n, SmoothingKernel::Scalar);
                     applyMovingAverageWith(lanes, n, kernel);

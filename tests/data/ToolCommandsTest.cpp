@@ -141,7 +141,6 @@ TEST(ToolCommands, ExitStatusForUsageAndFileErrors) {
     }
 }
 
-
 // What the tool says of each file a user can meet, good or bad: the exit
 // status and every byte it prints, on standard output and standard error.
 TEST(ToolCommands, InfoOutputOfGoodAndBadFilesStaysTheSame) {
@@ -163,9 +162,8 @@ TEST(ToolCommands, InfoOutputOfGoodAndBadFilesStaysTheSame) {
     std::filesystem::resize_file(dir.file("huge.csv"), kMaxCsvFileBytes + 1);
     std::filesystem::create_directories(dir.file("NIRS_VX31/Data"));
     std::string log;
-    for (const char* name : {"good.vmr", "magic.vmr", "short.vmr", "empty.vmr", "folder.vmr", "missing.vmr",
-                             "huge.vmr", "good.csv", "magic.csv", "be.csv", "empty.csv", "folder.csv", "missing.csv",
-                             "huge.csv"}) {
+    for (const char* name : {"good.vmr", "magic.vmr", "short.vmr", "empty.vmr", "folder.vmr", "missing.vmr", "huge.vmr",
+                             "good.csv", "magic.csv", "be.csv", "empty.csv", "folder.csv", "missing.csv", "huge.csv"}) {
         const ToolRun r = runTool(dir, std::string("info ") + name);
         log += std::string("== ") + name + " " + std::to_string(r.status) + "\n" + r.out + "-- stderr\n" + r.err;
     }

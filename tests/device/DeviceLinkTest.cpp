@@ -3,11 +3,11 @@
 
 #include <fstream>
 
+#include "LinkFixture.h"
 #include "device/DeviceLink.h"
 #include "platform/Text.h"
 #include "platform/testing/ScriptedServices.h"
 #include "platform/testing/SerialTestDoubles.h"
-#include "LinkFixture.h"
 
 namespace vx31 {
 namespace {
@@ -43,7 +43,6 @@ protected:
         EXPECT_FALSE(link.linkConnected());
         EXPECT_EQ(port.opens, port.closesOfOpenPort);
     }
-
 };
 
 TEST_F(DeviceLinkTest, ConnectsAndConfiguresTheLine) {

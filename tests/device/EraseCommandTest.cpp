@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "LinkFixture.h"
 #include "device/EraseCommand.h"
 #include "platform/testing/ScriptedServices.h"
 #include "platform/testing/SerialTestDoubles.h"
-#include "LinkFixture.h"
 
 namespace vx31 {
 namespace {
@@ -29,7 +29,6 @@ protected:
     }
 
     void run() { runEraseCommand(link, services, closing, sink); }
-
 
     void expectClosedAndReset() {
         EXPECT_FALSE(link.portOpen());

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "LinkFixture.h"
 #include "device/DeviceLink.h"
 #include "platform/testing/ScriptedServices.h"
 #include "platform/testing/SerialTestDoubles.h"
-#include "LinkFixture.h"
 
 namespace vx31 {
 namespace {
@@ -13,9 +13,7 @@ using test::Reply;
 
 class WatchdogTest : public test::LinkFixture {
 protected:
-    WatchdogTest() {
-        device.answer("LN", Reply{20, {bytesOf({0x02, 'L', 'N', 'a', 'b', 'c', 0x03})}});
-    }
+    WatchdogTest() { device.answer("LN", Reply{20, {bytesOf({0x02, 'L', 'N', 'a', 'b', 'c', 0x03})}}); }
 
     void connect() {
         ASSERT_EQ(link.connectDevice(closing), 1);

@@ -187,9 +187,11 @@ TEST_F(PointerNavigationTest, ReadoutShowsTimesAndTheShownChannelsAsDrawn) {
     view.windowStart = 0;
     view.windowEnd = 900;
     view.showOxHb = 1;
-    const auto x = [&](int32_t i) { return HorizontalScale(visibleRange(0, 900, record.sampleCount),
-                                                           pixelsPerSample(geometry), geometry.samplesPerWidth)
-                                               .x(i); };
+    const auto x = [&](int32_t i) {
+        return HorizontalScale(visibleRange(0, 900, record.sampleCount), pixelsPerSample(geometry),
+                               geometry.samplesPerWidth)
+            .x(i);
+    };
     EXPECT_EQ(readout(x(0)), u"時刻 10:00:00\n経過 00:00:00\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
     EXPECT_EQ(readout(x(7)), u"時刻 10:00:03\n経過 00:00:03\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
     EXPECT_EQ(readout(x(101)), u"時刻 25:00:00\n経過 15:00:00\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");

@@ -87,8 +87,8 @@ TEST(RunWriter, PointsAddedTogetherDrawWhatTheyDrawOneByOne) {
     for (const bool aggregate : {true, false}) {
         for (const bool backwards : {false, true}) {
             for (uint64_t seed = 1; seed <= 6; ++seed) {
-                SCOPED_TRACE(testing::Message() << "aggregate " << aggregate << " backwards " << backwards << " seed "
-                                                << seed);
+                SCOPED_TRACE(testing::Message()
+                             << "aggregate " << aggregate << " backwards " << backwards << " seed " << seed);
                 const auto runs = randomRuns(seed, backwards);
                 const auto expected = drawOneByOne(runs, aggregate);
                 const auto got = drawTogether(runs, aggregate, seed * 7);

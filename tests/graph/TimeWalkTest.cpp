@@ -82,7 +82,8 @@ WalkCase randomWalkCase(std::mt19937& rng, int round) {
     for (int32_t i = 1; i < n; ++i) {
         if (rng() % static_cast<uint32_t>(every) != 0) continue;
         const bool nearWrap = rng() % 8 == 0;
-        test::makeAnchor(r, i, nearWrap ? -2 - static_cast<int32_t>(rng() % 1000) : static_cast<int32_t>(rng() % 100000));
+        test::makeAnchor(r, i,
+                         nearWrap ? -2 - static_cast<int32_t>(rng() % 1000) : static_cast<int32_t>(rng() % 100000));
     }
     const int32_t start = static_cast<int32_t>(rng() % static_cast<uint32_t>(n / 2));
     c.range = {start, start + 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(n - start - 1)), 0};
@@ -134,7 +135,8 @@ TEST(TimeWalk, AnchorsAreFoundAcrossBlocks) {
     for (const int32_t i : {0, 31, 32, 100, 199}) test::makeAnchor(r, i, 5);
     struct Case {
         int32_t from, end, next;
-    } next[] = {{0, 200, 0}, {1, 200, 31}, {32, 200, 32}, {33, 200, 100}, {101, 199, 199}, {101, 200, 199}, {33, 90, 90}};
+    } next[] = {{0, 200, 0},     {1, 200, 31},    {32, 200, 32}, {33, 200, 100},
+                {101, 199, 199}, {101, 200, 199}, {33, 90, 90}};
     for (const auto& c : next) EXPECT_EQ(nextAnchor(r, c.from, c.end), c.next) << c.from << ".." << c.end;
     struct Before {
         int32_t before, last;

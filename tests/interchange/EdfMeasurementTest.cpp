@@ -3,10 +3,9 @@
 // the continuation files of a restart that goes back in time.
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -86,10 +85,9 @@ protected:
     // Sample k of the record must be at `slot` (half seconds) of the file.
     void expectSampleAt(const testing::ReadEdf& edf, int32_t k, size_t slot, bool smoothed = false) {
         const auto i = static_cast<size_t>(k);
-        const float values[4] = {smoothed ? record.smoothRso2[i] : record.rawRso2[i],
-                                 smoothed ? record.smoothOxHb[i] : record.rawOxHb[i],
-                                 smoothed ? record.smoothDxHb[i] : record.rawDxHb[i],
-                                 smoothed ? record.smoothToHb[i] : record.rawToHb[i]};
+        const float values[4] = {
+            smoothed ? record.smoothRso2[i] : record.rawRso2[i], smoothed ? record.smoothOxHb[i] : record.rawOxHb[i],
+            smoothed ? record.smoothDxHb[i] : record.rawDxHb[i], smoothed ? record.smoothToHb[i] : record.rawToHb[i]};
         for (int s = 0; s < 4; ++s) {
             const double step = edfQuantisationStep(kEdfSignals[static_cast<size_t>(s)]);
             ASSERT_LT(slot, edf.physical[s].size());
@@ -163,8 +161,14 @@ TEST_F(EdfMeasurementTest, ARestartAfterAStopLiesAtItsTimeOfDayBehindAnAnnotated
 TEST_F(EdfMeasurementTest, PausesAndBreakSamplesHaveNoDataAndAreAnnotated) {
     // A pause of three break samples resumed by a continuation sample, and a
     // stop whose break samples run into the gap before a restart.
-    fill(join({{at(12, 0, 0)}, run(3), {breakSample(), breakSample(), breakSample()}, run(4),
-               {breakSample(), breakSample()}, {at(12, 0, 10)}, run(1), {breakSample()}}));
+    fill(join({{at(12, 0, 0)},
+               run(3),
+               {breakSample(), breakSample(), breakSample()},
+               run(4),
+               {breakSample(), breakSample()},
+               {at(12, 0, 10)},
+               run(1),
+               {breakSample()}}));
     ASSERT_TRUE(write("pause.edf").ok);
     const auto edf = readEdf((dir / "pause.edf").string());
     ASSERT_TRUE(edf.ok);
@@ -176,10 +180,10 @@ TEST_F(EdfMeasurementTest, PausesAndBreakSamplesHaveNoDataAndAreAnnotated) {
     expectSampleAt(edf, 14, 21);
     expectNoData(edf, 22, 24);  // the last break sample and the padding
     EXPECT_EQ(edf.annotations, (std::vector<ReadAnnotation>{{2.0, 1.5, "データなし"},
-                                                             {2.0, -1, "中断"},
-                                                             {5.5, 4.5, "データなし"},
-                                                             {10.0, -1, "再開 12:00:10"},
-                                                             {11.0, 0.5, "データなし"}}));
+                                                            {2.0, -1, "中断"},
+                                                            {5.5, 4.5, "データなし"},
+                                                            {10.0, -1, "再開 12:00:10"},
+                                                            {11.0, 0.5, "データなし"}}));
 }
 
 TEST_F(EdfMeasurementTest, MidnightIsCrossedWithinOneFile) {
@@ -251,11 +255,11 @@ TEST_F(EdfMeasurementTest, ValuesOutOfRangeAreClippedAndTheFirstOfEachRunAnnotat
     expectSampleAt(edf, 1, 1);
     expectSampleAt(edf, 4, 4);
     EXPECT_EQ(edf.annotations, (std::vector<ReadAnnotation>{{0.0, -1, "範囲外"},
-                                                             {1.0, -1, "範囲外"},
-                                                             {2.5, -1, "範囲外"},
-                                                             {3.5, -1, "範囲外"},
-                                                             {4.0, 0.5, "データなし"},
-                                                             {4.0, -1, "中断"}}));
+                                                            {1.0, -1, "範囲外"},
+                                                            {2.5, -1, "範囲外"},
+                                                            {3.5, -1, "範囲外"},
+                                                            {4.0, 0.5, "データなし"},
+                                                            {4.0, -1, "中断"}}));
 }
 
 TEST_F(EdfMeasurementTest, NothingIsReplacedOrLeftBehind) {
@@ -296,8 +300,8 @@ TEST(EdfPartPath, ContinuationNames) {
         int n;
         std::u16string name;
     } cases[] = {
-        {u"/d/out.edf", 1, u"/d/out.edf"}, {u"/d/out.edf", 2, u"/d/out-2.edf"},
-        {u"/d/out.EDF", 3, u"/d/out-3.EDF"}, {u"/d/out.Edf", 2, u"/d/out-2.Edf"},
+        {u"/d/out.edf", 1, u"/d/out.edf"},         {u"/d/out.edf", 2, u"/d/out-2.edf"},
+        {u"/d/out.EDF", 3, u"/d/out-3.EDF"},       {u"/d/out.Edf", 2, u"/d/out-2.Edf"},
         {u"/my.edf.d/out", 2, u"/my.edf.d/out-2"}, {u"/d/out.edf", 12, u"/d/out-12.edf"},
     };
     for (const auto& c : cases) EXPECT_EQ(edfPartPath(c.path, c.n), c.name) << toUtf8(c.path) << " " << c.n;

@@ -87,7 +87,8 @@ TEST_F(StampTest, BinaryWithoutMagicOrFileIsNotRecognised) {
     RecordingStamp s{1, 1, 1, 1, 1, 1};
     EXPECT_EQ(readRecordingStampDetailed(files, path("b.vmr"), MeasurementKind::Binary, s), StampRead::WrongMagic);
     EXPECT_EQ(s, RecordingStamp{});
-    EXPECT_EQ(readRecordingStampDetailed(files, path("missing.vmr"), MeasurementKind::Binary, s), StampRead::CannotOpen);
+    EXPECT_EQ(readRecordingStampDetailed(files, path("missing.vmr"), MeasurementKind::Binary, s),
+              StampRead::CannotOpen);
     fs::create_directories(dir / "folder.vmr");
     EXPECT_EQ(readRecordingStampDetailed(files, path("folder.vmr"), MeasurementKind::Binary, s), StampRead::CannotOpen);
 }

@@ -151,7 +151,8 @@ TEST_F(CsvExportTest, SavesOnMediaThatRefuseLinksAndRenames) {
         services.saveAnswers.push_back(at(name));
         ASSERT_EQ(run(), CsvExportOutcome::Written);
         std::ifstream a(dir / "local.csv", std::ios::binary), b(dir / name, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
+                  std::string(std::istreambuf_iterator<char>(b), {}));
     }
     services.setNewFileCalls(posixNewFileCalls());
     EXPECT_EQ(files().size(), 3u);  // no temporary left behind

@@ -25,9 +25,9 @@ TEST(EdfTargetPath, NamingRule) {
     const struct {
         std::u16string chosen, target;
     } cases[] = {
-        {u"/data/result", u"/data/result.edf"}, {u"/data/result.EDF", u"/data/result.EDF"},
+        {u"/data/result", u"/data/result.edf"},     {u"/data/result.EDF", u"/data/result.EDF"},
         {u"/data/result.edf", u"/data/result.edf"}, {u"/my.edf.files/data", u"/my.edf.files/data"},
-        {u"/data/a.Edf", u"/data/a.Edf.edf"}, {u".edf", u".edf.edf"},
+        {u"/data/a.Edf", u"/data/a.Edf.edf"},       {u".edf", u".edf.edf"},
     };
     for (const auto& c : cases) EXPECT_EQ(edfTargetPath(c.chosen), c.target) << toUtf8(c.chosen);
 }

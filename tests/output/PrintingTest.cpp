@@ -167,7 +167,11 @@ TEST_F(PrintingTest, OnlyAFileThatWasNotMadeIsTold) {
     const Case cases[] = {
         {"failing paper printer", u"", {}, false, true, u""},
         {"file made", u"/tmp/x.pdf", {}, true, true, u""},
-        {"file exists", u"/tmp/x.pdf", {EEXIST, "File exists"}, false, false,
+        {"file exists",
+         u"/tmp/x.pdf",
+         {EEXIST, "File exists"},
+         false,
+         false,
          u"/tmp/x.pdf は存在します。ファイル名を変更して下さい。"},
         {"disk full", u"/tmp/x.pdf", {ENOSPC, "No space left on device"}, false, false, u"ファイルを保存できません。"},
     };

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,10 +28,10 @@ namespace fs = std::filesystem;
 
 // What the played file system does; the replaced calls read it.
 struct Playground {
-    int linkError = 0;    // link() fails with this errno
-    int renameError = 0;  // renameNoReplace() fails with this errno
-    size_t writeLimit = 0;        // a write never writes more than this (0: no limit)
-    size_t roomLeft = SIZE_MAX;   // bytes until the medium is full (ENOSPC)
+    int linkError = 0;           // link() fails with this errno
+    int renameError = 0;         // renameNoReplace() fails with this errno
+    size_t writeLimit = 0;       // a write never writes more than this (0: no limit)
+    size_t roomLeft = SIZE_MAX;  // bytes until the medium is full (ENOSPC)
     int fsyncError = 0;
     std::function<void(const char*)> beforeOpen;  // runs before every open
     std::function<void()> onFirstWrite;           // runs before the first write
@@ -82,8 +82,8 @@ int playRename(const char* from, const char* to) {
     return posixNewFileCalls().renameNoReplace(from, to);
 }
 
-const NewFileCalls kPlayCalls{playOpen, playWrite, playFsync, posixNewFileCalls().close, playLink, playRename,
-                              posixNewFileCalls().unlink};
+const NewFileCalls kPlayCalls{
+    playOpen, playWrite, playFsync, posixNewFileCalls().close, playLink, playRename, posixNewFileCalls().unlink};
 
 // How the file is put in place on a given file system.
 struct Medium {
@@ -242,7 +242,8 @@ TEST_P(NewFileTest, AFullMediumDuringTheInPlaceWriteRemovesTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Media, NewFileTest, ::testing::ValuesIn(kMedia), [](const auto& info) {
     std::string n;
-    for (const char* p = info.param.name; *p && *p != ':'; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char* p = info.param.name; *p && *p != ':'; ++p)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return n;
 });
 

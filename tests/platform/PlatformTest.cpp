@@ -14,9 +14,9 @@ using namespace vx31;
 
 TEST(Clock, IntervalsSurviveTheWrap) {
     EXPECT_EQ(elapsedMs(5u, 0xFFFFFFF0u), 21u);
-    EXPECT_TRUE(isMoreThan(1500u, 0xFFFFFE00u, 1000));   // 2012 ms later, across the wrap
-    EXPECT_FALSE(isMoreThan(100u, 0xFFFFFE00u, 1000));   // 612 ms later
-    EXPECT_FALSE(isMoreThan(3000u, 2000u, 1000));        // exactly 1000 is not more
+    EXPECT_TRUE(isMoreThan(1500u, 0xFFFFFE00u, 1000));  // 2012 ms later, across the wrap
+    EXPECT_FALSE(isMoreThan(100u, 0xFFFFFE00u, 1000));  // 612 ms later
+    EXPECT_FALSE(isMoreThan(3000u, 2000u, 1000));       // exactly 1000 is not more
     ManualClock c(0xFFFFFFFFu);
     c.advance(2);
     EXPECT_EQ(c.milliseconds(), 1u);
@@ -33,10 +33,13 @@ TEST(Text, Utf8RoundTripAndFormat) {
 // valid UTF-8 decodes as text does.
 TEST(Text, NativePathsKeepEveryByte) {
     const std::string names[] = {
-        "plain.VMR",           "測定.csv",         "caf\xE9.VMR",       // Latin-1
-        "\xFF\xFE",             "a\xC3",            "\xC0\x80",           // truncated, overlong
-        "\xED\xA0\x80.csv",     "\xF4\x90\x80\x80", "\x80\xBF",           // surrogate, beyond U+10FFFF, lone trail bytes
-        "\xE6\xB8\xAC\xE6",     "\xF0\x9F\x98\x80",                       // a cut multi-byte letter, an emoji
+        "plain.VMR",        "測定.csv",
+        "caf\xE9.VMR",  // Latin-1
+        "\xFF\xFE",         "a\xC3",
+        "\xC0\x80",  // truncated, overlong
+        "\xED\xA0\x80.csv", "\xF4\x90\x80\x80",
+        "\x80\xBF",                              // surrogate, beyond U+10FFFF, lone trail bytes
+        "\xE6\xB8\xAC\xE6", "\xF0\x9F\x98\x80",  // a cut multi-byte letter, an emoji
     };
     for (const std::string& n : names) {
         SCOPED_TRACE(n);

@@ -14,8 +14,7 @@ namespace {
 constexpr const char* kQtCheck = "_q_checkFields";
 }  // namespace
 
-NewFilePrintDialog::NewFilePrintDialog(QPrinter* printer, QWidget* parent,
-                                       std::function<void(const QString&)> existing)
+NewFilePrintDialog::NewFilePrintDialog(QPrinter* printer, QWidget* parent, std::function<void(const QString&)> existing)
     : QPrintDialog(printer, parent), existing_(std::move(existing)) {
     auto* buttons = findChild<QDialogButtonBox*>();
     if (!buttons || !existing_) return;

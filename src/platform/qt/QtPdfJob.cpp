@@ -7,9 +7,9 @@
 namespace vx31 {
 
 QtPdfJob::QtPdfJob(int dpi)
-    : QtPdfJob(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0),
-                           QPageLayout::Millimeter),
-               dpi) {}
+    : QtPdfJob(
+          QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter),
+          dpi) {}
 
 QtPdfJob::QtPdfJob(const QPageLayout& layout, int dpi) : buffer_(std::make_unique<QBuffer>()) {
     buffer_->open(QIODevice::WriteOnly);

@@ -1,7 +1,5 @@
 #include "platform/qt/QtSurface.h"
 
-#include "platform/qt/WideLine.h"
-
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <cmath>
@@ -10,6 +8,8 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/qt/WideLine.h"
+
 namespace vx31 {
 
 namespace {
@@ -17,9 +17,7 @@ namespace {
 QColor qc(Rgb c) { return QColor(c.r, c.g, c.b); }
 QRgb qrgbOf(Rgb c) { return qRgb(c.r, c.g, c.b); }
 
-QString qs(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString qs(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
 
@@ -130,7 +128,7 @@ int QtSurface::advanceOf(const QString& s, const QFontMetrics& m, std::u16string
     // Memory surfaces redraw the same labels frame after frame; measuring a
     // text lays it out, which costs as much as drawing it.
     const std::tuple<int, bool, std::u16string, std::u16string> key{fontSpec_.height, fontSpec_.bold, fontSpec_.face,
-                                                                     std::u16string(text)};
+                                                                    std::u16string(text)};
     if (const auto it = advances_.find(key); it != advances_.end()) return it->second;
     if (advances_.size() >= 1024) advances_.clear();  // times of day keep changing
     const int w = m.horizontalAdvance(s);
@@ -289,8 +287,8 @@ void QtSurface::fillSolidRect(int left, int top, int width, int height, Rgb colo
     if (r.isEmpty()) return;
     endPainter();
     takeOverSharedImage(r);
-    memo_.fill(reinterpret_cast<uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, r.left(), r.top(),
-               r.right() + 1, r.bottom() + 1, qrgbOf(color));
+    memo_.fill(reinterpret_cast<uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, r.left(), r.top(), r.right() + 1,
+               r.bottom() + 1, qrgbOf(color));
 }
 
 void QtSurface::takeOverSharedImage(const QRect& filled) {
@@ -363,8 +361,7 @@ void QtSurface::bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int
     }
 }
 
-void QtSurface::stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& source, int sx, int sy, int sw,
-                           int sh) {
+void QtSurface::stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& source, int sx, int sy, int sw, int sh) {
     auto* src = dynamic_cast<QtSurface*>(&source);
     if (!src || src->device_ || dw <= 0 || dh <= 0) return;
     const QImage& img = src->image();

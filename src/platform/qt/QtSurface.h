@@ -10,9 +10,9 @@
 #include <QPainter>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
-#include <memory>
 
 #include "platform/DrawingSurface.h"
 #include "platform/qt/FillMemo.h"
@@ -42,8 +42,7 @@ public:
     void fillSolidRect(int left, int top, int width, int height, Rgb color) override;
     void rectangle(int left, int top, int right, int bottom) override;
     void bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int sx, int sy) override;
-    void stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& source, int sx, int sy, int sw,
-                    int sh) override;
+    void stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& source, int sx, int sy, int sw, int sh) override;
     bool getPixels(std::vector<uint8_t>& bgrx) override;
     bool setPixels(const std::vector<uint8_t>& bgrx) override;
     int dpiX() const override { return dpiX_; }
@@ -104,8 +103,7 @@ void registerFontSubstitutions();
 enum class EmRounding { Any, Even };
 // A QFont whose cell height (ascent + descent) is `cellHeight` pixels, or the
 // nearest below it where the face has no cell of exactly that height.
-QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold,
-                         EmRounding rounding = EmRounding::Any);
+QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold, EmRounding rounding = EmRounding::Any);
 
 // A surface over the page of a printer or PDF writer: the printable area of
 // its page layout at `dpi`, in device pixels.

@@ -15,7 +15,7 @@ enum class OpKind { MoveTo, LineTo, PolylineTo, FillRect, Rectangle, Text, BitBl
 
 struct DrawOp {
     OpKind kind;
-    std::vector<Point> points;  // MoveTo/LineTo: one; PolylineTo: all (starting position first)
+    std::vector<Point> points;       // MoveTo/LineTo: one; PolylineTo: all (starting position first)
     int x = 0, y = 0, w = 0, h = 0;  // FillRect/Rectangle (right/bottom in w/h for Rectangle)/blits
     Rgb color;                       // fill colour, or text colour
     Rgb bkColor;                     // text background
@@ -44,8 +44,7 @@ public:
     void fillSolidRect(int left, int top, int width, int height, Rgb color) override;
     void rectangle(int left, int top, int right, int bottom) override;
     void bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int sx, int sy) override;
-    void stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& source, int sx, int sy, int sw,
-                    int sh) override;
+    void stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& source, int sx, int sy, int sw, int sh) override;
     bool getPixels(std::vector<uint8_t>& bgrx) override;
     bool setPixels(const std::vector<uint8_t>& bgrx) override;
     int dpiX() const override { return dpi_; }

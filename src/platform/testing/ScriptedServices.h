@@ -41,9 +41,9 @@ public:
     std::vector<std::u16string> openFilters;
     std::vector<std::u16string> saveFilters;
     std::vector<std::u16string> saveStartPaths;  // empty: the folder last used
-    int busyDepth = 0;     // current nesting of busy cursors
-    int busyCount = 0;     // how often a busy cursor was shown
-    int pumpCount = 0;     // calls of processPendingEvents
+    int busyDepth = 0;                           // current nesting of busy cursors
+    int busyCount = 0;                           // how often a busy cursor was shown
+    int pumpCount = 0;                           // calls of processPendingEvents
 
     // Answers, taken from the front; when empty: OK/Cancel/none.
     std::deque<MessageBoxResult> messageAnswers;
@@ -53,7 +53,7 @@ public:
 
     // Hooks.
     std::function<void()> onPump;  // runs inside processPendingEvents
-    bool failWrites = false;  // every new file fails with EIO
+    bool failWrites = false;       // every new file fails with EIO
     std::optional<std::u16string> currentDirectoryOverride;
 
     ManualClock clock_;
