@@ -12,6 +12,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/SystemError.h"
+
 namespace vx31 {
 
 namespace {
@@ -42,7 +44,7 @@ constexpr const char* kTempSuffix = ".part";
 FileWriteResult failure(int error) {
     FileWriteResult r;
     r.error = error != 0 ? error : EIO;
-    r.reason = r.error == EEXIST ? "exists already; not replaced" : std::strerror(r.error);
+    r.reason = r.error == EEXIST ? "exists already; not replaced" : systemErrorText(r.error);
     return r;
 }
 
