@@ -125,14 +125,18 @@ void Plan::draw() {
     if (const auto& b = m_.background)
         s_.fillSolidRect(b->left, b->top, b->right - b->left, b->bottom - b->top, colors::kWhite);
     header();
-    if (n_ > 0) {
+    // A window that starts at or beyond the last sample (scrolled or typed
+    // past the end, or a record emptied under it) shows an empty plot: the
+    // walks below read the samples from the window's start on.
+    const bool samplesInWindow = range_.start < n_;
+    if (samplesInWindow) {
         // The anchors every part below looks up: the window and the marker
         // beyond it on the screen.
         anchors_.emplace(r_, range_.start, std::min(n_, std::max(markerStop(), range_.end + 1)));
         markers();
     }
     valueGrid();
-    if (n_ > 0 && range_.end > range_.start) {
+    if (samplesInWindow && range_.end > range_.start) {
         timeAxis();
         // Traces: rSO2 first, oxHb last (on top).
         RunWriter run(s_, p_.points ? *p_.points : polylineBuffer(), p_.aggregateColumns);

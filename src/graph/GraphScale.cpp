@@ -1,6 +1,7 @@
 #include "graph/GraphScale.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -34,8 +35,12 @@ int settleVerticalOffset(int32_t& stored, int plotHeight, int zoomSteps) {
 VisibleRange visibleRange(int32_t windowStart, int32_t windowEnd, int32_t sampleCount) {
     VisibleRange r;
     r.start = windowStart;
-    r.end = std::min(windowEnd, sampleCount - 1);
-    r.span = r.end - r.start;
+    const auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    r.end = clamp32(std::min<int64_t>(windowEnd, int64_t{sampleCount} - 1));
+    // A window that ends far before it starts (a view beyond the samples, a
+    // record emptied under it) must not overflow: a span below 1 only means
+    // that no trace is visible.
+    r.span = clamp32(int64_t{r.end} - r.start);
     return r;
 }
 
@@ -46,7 +51,11 @@ void resetWindowAfterLoad(GraphView& view, int32_t durationHalfSeconds, int samp
 }
 
 HorizontalScale::HorizontalScale(const VisibleRange& r, float pps, int samplesPerWidth) : start(r.start) {
-    xScale = r.span > samplesPerWidth ? pps * (static_cast<float>(samplesPerWidth) / static_cast<float>(r.span)) : pps;
+    // Squeezed only by a positive width: a plot without room keeps the
+    // natural scale rather than a scale of 0 or infinity.
+    xScale = samplesPerWidth > 0 && r.span > samplesPerWidth
+                 ? pps * (static_cast<float>(samplesPerWidth) / static_cast<float>(r.span))
+                 : pps;
 }
 
 VerticalScale::VerticalScale(const GraphGeometry& g, float zoomFactor, int effectiveOffset)

@@ -28,6 +28,8 @@ int32_t lastAnchorBefore(const MeasurementRecord& r, int32_t before);
 // walk reading them again costs more than the walk itself.
 class AnchorList {
 public:
+    // 0 <= from and end within the samples: the times are read from sample
+    // 0 up to end - 1.
     AnchorList(const MeasurementRecord& r, int32_t from, int32_t end);
     // The first anchor in i .. end - 1 (i at least `from`), or end.
     int32_t next(int32_t i) const;
