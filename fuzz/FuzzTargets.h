@@ -20,6 +20,20 @@ namespace vx31::fuzz {
 // same work on more data; they are left out to keep runs fast.
 constexpr int32_t kRoundTripLimit = 20000;
 
+// Records that live for the whole run, as the viewer's one record does:
+// each input is read into the one it was read into before (0 for the input,
+// 1 for reading the export back). Allocating the nine arrays afresh for
+// every input took half of the fuzzing time.
+inline MeasurementRecord& sharedRecord(int which) {
+    static MeasurementRecord* records = [] {
+        auto* r = new MeasurementRecord[2];
+        r[0].initialise();
+        r[1].initialise();
+        return r;
+    }();
+    return records[which];
+}
+
 inline const char* checkRecord(const MeasurementRecord& r) {
     if (r.sampleCount < 0 || r.sampleCount > r.capacity) return "0 <= sampleCount <= capacity";
     if (r.capacity > MeasurementRecord::kMaxSampleCount) return "capacity <= maximum";
@@ -38,33 +52,38 @@ inline const char* roundTrip(MeasurementRecord& rec, int averageLength) {
     if (rec.sampleCount > kRoundTripLimit) return nullptr;
     applyMovingAverage(rec, averageLength);
     const auto csv = formatMeasurementCsv(rec, averageLength > 1, averageLength);
-    MeasurementRecord back;
-    back.initialise();
+    MeasurementRecord& back = sharedRecord(1);
     if (decodeCsvMeasurement(back, csv.data(), csv.size()) != ReadFailure::None) return "the export reads back";
     if (back.sampleCount != rec.sampleCount) return "the export keeps every sample";
     return checkRecord(back);
 }
 
+// What a refused file must leave as it was.
+struct RecordShape {
+    int32_t sampleCount, capacity, durationHalfSeconds;
+    const int32_t* times;
+    explicit RecordShape(const MeasurementRecord& r)
+        : sampleCount(r.sampleCount),
+          capacity(r.capacity),
+          durationHalfSeconds(r.durationHalfSeconds),
+          times(r.sampleTime.data()) {}
+    bool operator==(const RecordShape&) const = default;
+};
+
 inline const char* runBinaryInput(const uint8_t* data, size_t size) {
-    MeasurementRecord rec;
-    rec.initialise();
-    if (!decodeBinaryMeasurement(rec, data, size)) {
-        return rec.sampleCount == 0 && rec.capacity == MeasurementRecord::kInitialCapacity
-                   ? nullptr
-                   : "a refused file leaves the record untouched";
-    }
+    MeasurementRecord& rec = sharedRecord(0);
+    const RecordShape before(rec);
+    if (!decodeBinaryMeasurement(rec, data, size))
+        return RecordShape(rec) == before ? nullptr : "a refused file leaves the record untouched";
     if (const char* broken = checkRecord(rec)) return broken;
     return roundTrip(rec, 1 + static_cast<int>(size % 30));
 }
 
 inline const char* runCsvBytes(const std::vector<uint8_t>& bytes) {
-    MeasurementRecord rec;
-    rec.initialise();
-    if (decodeCsvMeasurement(rec, bytes.data(), bytes.size()) != ReadFailure::None) {
-        return rec.sampleCount == 0 && rec.capacity == MeasurementRecord::kInitialCapacity
-                   ? nullptr
-                   : "a refused file leaves the record untouched";
-    }
+    MeasurementRecord& rec = sharedRecord(0);
+    const RecordShape before(rec);
+    if (decodeCsvMeasurement(rec, bytes.data(), bytes.size()) != ReadFailure::None)
+        return RecordShape(rec) == before ? nullptr : "a refused file leaves the record untouched";
     if (const char* broken = checkRecord(rec)) return broken;
     return roundTrip(rec, 1 + static_cast<int>(bytes.size() % 30));
 }

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 
+#include "platform/InterruptedWrites.h"
 #include "platform/SystemError.h"
 
 namespace vx31 {
@@ -24,6 +26,7 @@ int sysFsync(int fd) { return ::fsync(fd); }
 int sysClose(int fd) { return ::close(fd); }
 int sysLink(const char* from, const char* to) { return ::link(from, to); }
 int sysUnlink(const char* path) { return ::unlink(path); }
+int sysRename(const char* from, const char* to) { return ::rename(from, to); }
 
 int sysRenameNoReplace(const char* from, const char* to) {
 #if defined(RENAME_NOREPLACE)
@@ -89,23 +92,39 @@ std::string folderOf(const std::string& path) {
 bool linkUnsupported(int e) { return e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EXDEV; }
 bool renameUnsupported(int e) { return e == EINVAL || e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EXDEV; }
 
-// The last resort where neither link nor an exclusive rename exists: create
-// the target itself exclusively. A failure removes what was created.
-FileWriteResult writeInPlace(const NewFileCalls& calls, const std::string& path, const uint8_t* data, size_t size) {
+// The last resort where neither link nor an exclusive rename exists (FAT
+// and exFAT through FUSE: EPERM and EINVAL). The final name is claimed by an
+// exclusive empty file, and the complete, flushed temporary file is renamed
+// over that claim: replacing one's own empty claim is safe, the bytes are on
+// the medium only once, and the name never shows a part of them. A claim
+// that is no longer the one made here (someone removed it and put a file of
+// their own there) is left alone, as is anything else at the name.
+FileWriteResult placeOverClaim(const NewFileCalls& calls, const std::string& tmp, const std::string& path) {
     const int fd = calls.open(path.c_str(), kCreateFlags, 0666);
     if (fd < 0) return failure(errno);
-    const int error = fillAndClose(calls, fd, data, size);
-    if (error != 0) {
-        calls.unlink(path.c_str());
+    RemoveOnInterrupt claimNoted(path);
+    struct stat claim {};
+    const bool known = ::fstat(fd, &claim) == 0;
+    calls.close(fd);
+    const auto stillOurs = [&] {
+        struct stat now {};
+        return known && ::lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_size == 0 &&
+               now.st_dev == claim.st_dev && now.st_ino == claim.st_ino;
+    };
+    if (!stillOurs()) return failure(EEXIST);
+    if (calls.rename(tmp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        if (stillOurs()) calls.unlink(path.c_str());
         return failure(error);
     }
+    claimNoted.release();  // the claim is the complete file now
     return {};
 }
-
 }  // namespace
 
 const NewFileCalls& posixNewFileCalls() {
-    static const NewFileCalls calls{sysOpen, sysWrite, sysFsync, sysClose, sysLink, sysRenameNoReplace, sysUnlink};
+    static const NewFileCalls calls{sysOpen, sysWrite,           sysFsync,  sysClose,
+                                    sysLink, sysRenameNoReplace, sysUnlink, sysRename};
     return calls;
 }
 
@@ -121,6 +140,9 @@ bool isNewFileTemporaryName(const std::string& name) {
 
 FileWriteResult createNewFile(const std::string& path, const uint8_t* data, size_t size, const NewFileCalls& calls) {
     if (path.empty()) return failure(ENOENT);
+    // Named as not written should the program be stopped before the file
+    // is in place.
+    PendingOutput pending(path);
     // Not a safety check (the placement below is): it spares writing a large
     // file only to find the name taken. A dangling link counts as taken.
     struct stat st {};
@@ -129,17 +151,26 @@ FileWriteResult createNewFile(const std::string& path, const uint8_t* data, size
     const std::string folder = folderOf(path);
     std::string tmp;
     int fd = -1;
+    std::optional<RemoveOnInterrupt> tmpNoted;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         char name[40];
         std::snprintf(name, sizeof name, "%s%016llx%s", kTempPrefix, static_cast<unsigned long long>(unpredictable()),
                       kTempSuffix);
         tmp = folder + name;
+        // Made and noted in one step, so that a signal never leaves it
+        // behind, nor removes a file of that name that is not ours.
+        InterruptHold hold;
         fd = calls.open(tmp.c_str(), kCreateFlags, 0666);
         if (fd < 0 && errno != EEXIST) return failure(errno);
+        if (fd >= 0) tmpNoted.emplace(tmp);
     }
     if (fd < 0) return failure(EEXIST);
 
     int error = fillAndClose(calls, fd, data, size);
+    // Putting the file in place and forgetting the temporary file go
+    // together: a signal in between would remove the output's only name
+    // (after the rename) or call a complete file "not written".
+    InterruptHold hold;
     FileWriteResult result;
     if (error != 0) {
         result = failure(error);
@@ -148,13 +179,19 @@ FileWriteResult createNewFile(const std::string& path, const uint8_t* data, size
     } else if (error = errno; !linkUnsupported(error)) {
         result = failure(error);
     } else if (calls.renameNoReplace(tmp.c_str(), path.c_str()) == 0) {
-        return result;  // the temporary name is the target now
+        tmpNoted->release();  // the temporary name is the target now
+        pending.release();
+        return result;
     } else if (error = errno; !renameUnsupported(error)) {
         result = failure(error);
-    } else {
-        result = writeInPlace(calls, path, data, size);
+    } else if (result = placeOverClaim(calls, tmp, path); result.ok()) {
+        tmpNoted->release();
+        pending.release();
+        return result;
     }
+    if (result.ok()) pending.release();
     calls.unlink(tmp.c_str());
+    tmpNoted->release();
     return result;
 }
 

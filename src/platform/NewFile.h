@@ -7,9 +7,13 @@
 // The bytes go to a temporary file beside the target (created exclusively,
 // unpredictable name, no symlink followed), are flushed, and the temporary
 // file is put in place by link(); where the file system refuses links, by
-// renameat2(RENAME_NOREPLACE); where that is refused too, the target itself
-// is created exclusively, written, flushed and removed again on any failure.
-// The temporary file is always removed.
+// renameat2(RENAME_NOREPLACE); where that is refused too (FAT and exFAT
+// through FUSE), the final name is claimed by an exclusive empty file and
+// the temporary file renamed over the claim. The bytes are on the medium
+// once, and after a crash at any moment the final name holds nothing, at
+// most an empty file, or the complete file. The temporary file is always
+// removed, also when SIGINT, SIGTERM or SIGHUP stop the program
+// (platform/InterruptedWrites.h).
 
 #include <sys/types.h>
 
@@ -39,6 +43,8 @@ struct NewFileCalls {
     // RENAME_NOREPLACE); EINVAL where the file system cannot do it.
     int (*renameNoReplace)(const char* from, const char* to);
     int (*unlink)(const char* path);
+    // rename that replaces: only ever over the writer's own empty claim.
+    int (*rename)(const char* from, const char* to);
 };
 
 // The real calls.

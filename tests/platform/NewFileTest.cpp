@@ -33,9 +33,10 @@ struct Playground {
     size_t writeLimit = 0;       // a write never writes more than this (0: no limit)
     size_t roomLeft = SIZE_MAX;  // bytes until the medium is full (ENOSPC)
     int fsyncError = 0;
+    int replaceError = 0;                         // the plain rename over the claim fails with this errno
     std::function<void(const char*)> beforeOpen;  // runs before every open
     std::function<void()> onFirstWrite;           // runs before the first write
-    int links = 0, renames = 0, opens = 0;
+    int links = 0, renames = 0, replaces = 0, opens = 0;
     std::vector<int> openFlags;
 };
 Playground play;
@@ -82,8 +83,18 @@ int playRename(const char* from, const char* to) {
     return posixNewFileCalls().renameNoReplace(from, to);
 }
 
+int playReplace(const char* from, const char* to) {
+    ++play.replaces;
+    if (play.replaceError) {
+        errno = play.replaceError;
+        return -1;
+    }
+    return posixNewFileCalls().rename(from, to);
+}
+
 const NewFileCalls kPlayCalls{
-    playOpen, playWrite, playFsync, posixNewFileCalls().close, playLink, playRename, posixNewFileCalls().unlink};
+    playOpen,   playWrite, playFsync, posixNewFileCalls().close, playLink, playRename, posixNewFileCalls().unlink,
+    playReplace};
 
 // How the file is put in place on a given file system.
 struct Medium {
@@ -95,7 +106,7 @@ const Medium kMedia[] = {
     {"local disk: link", 0, 0},
     {"FAT: no links, exclusive rename", EPERM, 0},
     {"share: links not supported, exclusive rename", EOPNOTSUPP, 0},
-    {"old kernel: neither, exclusive create", EPERM, EINVAL},
+    {"FAT and exFAT through FUSE: neither, claim and rename over it", EPERM, EINVAL},
     {"other device, no renameat2", EXDEV, ENOSYS},
 };
 void PrintTo(const Medium& m, std::ostream* os) { *os << m.name; }
@@ -134,6 +145,7 @@ protected:
     void expectPlacement() {
         EXPECT_EQ(play.links, 1);
         EXPECT_EQ(play.renames, GetParam().linkError ? 1 : 0);
+        EXPECT_EQ(play.replaces, GetParam().renameError ? 1 : 0);
     }
     fs::path dir;
     std::vector<uint8_t> bytes;
@@ -229,15 +241,26 @@ TEST_P(NewFileTest, AFailedWriteReportsTheCauseAndLeavesNothing) {
     }
 }
 
-// Where the target itself is written (the last resort writes the bytes a
-// second time), a medium that fills during that write leaves no half-written
-// target; elsewhere the same room is enough.
-TEST_P(NewFileTest, AFullMediumDuringTheInPlaceWriteRemovesTheTarget) {
-    const bool inPlace = GetParam().renameError != 0;
-    play.roomLeft = bytes.size() + bytes.size() / 2;
+// The bytes are written once on every medium: room for the file is enough.
+// The last resort once wrote the target a second time beside the complete
+// temporary copy, so a 1 MB file failed with 1.6 MB free on FAT.
+TEST_P(NewFileTest, RoomForTheBytesOnceIsEnoughOnEveryMedium) {
+    play.roomLeft = bytes.size();
     const auto r = write("out.csv");
-    EXPECT_EQ(r.error, inPlace ? ENOSPC : 0);
-    EXPECT_EQ(names(), inPlace ? std::vector<std::string>{} : std::vector<std::string>{"out.csv"});
+    ASSERT_TRUE(r.ok()) << r.reason;
+    EXPECT_EQ(read("out.csv"), bytes);
+    EXPECT_EQ(names(), std::vector<std::string>{"out.csv"});
+}
+
+// Where the file goes over a claim of the final name, a rename that fails
+// takes the claim back: the name is free again, nothing empty is left. The
+// other media never rename over anything.
+TEST_P(NewFileTest, AFailedRenameOverTheClaimLeavesNothing) {
+    const bool claims = GetParam().renameError != 0;
+    play.replaceError = EIO;
+    const auto r = write("out.csv");
+    EXPECT_EQ(r.error, claims ? EIO : 0) << r.reason;
+    EXPECT_EQ(names(), claims ? std::vector<std::string>{} : std::vector<std::string>{"out.csv"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, NewFileTest, ::testing::ValuesIn(kMedia), [](const auto& info) {

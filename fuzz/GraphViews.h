@@ -1,0 +1,179 @@
+#pragma once
+// What the drawing fuzz target does with one input, shared with the test
+// suite's replay. The input is a measurement file followed by a trailer of
+// view settings; every view is drawn through the one drawing plan into the
+// recording surface, on the screen (with a pending drag) and on the page.
+//
+// Trailer, the input's last kTrailerBytes (missing bytes read as 0):
+//   byte 0: bit 0 the file is CSV rather than binary; bits 1-2 the number of
+//           views - 1
+//   then kViewBytes per view: screen width and height (16 bits each), menu
+//   height, zoom selection, moving average, channel switches, a mode byte,
+//   the page's resolution, window start, window end and vertical offset
+//   (32 bits each), drag anchor x and pointer x (16 bits each).
+// The mode byte's bits 0-2 choose whether start, end and offset are taken
+// as they are (any 32-bit value, as no view reaches but the plan must
+// survive) or folded near the samples, where most views are.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "FuzzTargets.h"
+#include "data/BinaryMeasurement.h"
+#include "data/CsvMeasurement.h"
+#include "data/MeasurementRecord.h"
+#include "data/MovingAverage.h"
+#include "graph/GraphRenderer.h"
+#include "graph/Navigation.h"
+#include "output/Printing.h"
+#include "platform/testing/RecordingSurface.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define VX31_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define VX31_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#endif
+#endif
+#ifndef VX31_POISON
+#define VX31_POISON(p, n) ((void)(p), (void)(n))
+#define VX31_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace vx31::fuzz {
+
+constexpr size_t kViewBytes = 26;
+constexpr size_t kMaxViews = 4;
+constexpr size_t kTrailerBytes = 1 + kViewBytes * kMaxViews;
+
+// Reads the trailer's fields in order, little-endian.
+class TrailerReader {
+public:
+    TrailerReader(const uint8_t* data, size_t size) {
+        const size_t n = std::min(size, kTrailerBytes);
+        std::memcpy(bytes_, data + size - n, n);
+    }
+    uint32_t take(int width) {
+        uint32_t v = 0;
+        for (int k = 0; k < width; ++k) v |= static_cast<uint32_t>(next()) << (8 * k);
+        return v;
+    }
+
+private:
+    uint8_t next() { return at_ < kTrailerBytes ? bytes_[at_++] : 0; }
+    uint8_t bytes_[kTrailerBytes] = {};
+    size_t at_ = 0;
+};
+
+// Under AddressSanitizer the room beyond sampleCount is made unreadable
+// while the views are drawn: the drawing must never look past the samples,
+// not even inside the arrays.
+class SamplesOnly {
+public:
+    explicit SamplesOnly(MeasurementRecord& r) : r_(r) {
+        each([](auto* p, size_t n) { VX31_POISON(p, n); });
+    }
+    ~SamplesOnly() {
+        each([](auto* p, size_t n) { VX31_UNPOISON(p, n); });
+    }
+
+private:
+    template <class F>
+    void each(F f) {
+        const size_t n = static_cast<size_t>(std::max(r_.sampleCount, 0));
+        auto tail = [&](auto& a) {
+            if (a.size() > n) f(a.data() + n, (a.size() - n) * sizeof(a[0]));
+        };
+        tail(r_.sampleTime);
+        for (auto* a : {&r_.rawRso2, &r_.rawOxHb, &r_.rawDxHb, &r_.rawToHb, &r_.smoothRso2, &r_.smoothOxHb,
+                        &r_.smoothDxHb, &r_.smoothToHb})
+            tail(*a);
+    }
+    MeasurementRecord& r_;
+};
+
+// A value near the samples: -2 .. n + 1000, or as it is.
+inline int32_t windowValue(uint32_t raw, bool asIs, int32_t n) {
+    if (asIs) return static_cast<int32_t>(raw);
+    return static_cast<int32_t>(raw % (static_cast<uint32_t>(n) + 1003u)) - 2;
+}
+
+inline void drawView(const MeasurementRecord& record, TrailerReader& t) {
+    ScreenMetrics screen;
+    screen.screenWidth = static_cast<int>(t.take(2) % 4096);
+    screen.screenHeight = 1 + static_cast<int>(t.take(2) % 8192);
+    screen.menuHeight = static_cast<int>(t.take(1) * 4);
+    const GraphGeometry g = computeGraphGeometry(clampScreenMetrics(screen));
+
+    ViewSelection selection;
+    selection.zoomSelection = static_cast<int>(t.take(1) % 5);
+    selection.averageSelection = static_cast<int>(t.take(1) % 30);
+    const uint32_t show = t.take(1), mode = t.take(1);
+    const int dpi = 72 + static_cast<int>(t.take(1) * 9);
+    const int32_t n = record.sampleCount;
+
+    GraphView view;
+    view.showOxHb = show & 1;
+    view.showDxHb = (show >> 1) & 1;
+    view.showToHb = (show >> 2) & 1;
+    view.showRso2 = (show >> 3) & 1;
+    view.windowStart = windowValue(t.take(4), mode & 1, n);
+    view.windowEnd = windowValue(t.take(4), mode & 2, n);
+    const uint32_t offset = t.take(4);
+    view.verticalOffset = mode & 4 ? static_cast<int32_t>(offset) : static_cast<int32_t>(offset % 20000) - 2000;
+
+    // A drag still pending: its anchor and the pointer inside the plot.
+    DragState drag;
+    drag.dragActive = (show >> 4) & 1;
+    drag.stretchMode = (show >> 5) & 1;
+    drag.verticalMode = (show >> 6) & 1;
+    drag.anchorX = drag.lastMoveX =
+        10 + static_cast<int32_t>(t.take(2) % static_cast<uint32_t>(std::max(g.plotWidth, 1)));
+    drag.pointerX = 10 + static_cast<int32_t>(t.take(2) % static_cast<uint32_t>(std::max(g.plotWidth, 1)));
+    drag.anchorY = drag.lastMoveY = g.plotTop + 1;
+    drag.pointerY = g.plotTop + 1 + static_cast<int32_t>(mode >> 3);
+
+    {
+        RecordingSurface screenBuffer(std::max(g.graphWidth, 1), std::max(g.graphHeight, 1));
+        GraphView screenView = view;
+        DragState screenDrag = drag;
+        DragApplication pending(screenDrag);
+        GraphRenderContext ctx{screenBuffer, nullptr, record, screenView, g, selection};
+        if (drag.dragActive) ctx.viewUpdate = &pending;
+        renderGraph(ctx);
+    }
+    {
+        RecordingSurface page(3508, 2480, dpi);
+        GraphView pageView = view;
+        PrintContext ctx{record, pageView, g, selection, std::u16string(u"x.VMR")};
+        if (drag.dragActive) ctx.drag = &drag;
+        drawPrintedPage(page, ctx);
+    }
+}
+
+// Reads the file part into the shared record (a refused file leaves an
+// empty record, which is a view too) and draws every view of the trailer.
+inline void runGraphViewsInput(const uint8_t* data, size_t size) {
+    TrailerReader trailer(data, size);
+    const size_t fileSize = size > kTrailerBytes ? size - kTrailerBytes : 0;
+    const uint32_t head = trailer.take(1);
+    MeasurementRecord& record = sharedRecord(0);
+    const bool read = head & 1 ? decodeCsvMeasurement(record, data, fileSize) == ReadFailure::None
+                               : decodeBinaryMeasurement(record, data, fileSize);
+    if (!read) record.clear();
+    const int views = 1 + static_cast<int>((head >> 1) & 3);
+    for (int v = 0; v < views; ++v) {
+        // The moving average of this view, as the viewer applies it when
+        // the box changes.
+        TrailerReader peek = trailer;
+        peek.take(4);  // screen width and height
+        peek.take(2);  // menu height, zoom
+        applyMovingAverage(record, 1 + static_cast<int>(peek.take(1) % 30));
+        SamplesOnly guard(record);
+        drawView(record, trailer);
+    }
+}
+
+}  // namespace vx31::fuzz
