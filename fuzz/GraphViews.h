@@ -1,18 +1,20 @@
 #pragma once
+#pragma once
 // What the drawing fuzz target does with one input, shared with the test
-// suite's replay. The input is a measurement file followed by a trailer of
-// view settings; every view is drawn through the one drawing plan into the
-// recording surface, on the screen (with a pending drag) and on the page.
+// suite's replay. The input is a measurement file followed by view settings;
+// every view is drawn through the one drawing plan into the recording
+// surface, on the screen (with a pending drag) and on the page.
 //
-// Trailer, the input's last kTrailerBytes (missing bytes read as 0):
-//   byte 0: bit 0 the file is CSV rather than binary; bits 1-2 the number of
-//           views - 1
-//   then kViewBytes per view: screen width and height (16 bits each), menu
-//   height, zoom selection, moving average, channel switches, a mode byte,
-//   the page's resolution, window start, window end and vertical offset
-//   (32 bits each), drag anchor x and pointer x (16 bits each).
+// The input's last byte: bit 0 the file is CSV rather than binary; bits 1-2
+// the number of views given (0 to 3; with none, one view of the whole
+// measurement on the usual screen is drawn). The views' kViewBytes each come
+// just before that byte: screen width and height (16 bits each), menu
+// height, zoom selection, moving average, channel switches, a mode byte, the
+// page's resolution, window start, window end and vertical offset (32 bits
+// each), drag anchor x and pointer x (16 bits each), all little-endian. The
+// file is everything before them, so that a short input is a file already.
 // The mode byte's bits 0-2 choose whether start, end and offset are taken
-// as they are (any 32-bit value, as no view reaches but the plan must
+// as they are (any 32-bit value, which no view reaches but the plan must
 // survive) or folded near the samples, where most views are.
 
 #include <algorithm>
@@ -45,27 +47,36 @@
 namespace vx31::fuzz {
 
 constexpr size_t kViewBytes = 26;
-constexpr size_t kMaxViews = 4;
-constexpr size_t kTrailerBytes = 1 + kViewBytes * kMaxViews;
+constexpr size_t kMaxViews = 3;
 
-// Reads the trailer's fields in order, little-endian.
-class TrailerReader {
+// Reads the fields of one view in order, little-endian.
+class ViewReader {
 public:
-    TrailerReader(const uint8_t* data, size_t size) {
-        const size_t n = std::min(size, kTrailerBytes);
-        std::memcpy(bytes_, data + size - n, n);
-    }
+    explicit ViewReader(const uint8_t* bytes) : bytes_(bytes) {}
     uint32_t take(int width) {
         uint32_t v = 0;
-        for (int k = 0; k < width; ++k) v |= static_cast<uint32_t>(next()) << (8 * k);
+        for (int k = 0; k < width; ++k) v |= static_cast<uint32_t>(bytes_[at_++]) << (8 * k);
         return v;
     }
 
 private:
-    uint8_t next() { return at_ < kTrailerBytes ? bytes_[at_++] : 0; }
-    uint8_t bytes_[kTrailerBytes] = {};
+    const uint8_t* bytes_;
     size_t at_ = 0;
 };
+
+// The view drawn when the input gives none: the whole measurement on a
+// 1280 x 960 screen with every channel.
+inline std::vector<uint8_t> defaultViewBytes() {
+    std::vector<uint8_t> v(kViewBytes, 0);
+    const uint8_t head[] = {0x00, 0x05, 0xBF, 0x03, 5, 1, 0, 0x0F, 0, 26};  // 1280 x 960, 306 dpi
+    std::copy(std::begin(head), std::end(head), v.begin());
+    v[10] = 2;     // window start 0 (folded: raw - 2)
+    v[14] = 0x86;  // window end 900
+    v[15] = 0x03;
+    v[18] = 0xD0;  // vertical offset 0 (folded: raw - 2000)
+    v[19] = 0x07;
+    return v;
+}
 
 // Under AddressSanitizer the room beyond sampleCount is made unreadable
 // while the views are drawn: the drawing must never look past the samples,
@@ -100,7 +111,7 @@ inline int32_t windowValue(uint32_t raw, bool asIs, int32_t n) {
     return static_cast<int32_t>(raw % (static_cast<uint32_t>(n) + 1003u)) - 2;
 }
 
-inline void drawView(const MeasurementRecord& record, TrailerReader& t) {
+inline void drawView(const MeasurementRecord& record, ViewReader t) {
     ScreenMetrics screen;
     screen.screenWidth = static_cast<int>(t.take(2) % 4096);
     screen.screenHeight = 1 + static_cast<int>(t.take(2) % 8192);
@@ -154,25 +165,26 @@ inline void drawView(const MeasurementRecord& record, TrailerReader& t) {
 }
 
 // Reads the file part into the shared record (a refused file leaves an
-// empty record, which is a view too) and draws every view of the trailer.
+// empty record, which is a view too) and draws every view.
 inline void runGraphViewsInput(const uint8_t* data, size_t size) {
-    TrailerReader trailer(data, size);
-    const size_t fileSize = size > kTrailerBytes ? size - kTrailerBytes : 0;
-    const uint32_t head = trailer.take(1);
+    const uint32_t head = size > 0 ? data[size - 1] : 0;
+    const size_t given = std::min<size_t>((head >> 1) & 3, size > 0 ? (size - 1) / kViewBytes : 0);
+    const size_t fileSize = size > 0 ? size - 1 - given * kViewBytes : 0;
+    std::vector<std::vector<uint8_t>> views;
+    for (size_t v = 0; v < given; ++v)
+        views.emplace_back(data + fileSize + v * kViewBytes, data + fileSize + (v + 1) * kViewBytes);
+    if (views.empty()) views.push_back(defaultViewBytes());
+
     MeasurementRecord& record = sharedRecord(0);
     const bool read = head & 1 ? decodeCsvMeasurement(record, data, fileSize) == ReadFailure::None
                                : decodeBinaryMeasurement(record, data, fileSize);
     if (!read) record.clear();
-    const int views = 1 + static_cast<int>((head >> 1) & 3);
-    for (int v = 0; v < views; ++v) {
-        // The moving average of this view, as the viewer applies it when
-        // the box changes.
-        TrailerReader peek = trailer;
-        peek.take(4);  // screen width and height
-        peek.take(2);  // menu height, zoom
-        applyMovingAverage(record, 1 + static_cast<int>(peek.take(1) % 30));
+    for (const auto& view : views) {
+        // The view's moving average, applied as the viewer applies it when
+        // the box changes (byte 6 of the view).
+        applyMovingAverage(record, 1 + view[6] % 30);
         SamplesOnly guard(record);
-        drawView(record, trailer);
+        drawView(record, ViewReader(view.data()));
     }
 }
 
