@@ -137,7 +137,10 @@ inline void drawView(const MeasurementRecord& record, ViewReader t) {
 
     // A drag still pending: its anchor and the pointer inside the plot.
     DragState drag;
-    drag.dragActive = (show >> 4) & 1;
+    // Only over windows near the samples: the navigation moves the window
+    // from where the viewer can have put it, and its arithmetic is made for
+    // those, not for any 32-bit value.
+    drag.dragActive = (show >> 4) & 1 && (mode & 3) == 0;
     drag.stretchMode = (show >> 5) & 1;
     drag.verticalMode = (show >> 6) & 1;
     drag.anchorX = drag.lastMoveX =

@@ -1,6 +1,7 @@
 #include "ConvertFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 
@@ -10,6 +11,8 @@
 #include "data/MeasurementRecord.h"
 #include "data/MovingAverage.h"
 #include "platform/ConsoleServices.h"
+#include "platform/InterruptedWrites.h"
+#include "platform/SystemError.h"
 #include "platform/Text.h"
 
 namespace vx31::tool {
@@ -25,7 +28,8 @@ bool prepareFolders(ConsoleServices& services, const std::u16string& inDir, cons
     const auto outEntries = services.findFiles(outDir);
     if (outEntries.empty()) {
         if (!services.createDirectory(outDir)) {
-            reportFileError(outDir, "cannot create the folder");
+            // The console services create folders with mkdir(): its errno.
+            reportFileError(outDir, "cannot create the folder: " + systemErrorText(errno));
             return false;
         }
     } else if (!outEntries.front().isDirectory) {
@@ -40,6 +44,8 @@ bool prepareFolders(ConsoleServices& services, const std::u16string& inDir, cons
 bool convertMeasurement(ConsoleServices& services, MeasurementRecord& record, const std::u16string& in,
                         const std::u16string& out, int average, MeasurementWriter write, std::u16string* failedPath,
                         std::string* error) {
+    // Named as not written should the tool be stopped before it is made.
+    const PendingOutput pending(pathToNative(out));
     if (!loadMeasurementFile(record, services, in, error)) {
         *failedPath = in;
         return false;

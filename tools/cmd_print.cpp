@@ -15,6 +15,7 @@
 #include "ViewOptions.h"
 #include "output/Printing.h"
 #include "platform/ConsoleServices.h"
+#include "platform/InterruptedWrites.h"
 #include "platform/Text.h"
 #include "platform/qt/QtPdfJob.h"
 
@@ -82,6 +83,8 @@ int runPrint(const std::vector<std::string>& args) {
         return kExitFile;
     }
 
+    // Named as not written should the tool be stopped before it is made.
+    const PendingOutput pending(out);
     const auto app = startGuiLibrary();
     MeasurementRecord record;
     if (!loadForView(record, services, pathFromNative(in), options, geometry)) return kExitFile;

@@ -13,6 +13,7 @@
 #include "ViewOptions.h"
 #include "graph/GraphRenderer.h"
 #include "platform/ConsoleServices.h"
+#include "platform/InterruptedWrites.h"
 #include "platform/Text.h"
 #include "platform/qt/QtSurface.h"
 
@@ -45,6 +46,8 @@ int runRender(const std::vector<std::string>& args) {
     GraphGeometry geometry;
     if (!viewGeometry(options, &geometry)) return kExitUsage;
 
+    // Named as not written should the tool be stopped before it is made.
+    const PendingOutput pending(out);
     const auto app = startGuiLibrary();
     ConsoleServices services;
     MeasurementRecord record;

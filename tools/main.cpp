@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Command.h"
+#include "platform/InterruptedWrites.h"
 
 namespace vx31::tool {
 
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
     // A file size limit (ulimit -f) makes a write fail with EFBIG instead of
     // killing the tool half-way, so the writer can clean up and say why.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Ctrl+C, SIGTERM and SIGHUP remove the files being written and say which
+    // outputs were not made; the tool then ends by the signal (130, 143, 129).
+    vx31::installInterruptCleanup("nirs-vx31-tool");
     for (const auto& c : commands()) {
         if (c.name != first) continue;
         const std::vector<std::string> args(argv + 2, argv + argc);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/CNIRS_VX31App.h"
+#include "platform/InterruptedWrites.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     // A file size limit makes a write fail (and be reported) instead of
     // killing the viewer half-way through it.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Stopped by SIGTERM (a session ending), SIGHUP or Ctrl+C in the middle of
+    // a save, the viewer removes the files it was writing and says which were
+    // not saved before it ends.
+    vx31::installInterruptCleanup("nirs-vx31");
     vx31::CNIRS_VX31App app(argc, argv);
     return app.InitInstance();
 }

@@ -8,6 +8,12 @@
 
 namespace vx31 {
 
+std::u16string cannotSaveFileMessage(std::string_view cause) {
+    std::u16string text(kCannotSaveFileMessage);
+    if (!cause.empty()) text += u"\n" + fromUtf8(cause);
+    return text;
+}
+
 std::u16string csvTargetPath(std::u16string_view chosen) { return targetPathWithExtension(chosen, u".csv", u".CSV"); }
 
 CsvExportOutcome exportCsv(SystemServices& services, const MeasurementList& list, const MeasurementRecord& record,
@@ -24,8 +30,9 @@ CsvExportOutcome exportCsv(SystemServices& services, const MeasurementList& list
     // Created exclusively through a temporary file moved into place: a file
     // that appeared since the check is not replaced, and a failure (a full
     // disk, a read-only folder) leaves nothing behind.
-    if (!writeMeasurementCsv(record, services, target, *smoothed, averageLength)) {
-        services.messageBox(kCannotSaveFileMessage, u"", MessageBoxType::Ok);
+    if (const FileWriteResult written = writeMeasurementCsv(record, services, target, *smoothed, averageLength);
+        !written) {
+        services.messageBox(cannotSaveFileMessage(written.reason), u"", MessageBoxType::Ok);
         return CsvExportOutcome::Failed;
     }
     return CsvExportOutcome::Written;

@@ -17,6 +17,12 @@ inline constexpr std::u16string_view kCsvTargetExistsMessage = u"%s は存在し
 inline constexpr std::u16string_view kApplySmoothingQuestion = u"移動平均を反映させますか？";
 inline constexpr std::u16string_view kCannotSaveFileMessage = u"ファイルを保存できません。";
 
+// A save that failed, as the user is told: the fixed sentence, and below it
+// the cause as the system names it ("No space left on device"), so that a
+// full card reads differently from a missing folder. Without a cause, the
+// sentence alone.
+std::u16string cannotSaveFileMessage(std::string_view cause);
+
 // The file a chosen path names: unchanged when ".csv" or ".CSV" occurs
 // anywhere after its first character (also in a folder name), else with
 // ".csv" appended. Other cases such as ".Csv" do not count.

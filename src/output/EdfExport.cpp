@@ -28,7 +28,7 @@ EdfExportOutcome exportEdf(SystemServices& services, const MeasurementList& list
         return writeMeasurementEdf(record, services, *target, settings);
     }();
     if (!result.ok) {
-        services.messageBox(kCannotSaveFileMessage, u"", MessageBoxType::Ok);
+        services.messageBox(cannotSaveFileMessage(result.error), u"", MessageBoxType::Ok);
         return EdfExportOutcome::Failed;
     }
     return EdfExportOutcome::Written;

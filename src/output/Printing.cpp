@@ -136,7 +136,7 @@ bool printMeasurement(SystemServices& services, const PrintContext& ctx) {
     if (written.error == EEXIST)
         tellExisting(file);
     else
-        services.messageBox(kCannotSaveFileMessage, u"", MessageBoxType::Ok);
+        services.messageBox(cannotSaveFileMessage(written.reason), u"", MessageBoxType::Ok);
     return false;
 }
 

@@ -183,7 +183,8 @@ TEST_F(PdfPrinterTest, AnExistingNameIsNeverReplacedAndTheUserIsTold) {
 }
 
 // A medium that fills up, on local disks and on media that refuse links and
-// renames (the target itself written last): reported, nothing left.
+// renames (the file then goes over a claim of its name): reported with the
+// cause, nothing left, not even the claim.
 TEST_F(PdfPrinterTest, AFullMediumLeavesNothingAndIsReported) {
     ASSERT_FALSE(dir.empty());
     struct Case {
@@ -192,7 +193,7 @@ TEST_F(PdfPrinterTest, AFullMediumLeavesNothingAndIsReported) {
         size_t room;
     };
     for (const Case c : {Case{"full at once", false, 0}, Case{"full half-way", false, 2000},
-                         Case{"no links, full in the target", true, 0}}) {
+                         Case{"no links, full half-way", true, 0}}) {
         SCOPED_TRACE(c.name);
         services.messages.clear();
         NewFileCalls calls = posixNewFileCalls();
@@ -201,15 +202,15 @@ TEST_F(PdfPrinterTest, AFullMediumLeavesNothingAndIsReported) {
         services.setNewFileCalls(calls);
         roomLeft = c.room;
         if (c.noLinks) {
-            // The temporary copy fits, the target's copy does not.
+            // Half the file fits.
             roomLeft = SIZE_MAX;
             ASSERT_TRUE(print("probe.pdf"));
-            roomLeft = fs::file_size(dir / "probe.pdf") * 3 / 2;
+            roomLeft = fs::file_size(dir / "probe.pdf") / 2;
             fs::remove(dir / "probe.pdf");
         }
         EXPECT_FALSE(print("x.pdf"));
         ASSERT_EQ(services.messages.size(), 1u);
-        EXPECT_EQ(services.messages[0].text, kCannotSaveFileMessage);
+        EXPECT_EQ(services.messages[0].text, cannotSaveFileMessage("No space left on device"));
         EXPECT_EQ(services.messages[0].caption, std::u16string());
         EXPECT_TRUE(names().empty());
     }

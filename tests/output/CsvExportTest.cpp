@@ -127,11 +127,12 @@ TEST_F(CsvExportTest, FailuresAreReportedAndLeaveNoFile) {
     ::signal(SIGXFSZ, previous);
     EXPECT_EQ(outcome, CsvExportOutcome::Failed);
 
+    // The fixed sentence, and the cause on a second line.
     ASSERT_EQ(services.messages.size(), 3u);
-    for (const auto& m : services.messages) {
-        EXPECT_EQ(m.text, u"ファイルを保存できません。");
-        EXPECT_EQ(m.caption, std::u16string());
-    }
+    EXPECT_EQ(services.messages[0].text, u"ファイルを保存できません。\nexists already; not replaced");
+    EXPECT_EQ(services.messages[1].text, u"ファイルを保存できません。\nInput/output error");
+    EXPECT_EQ(services.messages[2].text, u"ファイルを保存できません。\nFile too large");
+    for (const auto& m : services.messages) EXPECT_EQ(m.caption, std::u16string());
     EXPECT_EQ(files(), (std::vector<std::string>{"folder.csv"}));  // no partial file, no temporary
 }
 
@@ -157,7 +158,7 @@ TEST_F(CsvExportTest, SavesOnMediaThatRefuseLinksAndRenames) {
     services.setNewFileCalls(posixNewFileCalls());
     EXPECT_EQ(files().size(), 3u);  // no temporary left behind
     EXPECT_TRUE(std::none_of(services.messages.begin(), services.messages.end(),
-                             [](const RecordedMessage& m) { return m.text == kCannotSaveFileMessage; }));
+                             [](const RecordedMessage& m) { return m.text.starts_with(kCannotSaveFileMessage); }));
 }
 
 }  // namespace

@@ -93,9 +93,11 @@ TEST_F(EdfExportTest, FailuresAreReportedAndLeaveNoFile) {
     services.saveAnswers = {at("two.edf")};
     EXPECT_EQ(run(), EdfExportOutcome::Failed);
 
+    // The fixed sentence, and below it the writer's cause.
     ASSERT_EQ(services.messages.size(), 3u);
     for (const auto& m : services.messages) {
-        EXPECT_EQ(m.text, u"ファイルを保存できません。");
+        EXPECT_TRUE(m.text.starts_with(u"ファイルを保存できません。\n")) << toUtf8(m.text);
+        EXPECT_GT(m.text.size(), std::u16string_view(u"ファイルを保存できません。\n").size());
         EXPECT_EQ(m.caption, std::u16string());
     }
     EXPECT_EQ(files(), (std::vector<std::string>{"folder.edf", "two-2.edf"}));

@@ -173,7 +173,12 @@ TEST_F(PrintingTest, OnlyAFileThatWasNotMadeIsTold) {
          false,
          false,
          u"/tmp/x.pdf は存在します。ファイル名を変更して下さい。"},
-        {"disk full", u"/tmp/x.pdf", {ENOSPC, "No space left on device"}, false, false, u"ファイルを保存できません。"},
+        {"disk full",
+         u"/tmp/x.pdf",
+         {ENOSPC, "No space left on device"},
+         false,
+         false,
+         u"ファイルを保存できません。\nNo space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
