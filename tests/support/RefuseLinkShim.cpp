@@ -2,9 +2,14 @@
 // hard links (FAT, exFAT, many network shares) and, when asked, the
 // exclusive rename as well. VX31_REFUSE names what is refused: "link" or
 // "link,rename"; anything not refused goes to the kernel unchanged.
+// VX31_TERM_AFTER=N sends the program SIGTERM once it has written N bytes
+// to files (standard output and error not counted): a user stopping it in
+// the middle of a write, at a point that does not depend on timing.
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/syscall.h>
@@ -31,4 +36,22 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
         return -1;
     }
     return static_cast<int>(syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
+}
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+    using Write = ssize_t (*)(int, const void*, size_t);
+    static const Write next = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+    static long long left = [] {
+        const char* n = getenv("VX31_TERM_AFTER");
+        return n ? atoll(n) : -1;
+    }();
+    if (fd > 2 && left >= 0) {
+        if (static_cast<long long>(size) >= left) {
+            left = -1;
+            raise(SIGTERM);
+        } else {
+            left -= static_cast<long long>(size);
+        }
+    }
+    return next(fd, data, size);
 }
