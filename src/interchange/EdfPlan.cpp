@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 namespace vx31 {
 
@@ -35,6 +37,11 @@ void quantise(const Value* values, size_t n, const EdfSignalRange& range, int16_
     }
 }
 
+float floatAtOrAbove(double v) {
+    const auto f = static_cast<float>(v);
+    return static_cast<double>(f) >= v ? f : std::nextafter(f, std::numeric_limits<float>::infinity());
+}
+
 // A stretch of consecutive half seconds that gets one annotation with the
 // stretch's duration when it ends.
 struct Stretch {
@@ -53,10 +60,12 @@ public:
               smoothed ? r.smoothDxHb.data() : r.rawDxHb.data(), smoothed ? r.smoothToHb.data() : r.rawToHb.data()} {
         for (size_t c = 0; c < 4; ++c) {
             // A value reads back within half a step exactly when it lies in
-            // [lowest, highest); anything else is clipped (or a NaN).
+            // [lowest, highest); anything else is clipped (or a NaN). As
+            // floats: the smallest float at or above each bound gives the
+            // same answer for every float value.
             const double half = edfQuantisationStep(kEdfSignals[c]) / 2;
-            lowest_[c] = kEdfSignals[c].physicalMin + half;
-            highest_[c] = kEdfSignals[c].physicalMax + half;
+            lowest_[c] = floatAtOrAbove(kEdfSignals[c].physicalMin + half);
+            highest_[c] = floatAtOrAbove(kEdfSignals[c].physicalMax + half);
         }
     }
 
@@ -149,50 +158,91 @@ private:
             quantise(channels_[c] + a, n, kEdfSignals[c], part.digital[c].data() + base);
         }
         // Then what is not a plain value: break samples, samples without
-        // rSO2 and values out of range. Almost every sample is plain and
-        // costs only the tests.
-        const float* rawRso2 = r_.rawRso2.data();
-        for (int32_t i = a; i < b; ++i, ++pos_) {
-            const auto k = static_cast<size_t>(i);
-            const size_t slot = base + static_cast<size_t>(i - a);
-            if (!(channels_[1][k] >= 0.0f)) {  // a negative or NaN oxHb marks a break sample
+        // rSO2 and values out of range, found first without branches for
+        // the whole segment, so that the plain samples, almost all of them,
+        // cost only those tests.
+        const uint8_t* flags = markSamples(a, n);
+        for (size_t j = 0; j < n; ++j) {
+            if (flags[j] == 0 && !anyOpen()) {
+                const size_t next = nextMarked(flags, j, n);
+                pos_ += static_cast<int64_t>(next - j);
+                j = next - 1;
+                continue;
+            }
+            const auto k = static_cast<size_t>(a) + j;
+            const size_t slot = base + j;
+            const uint8_t f = flags[j];  // pos_ is this sample's half second
+            if (f & kBreak) {
                 if (breakStart_ < 0) breakStart_ = pos_;
                 begin(noData_);
                 end(noRso2_);
                 end(outOfRange_);
                 for (auto& d : part.digital) d[slot] = kNoData;
+                ++pos_;
                 continue;
             }
-            const bool noRso2 = !(rawRso2[k] > kEdfNoRso2AtOrBelow);
-            bool out = false;
-            for (size_t c = noRso2 ? 1 : 0; c < 4; ++c) {
-                const float v = channels_[c][k];
-                out |= !(v >= lowest_[c] && v < highest_[c]);
-            }
-            if (!noRso2 && !out && noData_.start < 0 && noRso2_.start < 0 && outOfRange_.start < 0 && breakStart_ < 0)
-                continue;
             end(noData_);
             if (breakStart_ >= 0) annotate(breakStart_, -1, kEdfPauseText);
             breakStart_ = -1;
-            if (noRso2) {
+            if (f & kNoRso2) {
                 part.digital[0][slot] = kNoData;
                 begin(noRso2_);
             } else {
                 end(noRso2_);
             }
-            if (out) {
+            if (f & kOutOfRange) {
                 begin(outOfRange_);
-                for (size_t c = noRso2 ? 1 : 0; c < 4; ++c)
+                for (size_t c = (f & kNoRso2) ? 1 : 0; c < 4; ++c)
                     if (std::isnan(channels_[c][k])) part.digital[c][slot] = kNoData;
             } else {
                 end(outOfRange_);
             }
+            ++pos_;
         }
+    }
+
+    static constexpr uint8_t kBreak = 1, kNoRso2 = 2, kOutOfRange = 4;
+
+    bool anyOpen() const {
+        return noData_.start >= 0 || noRso2_.start >= 0 || outOfRange_.start >= 0 || breakStart_ >= 0;
+    }
+
+    // What each of samples a .. a + n - 1 is besides a plain value.
+    const uint8_t* markSamples(int32_t a, size_t n) {
+        marks_.resize(n);
+        const float *rso2 = channels_[0] + a, *ox = channels_[1] + a, *dx = channels_[2] + a, *to = channels_[3] + a,
+                    *raw = r_.rawRso2.data() + a;
+        const float lo0 = lowest_[0], lo1 = lowest_[1], lo2 = lowest_[2], lo3 = lowest_[3];
+        const float hi0 = highest_[0], hi1 = highest_[1], hi2 = highest_[2], hi3 = highest_[3];
+        uint8_t* marks = marks_.data();
+        // Bitwise operators, not && and ||: no branch, so it becomes vector code.
+        for (size_t k = 0; k < n; ++k) {
+            const int noData = !(ox[k] >= 0.0f);
+            const int noRso2 = !(raw[k] > kEdfNoRso2AtOrBelow);
+            const int rso2Out = !((rso2[k] >= lo0) & (rso2[k] < hi0)) & !noRso2;
+            const int out = rso2Out | !((ox[k] >= lo1) & (ox[k] < hi1)) | !((dx[k] >= lo2) & (dx[k] < hi2)) |
+                            !((to[k] >= lo3) & (to[k] < hi3));
+            marks[k] = static_cast<uint8_t>(noData | noRso2 << 1 | out << 2);
+        }
+        return marks_.data();
+    }
+
+    // The first marked sample from j on, or n.
+    static size_t nextMarked(const uint8_t* flags, size_t j, size_t n) {
+        while (j + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, flags + j, 8);
+            if (word != 0) break;
+            j += 8;
+        }
+        while (j < n && flags[j] == 0) ++j;
+        return j;
     }
 
     const MeasurementRecord& r_;
     std::array<const float*, 4> channels_;
-    std::array<double, 4> lowest_{}, highest_{};
+    std::array<float, 4> lowest_{}, highest_{};
+    std::vector<uint8_t> marks_;
     std::vector<EdfPart> parts_;
     int64_t firstTimeOfDay_ = 0;  // sample 0's time of day, half seconds
     int64_t firstDay_ = 0;        // sample 0's day, counted from the header's date
