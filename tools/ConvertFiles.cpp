@@ -72,8 +72,24 @@ std::u16string stemOutputName(const std::u16string& name, std::u16string_view ex
     return name.substr(0, name.find_last_of(u'.')) + std::u16string(extension);
 }
 
-std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string>& names,
-                                                std::u16string_view extension) {
+namespace {
+
+// Whether `stem` is the name of a continuation file, NAME followed by "-"
+// and a number from 2 without leading zeros: the position of that dash
+// (the length of NAME), else 0.
+size_t continuationBase(const std::u16string& stem) {
+    const size_t dash = stem.find_last_of(u'-');
+    if (dash == std::u16string::npos || dash + 1 >= stem.size() || stem[dash + 1] == u'0') return 0;
+    for (size_t k = dash + 1; k < stem.size(); ++k)
+        if (stem[k] < u'0' || stem[k] > u'9') return 0;
+    if (stem.size() - dash == 2 && stem[dash + 1] == u'1') return 0;
+    return dash;
+}
+
+}  // namespace
+
+std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string>& names, std::u16string_view extension,
+                                                OutputFiles files) {
     std::vector<std::u16string> out;
     std::vector<bool> full(names.size(), false);
     for (;;) {
@@ -82,12 +98,25 @@ std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string
             out.push_back(full[k] ? names[k] + std::u16string(extension) : stemOutputName(names[k], extension));
         // Names with the extension kept are distinct among themselves; a plain
         // name that meets another output keeps its extension too, until no
-        // two outputs meet.
-        std::map<std::u16string, int> uses;
-        for (const auto& o : out) ++uses[o];
+        // two outputs meet. With continuation files, NAME-2 meets NAME: it
+        // may be NAME's second file.
+        std::map<std::u16string, std::vector<size_t>> byStem;
+        for (size_t k = 0; k < out.size(); ++k) byStem[out[k].substr(0, out[k].size() - extension.size())].push_back(k);
+        std::vector<bool> meets(names.size(), false);
+        for (const auto& [stem, users] : byStem) {
+            if (users.size() > 1)
+                for (size_t k : users) meets[k] = true;
+            if (files != OutputFiles::WithContinuations) continue;
+            const size_t dash = continuationBase(stem);
+            if (dash == 0) continue;
+            const auto base = byStem.find(stem.substr(0, dash));
+            if (base == byStem.end()) continue;
+            for (size_t k : users) meets[k] = true;
+            for (size_t k : base->second) meets[k] = true;
+        }
         bool changed = false;
         for (size_t k = 0; k < names.size(); ++k) {
-            if (!full[k] && uses[out[k]] > 1) {
+            if (!full[k] && meets[k]) {
                 full[k] = true;
                 changed = true;
             }
@@ -97,7 +126,7 @@ std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string
 }
 
 int convertFolder(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir, int average,
-                  std::u16string_view extension, MeasurementWriter write) {
+                  std::u16string_view extension, MeasurementWriter write, OutputFiles files) {
     if (!prepareFolders(services, inDir, outDir)) return kExitFile;
 
     int converted = 0, skipped = 0, failed = 0;
@@ -110,7 +139,7 @@ int convertFolder(ConsoleServices& services, const std::u16string& inDir, const 
             ++skipped;
     }
     std::sort(names.begin(), names.end());
-    const std::vector<std::u16string> outputs = distinctOutputNames(names, extension);
+    const std::vector<std::u16string> outputs = distinctOutputNames(names, extension, files);
 
     MeasurementRecord record;
     record.initialise();

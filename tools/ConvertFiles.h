@@ -39,11 +39,20 @@ int convertFile(ConsoleServices& services, const std::u16string& in, const std::
 // NAME.EXT (the name up to its last dot) plus `extension`.
 std::u16string stemOutputName(const std::u16string& name, std::u16string_view extension);
 
-// The output names of `names`, in their order, by the Distinct rule: a name
-// that keeps its extension may meet another plain one in turn, which then
-// keeps its own, until no two outputs meet.
-std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string>& names,
-                                                std::u16string_view extension);
+// What one measurement becomes: one file, or one file and, when a restart
+// goes back in time, its continuations NAME-2.EXT, NAME-3.EXT, ... (EDF+).
+enum class OutputFiles { One, WithContinuations };
+
+// The output names of `names`, in their order, by the Distinct rule: NAME.EXT
+// becomes NAME plus `extension`, unless that output meets another one; then
+// each of them keeps its extension (NAME.EXT plus `extension`). Outputs meet
+// when their names are equal and, with continuations, when one is NAME-N
+// beside NAME (N from 2: the name NAME's continuation file would take). A
+// name that keeps its extension may meet another plain one in turn, which
+// then keeps its own, until no two outputs meet; full names never meet, as
+// they end in a measurement file's extension, not a number.
+std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string>& names, std::u16string_view extension,
+                                                OutputFiles files = OutputFiles::One);
 
 // Converts every measurement file of `inDir`, in the order of their names,
 // into `outDir` (created when missing), named by distinctOutputNames, each
@@ -53,6 +62,6 @@ std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string
 // `inDir` is no folder or `outDir` is no folder and cannot be created.
 // Returns the exit status: success when nothing failed.
 int convertFolder(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir, int average,
-                  std::u16string_view extension, MeasurementWriter write);
+                  std::u16string_view extension, MeasurementWriter write, OutputFiles files = OutputFiles::One);
 
 }  // namespace vx31::tool

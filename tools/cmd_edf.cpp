@@ -9,6 +9,7 @@
 #include "Command.h"
 #include "ConvertFiles.h"
 #include "LoadFile.h"
+#include "OutputFile.h"
 #include "interchange/EdfMeasurement.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
@@ -25,7 +26,9 @@ constexpr const char* kUsage =
     "never replaced. Prints the name of every file written.\n"
     "With --dir every measurement file of IN_DIR goes into OUT_DIR (created when\n"
     "missing): NAME.EXT becomes NAME.edf; where two inputs would both become\n"
-    "NAME.edf (a.VMR and a.csv), each of them becomes NAME.EXT.edf instead.\n";
+    "NAME.edf (a.VMR and a.csv), or one could become the other's continuation\n"
+    "(m.VMR and m-2.VMR: m-2.edf), each of them becomes NAME.EXT.edf instead\n"
+    "(m.VMR.edf, continued in m.VMR-2.edf, and m-2.VMR.edf).\n";
 
 // Every file written (more than one when a restart goes back in time) is
 // named on standard output.
@@ -34,7 +37,7 @@ bool writeEdf(FileSystem& files, const MeasurementRecord& rec, bool smoothed, in
     const auto result = writeMeasurementEdf(rec, files, out, EdfSettings{smoothed});
     if (!result.ok) {
         *failedPath = result.failedPath;
-        *error = result.error;
+        *error = result.error.empty() ? writeFailureText(result.cause) : result.error;
         return false;
     }
     for (const auto& path : result.written) std::printf("%s\n", pathToNative(path).c_str());
@@ -71,7 +74,7 @@ int runEdf(const std::vector<std::string>& args) {
     ConsoleServices services;
     const std::u16string a = pathFromNative(positional[0]), b = pathFromNative(positional[1]);
     if (dir) {
-        return convertFolder(services, a, b, average, u".edf", writeEdf);
+        return convertFolder(services, a, b, average, u".edf", writeEdf, OutputFiles::WithContinuations);
     }
     if (measurementKindOf(a) == MeasurementKind::None) return usageError({}, notMeasurementName(positional[0]));
     return convertFile(services, a, b, average, writeEdf);

@@ -1,16 +1,17 @@
 #pragma once
 // EDF+ export of a measurement for biosignal tools (EDFbrowser, MNE-Python,
 // MATLAB toolboxes): an EDF+C file with the signals "rSO2", "oxHb", "dxHb"
-// and "toHb" at 2 Hz in data records of one second, written with EDFlib.
-// See EdfPlan.h for the ranges, the time placement and the annotations.
+// and "toHb" at 2 Hz in data records of ten seconds. See EdfPlan.h for the
+// ranges, the time placement and the annotations, EdfEncoder.h for the bytes.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/MeasurementRecord.h"
+#include "interchange/EdfEncoder.h"
 #include "interchange/EdfPlan.h"
+#include "platform/NewFile.h"
 
 namespace vx31 {
 
@@ -24,16 +25,16 @@ struct EdfWriteResult {
     bool ok = false;
     std::vector<std::u16string> written;  // every file created, in order
     std::u16string failedPath;            // on failure: the file that could not be made
-    std::string error;                    // on failure: a short English reason
+    // On failure: when a file could not be created, the system's cause
+    // (EEXIST when the name is taken) and `error` empty; otherwise `error`
+    // says why nothing could be encoded.
+    FileWriteResult cause;
+    std::string error;
 };
 
 // The name of file `n` (from 1) of an export to `path`: `path` itself, then
 // "-2", "-3", ... before a final ".edf" of any letter case (else at the end).
 std::u16string edfPartPath(const std::u16string& path, int n);
-
-// The complete bytes of one file, made by EDFlib. Nullopt when EDFlib
-// refuses (a date before 1985, a scratch file that cannot be made).
-std::optional<std::vector<uint8_t>> encodeEdfPart(const MeasurementRecord& record, const EdfPart& part);
 
 // Writes the record to `path` (and, when a restart goes back in time, to
 // its continuation files). All or nothing: every file is encoded before the

@@ -1,6 +1,7 @@
-// The EDF+ export, read back with EDFlib's reader: values within one
-// quantisation step, every sample at its time of day, the annotations, and
-// the continuation files of a restart that goes back in time.
+// The EDF+ export, read back with EDFlib's reader: values within half a
+// quantisation step, every sample at its time of day, every half second
+// without data inside a "BAD" annotation, and the continuation files of a
+// restart that goes back in time.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,11 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/CsvMeasurement.h"
 #include "data/DataTestSupport.h"
-#include "interchange/EdfFlush.h"
 #include "interchange/EdfMeasurement.h"
 #include "interchange/EdfReadBack.h"
-#include "interchange/EdfScratchFile.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/Text.h"
 
@@ -91,12 +91,28 @@ protected:
         for (int s = 0; s < 4; ++s) {
             const double step = edfQuantisationStep(kEdfSignals[static_cast<size_t>(s)]);
             ASSERT_LT(slot, edf.physical[s].size());
-            EXPECT_NEAR(edf.physical[s][slot], values[s], step * 1.001) << "sample " << k << " signal " << s;
+            EXPECT_NEAR(edf.physical[s][slot], values[s], step * 0.5000001) << "sample " << k << " signal " << s;
         }
     }
     static void expectNoData(const testing::ReadEdf& edf, size_t from, size_t to) {
         for (int s = 0; s < 4; ++s)
             for (size_t slot = from; slot < to; ++slot) ASSERT_EQ(edf.digital[s][slot], -32768) << slot;
+    }
+    // Guards against gaps read as readings: an analysis that leaves out the
+    // "BAD" stretches (MNE's reject_by_annotation) must meet no "no data"
+    // value, in any signal.
+    static void expectNoDataOnlyInBadStretches(const testing::ReadEdf& edf) {
+        std::vector<bool> bad(edf.digital[0].size(), false);
+        for (const auto& a : edf.annotations) {
+            if (a.text.rfind("BAD ", 0) != 0) continue;
+            EXPECT_GT(a.duration, 0.0) << a;
+            for (auto slot = static_cast<size_t>(a.onset * 2); slot < static_cast<size_t>((a.onset + a.duration) * 2);
+                 ++slot)
+                bad.at(slot) = true;
+        }
+        for (int s = 0; s < 4; ++s)
+            for (size_t slot = 0; slot < bad.size(); ++slot)
+                if (edf.digital[s][slot] == -32768) EXPECT_TRUE(bad[slot]) << "signal " << s << " slot " << slot;
     }
 
     testing::TempDir temp;
@@ -115,8 +131,8 @@ TEST_F(EdfMeasurementTest, HeaderSignalsAndValuesOfAnUninterruptedMeasurement) {
     ASSERT_TRUE(edf.ok);
     EXPECT_EQ(edf.hdr.filetype, EDFLIB_FILETYPE_EDFPLUS);
     EXPECT_EQ(edf.hdr.edfsignals, 4);
-    EXPECT_EQ(edf.hdr.datarecord_duration, 10000000);
-    EXPECT_EQ(edf.hdr.datarecords_in_file, 61);  // 121 samples and half a second of padding
+    EXPECT_EQ(edf.hdr.datarecord_duration, 10 * EDFLIB_TIME_DIMENSION);
+    EXPECT_EQ(edf.hdr.datarecords_in_file, 7);  // 121 samples and 9.5 s of padding
     EXPECT_EQ(std::vector<int>({edf.hdr.startdate_year, edf.hdr.startdate_month, edf.hdr.startdate_day,
                                 edf.hdr.starttime_hour, edf.hdr.starttime_minute, edf.hdr.starttime_second}),
               std::vector<int>({2024, 2, 28, 10, 20, 30}));
@@ -125,7 +141,7 @@ TEST_F(EdfMeasurementTest, HeaderSignalsAndValuesOfAnUninterruptedMeasurement) {
     const char* labels[] = {"rSO2", "oxHb", "dxHb", "toHb"};
     for (int s = 0; s < 4; ++s) {
         EXPECT_STREQ(edf.signal(s).label, labels[s]);
-        EXPECT_EQ(edf.signal(s).smp_in_datarecord, 2);
+        EXPECT_EQ(edf.signal(s).smp_in_datarecord, 20);
         EXPECT_EQ(edf.signal(s).dig_min, -32768);
         EXPECT_EQ(edf.signal(s).dig_max, 32767);
         EXPECT_DOUBLE_EQ(edf.signal(s).phys_min, kEdfSignals[static_cast<size_t>(s)].physicalMin);
@@ -134,8 +150,9 @@ TEST_F(EdfMeasurementTest, HeaderSignalsAndValuesOfAnUninterruptedMeasurement) {
     }
     EXPECT_STREQ(edf.signal(0).physdimension, "%");
     for (int32_t k = 0; k < record.sampleCount; ++k) expectSampleAt(edf, k, static_cast<size_t>(k));
-    expectNoData(edf, 121, 122);
-    EXPECT_TRUE(edf.annotations.empty());
+    expectNoData(edf, 121, 140);
+    EXPECT_EQ(edf.annotations, (std::vector<ReadAnnotation>{{60.5, 9.5, "BAD データなし"}}));
+    expectNoDataOnlyInBadStretches(edf);
 }
 
 TEST_F(EdfMeasurementTest, SmoothedValuesWhenAsked) {
@@ -155,7 +172,10 @@ TEST_F(EdfMeasurementTest, ARestartAfterAStopLiesAtItsTimeOfDayBehindAnAnnotated
     for (int32_t k = 0; k <= 10; ++k) expectSampleAt(edf, k, static_cast<size_t>(k));
     expectNoData(edf, 11, 476);
     for (int32_t k = 11; k < 21; ++k) expectSampleAt(edf, k, static_cast<size_t>(476 + k - 11));
-    EXPECT_EQ(edf.annotations, (std::vector<ReadAnnotation>{{5.5, 232.5, "データなし"}, {238.0, -1, "再開 10:03:58"}}));
+    EXPECT_EQ(edf.annotations,
+              (std::vector<ReadAnnotation>{
+                  {5.5, 232.5, "BAD データなし"}, {238.0, -1, "再開 10:03:58"}, {243.0, 7.0, "BAD データなし"}}));
+    expectNoDataOnlyInBadStretches(edf);
 }
 
 TEST_F(EdfMeasurementTest, PausesAndBreakSamplesHaveNoDataAndAreAnnotated) {
@@ -178,12 +198,13 @@ TEST_F(EdfMeasurementTest, PausesAndBreakSamplesHaveNoDataAndAreAnnotated) {
     expectNoData(edf, 11, 20);  // two break samples, then the gap up to 12:00:10
     expectSampleAt(edf, 13, 20);
     expectSampleAt(edf, 14, 21);
-    expectNoData(edf, 22, 24);  // the last break sample and the padding
-    EXPECT_EQ(edf.annotations, (std::vector<ReadAnnotation>{{2.0, 1.5, "データなし"},
+    expectNoData(edf, 22, 40);  // the last break sample and the padding
+    EXPECT_EQ(edf.annotations, (std::vector<ReadAnnotation>{{2.0, 1.5, "BAD データなし"},
                                                             {2.0, -1, "中断"},
-                                                            {5.5, 4.5, "データなし"},
+                                                            {5.5, 4.5, "BAD データなし"},
                                                             {10.0, -1, "再開 12:00:10"},
-                                                            {11.0, 0.5, "データなし"}}));
+                                                            {11.0, 9.0, "BAD データなし"}}));
+    expectNoDataOnlyInBadStretches(edf);
 }
 
 TEST_F(EdfMeasurementTest, MidnightIsCrossedWithinOneFile) {
@@ -196,7 +217,9 @@ TEST_F(EdfMeasurementTest, MidnightIsCrossedWithinOneFile) {
     expectSampleAt(edf, 19, 19);
     expectNoData(edf, 20, 80);
     expectSampleAt(edf, 20, 80);
-    EXPECT_EQ(edf.annotations, (std::vector<ReadAnnotation>{{10.0, 30.0, "データなし"}, {40.0, -1, "再開 00:00:30"}}));
+    EXPECT_EQ(edf.annotations,
+              (std::vector<ReadAnnotation>{
+                  {10.0, 30.0, "BAD データなし"}, {40.0, -1, "再開 00:00:30"}, {42.0, 8.0, "BAD データなし"}}));
 }
 
 TEST_F(EdfMeasurementTest, ARestartGoingBackContinuesInTheNextFile) {
@@ -211,7 +234,7 @@ TEST_F(EdfMeasurementTest, ARestartGoingBackContinuesInTheNextFile) {
 
     const auto first = readEdf((dir / "back.EDF").string());
     ASSERT_TRUE(first.ok);
-    EXPECT_EQ(first.hdr.datarecords_in_file, 5402);
+    EXPECT_EQ(first.hdr.datarecords_in_file, 541);
     expectSampleAt(first, 4, 2 * 5400);
     expectSampleAt(first, 7, 2 * 5400 + 3);
 
@@ -221,8 +244,9 @@ TEST_F(EdfMeasurementTest, ARestartGoingBackContinuesInTheNextFile) {
                                 second.hdr.starttime_hour, second.hdr.starttime_minute}),
               std::vector<int>({2024, 2, 29, 0, 10}));
     for (int32_t k = 8; k < 14; ++k) expectSampleAt(second, k, static_cast<size_t>(k - 8));
-    EXPECT_EQ(second.annotations, (std::vector<ReadAnnotation>{{0.0, -1, "再開 00:10:00"}}));
-    EXPECT_STREQ(second.hdr.recording_additional, "0000000012345");
+    EXPECT_EQ(second.annotations,
+              (std::vector<ReadAnnotation>{{0.0, -1, "再開 00:10:00"}, {3.0, 7.0, "BAD データなし"}}));
+    EXPECT_STREQ(second.hdr.recording_additional, "0000000012345 header start 2024-02-28 23:00:00");
 
     const auto third = readEdf((dir / "back-3.EDF").string());
     ASSERT_TRUE(third.ok);
@@ -232,34 +256,167 @@ TEST_F(EdfMeasurementTest, ARestartGoingBackContinuesInTheNextFile) {
     expectSampleAt(third, 15, 1);
 }
 
-TEST_F(EdfMeasurementTest, ValuesOutOfRangeAreClippedAndTheFirstOfEachRunAnnotated) {
-    // More annotations than data records: EDFlib needs extra annotation
-    // signals. The break sample is a pause resumed at sample 9.
+TEST_F(EdfMeasurementTest, ValuesOutOfRangeAreClippedInsideABadStretchOfTheirRun) {
+    // A clipped value reads back as another value: its whole run is marked
+    // for the analysis to leave out. A NaN has no value at all.
     std::vector<Sample> s = join({{at(9, 0, 0)}, run(9)});
     s[0].rso2 = 120.0f;
     s[2].ox = 7.0f;
     s[3].dx = -3.0f;  // the same run as sample 2
-    s[5].rso2 = -5.0f;
     s[7].rso2 = 101.0f;
     s[8] = breakSample();
     fill(s);
-    record.rawRso2[9] = NAN;  // a channel without a value in an otherwise good sample
+    record.rawDxHb[9] = NAN;
     ASSERT_TRUE(write("clip.edf").ok);
     const auto edf = readEdf((dir / "clip.edf").string());
     ASSERT_TRUE(edf.ok);
-    EXPECT_NEAR(edf.physical[0][0], 100.0, 1e-9);
-    EXPECT_NEAR(edf.physical[1][2], 5.0, 1e-9);
-    EXPECT_NEAR(edf.physical[2][3], -1.5, 2 * edfQuantisationStep(kEdfSignals[2]));
+    EXPECT_EQ(edf.digital[0][0], 32767);
+    EXPECT_EQ(edf.digital[1][2], 32767);
     EXPECT_EQ(edf.digital[2][3], -32767);  // clipped to the range, never to "no data"
-    EXPECT_EQ(edf.digital[0][9], -32768);
+    EXPECT_EQ(edf.digital[2][9], -32768);
     expectSampleAt(edf, 1, 1);
     expectSampleAt(edf, 4, 4);
-    EXPECT_EQ(edf.annotations, (std::vector<ReadAnnotation>{{0.0, -1, "範囲外"},
-                                                            {1.0, -1, "範囲外"},
-                                                            {2.5, -1, "範囲外"},
-                                                            {3.5, -1, "範囲外"},
-                                                            {4.0, 0.5, "データなし"},
-                                                            {4.0, -1, "中断"}}));
+    EXPECT_EQ(edf.annotations, (std::vector<ReadAnnotation>{{0.0, 0.5, "BAD 範囲外"},
+                                                            {1.0, 1.0, "BAD 範囲外"},
+                                                            {3.5, 0.5, "BAD 範囲外"},
+                                                            {4.0, 0.5, "BAD データなし"},
+                                                            {4.0, -1, "中断"},
+                                                            {4.5, 0.5, "BAD 範囲外"},
+                                                            {5.0, 5.0, "BAD データなし"}}));
+    expectNoDataOnlyInBadStretches(edf);
+}
+
+TEST_F(EdfMeasurementTest, NoRso2WhereTheGraphDrawsNoneRawOrSmoothed) {
+    // The device's "no rSO2" (raw at or below 0.01) was exported as 0.0015 %
+    // raw, and smoothed as a dip the graph never draws. The index channels
+    // keep their values.
+    const float raw[] = {71.0f, 0.0f, 0.01f, 0.005f, -1.0f, NAN, 0.0101f, 72.0f};
+    fill(join({{at(9, 0, 0)}, run(7)}));
+    for (size_t k = 0; k < 8; ++k) {
+        record.rawRso2[k] = raw[k];
+        record.smoothRso2[k] = 59.0f;
+    }
+    for (const bool smoothed : {false, true}) {
+        const std::string name = smoothed ? "smooth.edf" : "raw.edf";
+        ASSERT_TRUE(write(name, smoothed).ok);
+        const auto edf = readEdf((dir / name).string());
+        ASSERT_TRUE(edf.ok);
+        for (size_t slot = 1; slot <= 5; ++slot) EXPECT_EQ(edf.digital[0][slot], -32768) << name << " " << slot;
+        for (int32_t k : {0, 6, 7}) EXPECT_NE(edf.digital[0][static_cast<size_t>(k)], -32768) << name << " " << k;
+        for (int32_t k = 0; k < 8; ++k) {
+            EXPECT_NEAR(edf.physical[1][static_cast<size_t>(k)],
+                        smoothed ? record.smoothOxHb[static_cast<size_t>(k)] : record.rawOxHb[static_cast<size_t>(k)],
+                        edfQuantisationStep(kEdfSignals[1]));
+        }
+        EXPECT_EQ(edf.annotations,
+                  (std::vector<ReadAnnotation>{{0.5, 2.5, "BAD rSO2なし"}, {4.0, 6.0, "BAD データなし"}}));
+        expectNoDataOnlyInBadStretches(edf);
+    }
+}
+
+TEST_F(EdfMeasurementTest, TheFileStartsAtSampleZerosOwnStamp) {
+    // Sample 0 at its own time stamp, as the viewer and the CSV export show
+    // it, on the day nearest to the header's start; the header's start is
+    // kept in the recording field.
+    const struct {
+        int32_t header, first;   // seconds of the day; first -1: no stamp
+        std::vector<int> start;  // year, month, day, hour, minute, second
+        const char* additional;
+    } cases[] = {
+        {36000, 36007, {2024, 2, 28, 10, 0, 7}, "0000000012345 header start 2024-02-28 10:00:00"},
+        {36000, 36000, {2024, 2, 28, 10, 0, 0}, "0000000012345"},
+        {36000, -1, {2024, 2, 28, 10, 0, 0}, "0000000012345"},
+        {86398, 3, {2024, 2, 29, 0, 0, 3}, "0000000012345 header start 2024-02-28 23:59:58"},
+        {2, 86399, {2024, 2, 27, 23, 59, 59}, "0000000012345 header start 2024-02-28 00:00:02"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        fill(join({{at(0, 0, 0)}, run(3)}));
+        record.startHour = c.header / 3600, record.startMinute = c.header / 60 % 60, record.startSecond = c.header % 60;
+        record.sampleTime[0] = c.first;
+        const std::string name = "start" + std::to_string(++n) + ".edf";
+        ASSERT_TRUE(write(name).ok);
+        const auto edf = readEdf((dir / name).string());
+        ASSERT_TRUE(edf.ok);
+        EXPECT_EQ(std::vector<int>({edf.hdr.startdate_year, edf.hdr.startdate_month, edf.hdr.startdate_day,
+                                    edf.hdr.starttime_hour, edf.hdr.starttime_minute, edf.hdr.starttime_second}),
+                  c.start)
+            << name;
+        EXPECT_STREQ(edf.hdr.recording_additional, c.additional) << name;
+        expectSampleAt(edf, 0, 0);
+    }
+}
+
+TEST_F(EdfMeasurementTest, AContinuationFileIsDatedAsTheCsvExportDatesItsRestart) {
+    // The CSV export's elapsed time of the restart line, added to sample 0's
+    // date and time, must give the continuation file's start. A file dated a
+    // day late was the fault: 23:59:40 over midnight, back to 23:59:50.
+    const struct {
+        std::vector<Sample> samples;
+        int day;  // of the continuation file, February 2024
+    } cases[] = {
+        {join({{at(23, 59, 40)}, run(59), {at(23, 59, 50)}, run(3)}), 28},
+        {join({{at(23, 0, 0)}, run(3), {at(0, 30, 0)}, run(3), {at(0, 10, 0)}, run(3)}), 29},
+        {join({{at(10, 0, 0)}, run(3), {at(11, 0, 0)}, run(3), {at(10, 30, 0)}, run(3)}), 28},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        fill(c.samples);
+        const std::string name = "cont" + std::to_string(++n) + ".edf";
+        const auto result = write(name);
+        ASSERT_TRUE(result.ok);
+        ASSERT_EQ(result.written.size(), 2u) << name;
+        const auto second = readEdf(toUtf8(result.written[1]));
+        ASSERT_TRUE(second.ok);
+        EXPECT_EQ(second.hdr.startdate_day, c.day) << name;
+
+        ASSERT_TRUE(writeMeasurementCsv(record, files, path(name + ".csv"), false, 1));
+        std::ifstream csv(dir / (name + ".csv"));
+        std::string line, restart;
+        while (std::getline(csv, line))
+            if (line.find(",restart") != std::string::npos) restart = line;  // the last one went back
+        ASSERT_FALSE(restart.empty());
+        const int elapsed = std::stoi(restart.substr(9, 2)) * 3600 + std::stoi(restart.substr(12, 2)) * 60 +
+                            std::stoi(restart.substr(15, 2));
+        const int first = record.sampleTime[0];
+        EXPECT_EQ(28 + (first + elapsed) / 86400, second.hdr.startdate_day) << restart;
+        EXPECT_EQ((first + elapsed) % 86400,
+                  second.hdr.starttime_hour * 3600 + second.hdr.starttime_minute * 60 + second.hdr.starttime_second);
+    }
+}
+
+TEST_F(EdfMeasurementTest, EveryRecordBeginsWithItsTimeKeepingAndTheDensestRecordFits) {
+    // Alternating clipped values put ten annotations into the first record
+    // and none into the others: every one must be read back.
+    std::vector<Sample> s = join({{at(8, 0, 0)}, run(59)});
+    for (size_t k = 0; k < 20; k += 2) s[k].ox = 6.0f;
+    fill(s);
+    ASSERT_TRUE(write("dense.edf").ok);
+    const auto edf = readEdf((dir / "dense.edf").string());
+    ASSERT_TRUE(edf.ok);
+    EXPECT_EQ(edf.hdr.datarecords_in_file, 3);
+    std::vector<ReadAnnotation> expected;
+    for (int k = 0; k < 10; ++k) expected.push_back({k * 1.0, 0.5, "BAD 範囲外"});
+    EXPECT_EQ(edf.annotations, expected);
+
+    // The raw bytes: the annotation signal of record k starts "+10k\x14\x14\0".
+    const auto bytes = temp.read("dense.edf");
+    ASSERT_GT(bytes.size(), 256u * 6);
+    const auto headerNumber = [&](size_t at, size_t width) {
+        return std::stoul(
+            std::string(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + width)));
+    };
+    const size_t annotationSamples = headerNumber(256 + 5 * 216 + 4 * 8, 8);
+    const size_t recordBytes = 4 * 20 * 2 + 2 * annotationSamples;
+    EXPECT_EQ(bytes.size(), 256u * 6 + 3 * recordBytes);
+    for (size_t k = 0; k < 3; ++k) {
+        const std::string expect = "+" + std::to_string(10 * k) + "\x14\x14";
+        const size_t at = 256 * 6 + k * recordBytes + 160;
+        EXPECT_EQ(std::string(bytes.begin() + static_cast<long>(at),
+                              bytes.begin() + static_cast<long>(at + expect.size() + 1)),
+                  expect + std::string(1, '\0'))
+            << "record " << k;
+    }
 }
 
 TEST_F(EdfMeasurementTest, NothingIsReplacedOrLeftBehind) {
@@ -269,6 +426,7 @@ TEST_F(EdfMeasurementTest, NothingIsReplacedOrLeftBehind) {
     auto result = write("busy.edf");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failedPath, path("busy-2.edf"));
+    EXPECT_EQ(result.cause.error, EEXIST);
     EXPECT_EQ(names(), std::vector<std::string>{"busy-2.edf"});
 
     // The second file fails while being written: the first is taken back.
@@ -283,12 +441,28 @@ TEST_F(EdfMeasurementTest, NothingIsReplacedOrLeftBehind) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.written.empty());
     EXPECT_EQ(result.failedPath, path("half-2.edf"));
+    EXPECT_EQ(result.cause.reason, "No space left on device");  // the cause, never a date message
+    EXPECT_TRUE(result.error.empty());
     EXPECT_EQ(names(), std::vector<std::string>{"busy-2.edf"});
 
-    // A header date that does not exist, and an empty record.
+    // A folder that does not exist: the system's cause.
+    result = write("missing/out.edf");
+    EXPECT_EQ(result.cause.error, ENOENT);
+    EXPECT_TRUE(result.error.empty());
+
+    // A header date that does not exist, and one EDF+ cannot hold (after
+    // 2084), and an empty record.
     record.startMonth = 2, record.startDay = 30;
     EXPECT_FALSE(write("date.edf").ok);
     record.startDay = 28;
+    record.startYear = 85;
+    result = write("2085.edf");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("start date"), std::string::npos);
+    record.startYear = 84;
+    EXPECT_TRUE(write("2084.edf").ok);
+    fs::remove(dir / "2084.edf");
+    fs::remove(dir / "2084-2.edf");
     record.sampleCount = 0;
     EXPECT_FALSE(write("empty.edf").ok);
     EXPECT_EQ(names(), std::vector<std::string>{"busy-2.edf"});
@@ -305,49 +479,6 @@ TEST(EdfPartPath, ContinuationNames) {
         {u"/my.edf.d/out", 2, u"/my.edf.d/out-2"}, {u"/d/out.edf", 12, u"/d/out-12.edf"},
     };
     for (const auto& c : cases) EXPECT_EQ(edfPartPath(c.path, c.n), c.name) << toUtf8(c.path) << " " << c.n;
-}
-
-TEST(EdfScratchFile, BothKindsHoldWhatWasWrittenAndLeaveNothing) {
-    for (const bool memory : {true, false}) {
-        std::string path;
-        {
-            EdfScratchFile scratch(memory);
-            ASSERT_TRUE(scratch.valid());
-            path = scratch.path();
-            EXPECT_EQ(path.rfind("/proc/self/fd/", 0) == 0, memory);
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << "EDF bytes";
-            const auto bytes = scratch.contents();
-            ASSERT_TRUE(bytes);
-            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "EDF bytes");
-            if (!memory) {
-                EXPECT_EQ(fs::status(fs::path(path).parent_path()).permissions() & fs::perms::all,
-                          fs::perms::owner_all);
-            }
-        }
-        if (!memory) {
-            EXPECT_FALSE(fs::exists(fs::path(path).parent_path()));
-        }
-    }
-}
-
-TEST(QuietEdfFlushes, SkipsFlushesOnlyWhileEncodingOnThisThread) {
-    // Everything else in the program that flushes a stream must still reach
-    // the file; the skipping is meant for EDFlib's private file alone.
-    FILE* f = std::tmpfile();
-    ASSERT_NE(f, nullptr);
-    const auto onDisk = [f] { return fs::file_size(fs::path("/proc/self/fd") / std::to_string(fileno(f))); };
-    std::fputs("one", f);
-    ASSERT_EQ(std::fflush(f), 0);
-    EXPECT_EQ(onDisk(), 3u);
-    {
-        const QuietEdfFlushes quiet;
-        std::fputs("two", f);
-        std::fflush(f);
-        EXPECT_EQ(onDisk(), 3u);
-    }
-    std::fflush(f);
-    EXPECT_EQ(onDisk(), 6u);
-    std::fclose(f);
 }
 
 }  // namespace

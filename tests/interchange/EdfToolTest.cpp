@@ -89,5 +89,91 @@ TEST(EdfTool, DirConvertsWhatItCanAndHelpGoesToStandardOutput) {
     EXPECT_EQ(runTool(dir, "edf missing.vmr x.edf").status, 1);
 }
 
+// A measurement whose clock goes back at sample 4, so that it needs a
+// continuation file.
+void writeBackwardsCsv(const TempDir& dir, const std::string& name) {
+    MeasurementRecord rec;
+    rec.initialise();
+    rec.deviceId = u"0000000000007";
+    rec.startYear = 25, rec.startMonth = 1, rec.startDay = 2, rec.startHour = 10;
+    rec.endHour = 11;
+    rec.durationHalfSeconds = 7200;
+    rec.sampleCount = 8;
+    for (size_t k = 0; k < 8; ++k) {
+        rec.sampleTime[k] = k == 0 ? 36000 : k == 4 ? 36001 : -1;
+        rec.rawRso2[k] = 60, rec.rawOxHb[k] = 0.5f, rec.rawDxHb[k] = 0.25f, rec.rawToHb[k] = 0.75f;
+    }
+    PosixFileSystem files;
+    ASSERT_TRUE(writeMeasurementCsv(rec, files, dir.u16(name), false, 1));
+}
+
+TEST(EdfTool, DirOutputsNeverMeetAContinuationFile) {
+    // m.csv continues in a second file, which would have been m-2.edf, the
+    // name m-2.csv gets: "m-2.edf: exists already" was the fault. Both keep
+    // their extension; unrelated names do not.
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("in"));
+    writeBackwardsCsv(dir, "in/m.csv");
+    writeBackwardsCsv(dir, "in/m-2.csv");
+    ASSERT_EQ(runTool(dir, "synth in/m-x.VMR --hours 0.01 --seed 1").status, 0);
+    const ToolRun r = runTool(dir, "edf --dir in out");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "out/m-2.csv.edf\nout/m-2.csv-2.edf\nout/m-x.edf\nout/m.csv.edf\nout/m.csv-2.edf\n");
+}
+
+TEST(EdfTool, DirNamingRuleWithContinuations) {
+    TempDir dir;
+    ASSERT_EQ(runTool(dir, "synth one.VMR --hours 0.01 --seed 1").status, 0);
+    const auto bytes = dir.read("one.VMR");
+    const struct {
+        std::vector<std::string> names;
+        std::string out;  // what the tool names, in the order of the inputs
+    } cases[] = {
+        {{"m-12.VMR", "m.VMR"}, "o/m-12.VMR.edf\no/m.VMR.edf\n"},
+        // Not a continuation's name: -1, a leading zero, no number.
+        {{"m-02.VMR", "m-1.VMR", "m-x.VMR", "m.VMR"}, "o/m-02.edf\no/m-1.edf\no/m-x.edf\no/m.edf\n"},
+        // A kept extension can meet a plain name in turn.
+        {{"m-2.VMR", "m.VMR", "m.VMR-2.vmr"}, "o/m-2.VMR.edf\no/m.VMR.edf\no/m.VMR-2.vmr.edf\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string in = "in" + std::to_string(++n);
+        std::filesystem::create_directory(dir.file(in));
+        for (const auto& name : c.names) dir.write(in + "/" + name, bytes);
+        const ToolRun r = runTool(dir, "edf --dir " + in + " o" + std::to_string(n));
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string expected = c.out;
+        for (size_t at = 0; (at = expected.find("o/", at)) != std::string::npos; at += 2)
+            expected.replace(at, 2, "o" + std::to_string(n) + "/");
+        EXPECT_EQ(r.out, expected) << in;
+    }
+    // The CSV export has no continuation files: m-2 and m stay plain there.
+    ASSERT_EQ(runTool(dir, "csv --dir in3 c").status, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("c/m-2.csv")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("c/m.csv")));
+}
+
+TEST(EdfTool, AWriteFailureNamesItsCause) {
+    // Under a file size limit EDFlib's error used to come out as "the start
+    // date is not valid for EDF+".
+    TempDir dir;
+    ASSERT_EQ(runTool(dir, "synth h.VMR --hours 0.5 --seed 2 --pauses 1").status, 0);
+    std::filesystem::create_symlink(dir.file("nowhere"), dir.file("link.edf"));
+    const struct {
+        std::string args, prefix, message;
+    } cases[] = {
+        {"edf h.VMR big.edf", "ulimit -f 16;", "big.edf: cannot be written: File too large"},
+        {"edf h.VMR none/o.edf", "", "none/o.edf: cannot be written: No such file or directory"},
+        {"edf h.VMR link.edf", "", "link.edf: exists already; not replaced"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = runTool(dir, c.args, c.prefix);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("big.edf")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere")));
+}
+
 }  // namespace
 }  // namespace vx31
