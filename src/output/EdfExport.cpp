@@ -28,7 +28,10 @@ EdfExportOutcome exportEdf(SystemServices& services, const MeasurementList& list
         return writeMeasurementEdf(record, services, *target, settings);
     }();
     if (!result.ok) {
-        services.messageBox(cannotSaveFileMessage(result.error), u"", MessageBoxType::Ok);
+        // Below the fixed sentence: the system's cause when a file could not
+        // be created, else why nothing could be encoded.
+        const std::string& cause = result.error.empty() ? result.cause.reason : result.error;
+        services.messageBox(cannotSaveFileMessage(cause), u"", MessageBoxType::Ok);
         return EdfExportOutcome::Failed;
     }
     return EdfExportOutcome::Written;
