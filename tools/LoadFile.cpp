@@ -49,6 +49,7 @@ bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, co
     // Tell the usual reasons for a failed open apart.
     const auto entries = services.findFiles(path);
     if (entries.empty()) return fail("no such file");
+    if (entries.front().targetMissing) return fail("no such file (a symbolic link to a missing file)");
     if (entries.front().isDirectory) return fail("is a directory");
     return fail("cannot be read (unreadable, not a regular file or too large)");
 }

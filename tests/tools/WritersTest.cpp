@@ -136,6 +136,27 @@ TEST_F(WritersTest, CsvDirGivesCollidingNamesTheirExtensionAndCountsWhatItDid) {
     EXPECT_NE(last.find("3 converted, 1 skipped, 0 failed"), std::string::npos) << r.err;
 }
 
+// --average N means the viewer's box in every command that writes values:
+// 1 the raw values (what no option gives), N > 1 smoothed.
+TEST_F(WritersTest, AverageOneIsTheRawValuesInEveryWriter) {
+    const Writer writers[] = {{"csv", "csv in.VMR OUT", ".csv"},
+                              {"edf", "edf in.VMR OUT", ".edf"},
+                              {"render", "render in.VMR OUT --screen 800x600", ".png"},
+                              {"print", "print in.VMR OUT --dpi 100", ".pdf"}};
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        std::string outputs[3];
+        const char* averages[] = {"", " --average 1", " --average 4"};
+        for (int k = 0; k < 3; ++k) {
+            const std::string out = std::string(w.name) + std::to_string(k) + w.out;
+            ASSERT_EQ(runTool(dir, argsFor(w, out) + averages[k]).status, 0);
+            outputs[k] = comparable(w, slurp(dir.file(out)));
+        }
+        EXPECT_EQ(outputs[1], outputs[0]);
+        EXPECT_NE(outputs[2], outputs[0]);
+    }
+}
+
 TEST_F(WritersTest, HelpAndBadValuesOfEveryCommand) {
     struct Case {
         std::string args;
@@ -150,9 +171,9 @@ TEST_F(WritersTest, HelpAndBadValuesOfEveryCommand) {
         {"csv --help", 0, "NAME.EXT.csv", ""},
         {"dump --help", 0, "usage: nirs-vx31-tool dump", ""},
         {"synth --help", 0, "usage: nirs-vx31-tool synth", ""},
-        {"render in.VMR x.png --zoom 9", 2, "", "--zoom must be 0..4"},
+        {"render in.VMR x.png --zoom 9", 2, "", "--zoom must be 0..4, not '9'"},
         {"render in.VMR x.png --start -1", 2, "", "--start must be 0..2419200"},
-        {"render in.VMR x.png --offset", 2, "", "--offset needs a value"},
+        {"render in.VMR x.png --offset", 2, "", "--offset needs a value: -1000000..1000000"},
         {"print in.VMR x.pdf --dpi 5", 2, "", "--dpi must be 72..2400"},
         {"render in.VMR x.jpg", 2, "", "x.jpg: OUT must end in .png or .PNG"},
         {"csv in.VMR x.csv --average 31", 2, "", "--average must be 1..30"},
