@@ -203,6 +203,21 @@ TEST(ViewerCommandLine, HelpAndVersionNeedNoWindowAndCreateNothing) {
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
+// A mistyped option used to open the viewer with it listed as a file; it
+// is a usage error told before any window opens or anything is created.
+TEST(ViewerCommandLine, AnUnknownOptionIsAUsageErrorWithoutAWindow) {
+    TempDir dir;
+    for (const char* args : {"--bogus", "a.VMR -x", "--home-folders"}) {
+        SCOPED_TRACE(args);
+        const ToolRun r = runTool(dir, args, "", VX31_VIEWER_PATH);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("nirs-vx31: unknown option "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Try 'nirs-vx31 --help'."), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
 // A measurement longer than the record holds: read up to the maximum, and
 // the tool says the rest was not read.
 TEST(ToolReading, AMeasurementCutAtTheMaximumIsToldOnStandardError) {
