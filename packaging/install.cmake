@@ -9,7 +9,7 @@
 # share/icons/hicolor/       the application icon, 16 to 256 pixels and SVG
 # share/metainfo/            the AppStream metadata
 # share/nirs-vx31/examples/  the example measurements
-# share/doc/nirs-vx31/       README.md, copyright (Debian's machine-readable format)
+# share/doc/nirs-vx31/       README.md, copyright (Debian's machine-readable format), changelog.gz
 # share/man/man1/            nirs-vx31.1.gz, nirs-vx31-tool.1.gz (help2man, from --help)
 #
 # The desktop's own databases (MIME, menu, icon cache) are brought up to date
@@ -36,7 +36,15 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/icon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${VX31_APP_ID}.svg)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/nirs-vx31/examples)
+# The changelog Debian asks of every package, in its own format, compressed
+# as Debian installs it.
+configure_file(${VX31_PACKAGING_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+                   COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/packaging/changelog
+                   DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${VX31_PACKAGING_DIR}/copyright
+              ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/nirs-vx31)
 
 # A manual page per program, made by help2man from its --help and

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -119,12 +120,16 @@ CLI::Option* addMeasurementFile(CLI::App& app, const std::string& name, std::str
             path = text;
         },
         "a measurement file");
-    return o->type_name(name);
+    return o->type_name(name)->required();
 }
 
 CLI::Option* addPath(CLI::App& app, const std::string& name, std::string& path) {
-    return app.add_option(name, path)->type_name(name);
+    return app.add_option(name, path)->type_name(name)->required();
 }
+
+CLI::Option* addFlag(CLI::App& app, const std::string& name, bool& on) { return app.add_flag(name, on); }
+
+void require(CLI::Option* option) { option->required(); }
 
 std::string oneLine(const std::string& text) {
     std::string out;

@@ -5,11 +5,15 @@
 // trailing text is refused, never clipped or wrapped) and one line naming
 // the option and what it accepts when a value is bad.
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 namespace vx31::tool {
 
@@ -54,11 +58,15 @@ inline constexpr const char* kAverageHelp =
     "  --average N       the viewer's moving-average box: 1 the raw values (default), 2..30 the values\n"
     "                    smoothed over N samples on each side\n";
 
-// A measurement file argument: its name must end in .vmr, .VMR, .csv or
-// .CSV (a usage error otherwise, before any file is touched).
+// A measurement file argument, required: its name must end in .vmr, .VMR,
+// .csv or .CSV (a usage error otherwise, before any file is touched).
 CLI::Option* addMeasurementFile(CLI::App& app, const std::string& name, std::string& path);
-// A positional argument taken as it is (an output name, a folder).
+// A required positional argument taken as it is (an output name, a folder).
 CLI::Option* addPath(CLI::App& app, const std::string& name, std::string& path);
+// An option without a value.
+CLI::Option* addFlag(CLI::App& app, const std::string& name, bool& on);
+// Makes `option` one that must be given ("--seed is required").
+void require(CLI::Option* option);
 
 // Whether `path` names a measurement by the viewer's extension rule.
 bool isMeasurementName(const std::string& path);

@@ -4,7 +4,6 @@
 // for, the zoom and moving-average boxes, the time window, the channels and
 // the vertical pan; and the viewer's load sequence that goes with them.
 
-#include <CLI/CLI.hpp>
 #include <QGuiApplication>
 #include <memory>
 #include <string>
@@ -13,6 +12,10 @@
 #include "data/MeasurementRecord.h"
 #include "graph/GraphGeometry.h"
 #include "graph/GraphView.h"
+
+namespace CLI {
+class App;
+}
 
 namespace vx31 {
 class SystemServices;

@@ -46,7 +46,7 @@ struct DumpOptions {
 
 CommandRun defineDump(CLI::App& app) {
     auto o = std::make_shared<DumpOptions>();
-    addMeasurementFile(app, "FILE", o->file)->required();
+    addMeasurementFile(app, "FILE", o->file);
     addAverage(app, o->average);
     return [o] {
         ConsoleServices services;

@@ -53,9 +53,9 @@ struct ConvertOptions {
 
 CommandRun defineEdf(CLI::App& app) {
     auto o = std::make_shared<ConvertOptions>();
-    addPath(app, "FILE", o->in)->required();
-    addPath(app, "OUT", o->out)->required();
-    app.add_flag("--dir", o->dir);
+    addPath(app, "FILE", o->in);
+    addPath(app, "OUT", o->out);
+    addFlag(app, "--dir", o->dir);
     addAverage(app, o->average);
     return [o] {
         if (!o->dir && !isMeasurementName(o->in))

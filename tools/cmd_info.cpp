@@ -47,7 +47,7 @@ Json infoJson(const std::string& file, MeasurementKind kind, const MeasurementRe
 
 CommandRun defineInfo(CLI::App& app) {
     auto file = std::make_shared<std::string>();
-    addMeasurementFile(app, "FILE", *file)->required();
+    addMeasurementFile(app, "FILE", *file);
     return [file] {
         const std::u16string path = pathFromNative(*file);
         ConsoleServices services;

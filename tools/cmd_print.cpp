@@ -57,8 +57,8 @@ int printFile(PrintOptions& o);
 
 CommandRun definePrint(CLI::App& app) {
     auto o = std::make_shared<PrintOptions>();
-    addMeasurementFile(app, "FILE", o->in)->required();
-    addPath(app, "OUT", o->out)->required();
+    addMeasurementFile(app, "FILE", o->in);
+    addPath(app, "OUT", o->out);
     addViewOptions(app, o->view);
     addInteger(app, "--dpi", 72, 2400, o->dpi);
     return [o] { return printFile(*o); };

@@ -45,8 +45,8 @@ int renderToPng(RenderOptions& o);
 
 CommandRun defineRender(CLI::App& app) {
     auto o = std::make_shared<RenderOptions>();
-    addMeasurementFile(app, "FILE", o->in)->required();
-    addPath(app, "OUT", o->out)->required();
+    addMeasurementFile(app, "FILE", o->in);
+    addPath(app, "OUT", o->out);
     addViewOptions(app, o->view);
     return [o] {
         // The picture is always PNG: another extension would name the wrong format.

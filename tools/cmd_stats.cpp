@@ -102,7 +102,7 @@ int runStats(const StatsOptions& o) {
 CommandRun defineStats(CLI::App& app) {
     auto o = std::make_shared<StatsOptions>();
     StatisticsSettings& s = o->settings;
-    addMeasurementFile(app, "FILE", o->file)->required();
+    addMeasurementFile(app, "FILE", o->file);
     // 0 meant the raw values before the box's 1 did; kept for one release.
     addInteger(
         app, "--average", 0, kMaxAverage, [o](long long v) { o->average = v == 0 ? 1 : static_cast<int>(v); }, "1..30");
@@ -114,7 +114,7 @@ CommandRun defineStats(CLI::App& app) {
     });
     addInteger(app, "--start", 0, MeasurementRecord::kMaxSampleCount, [o](long long v) { o->start = v; });
     addInteger(app, "--end", 0, MeasurementRecord::kMaxSampleCount, [o](long long v) { o->end = v; });
-    app.add_flag("--text", o->text);
+    addFlag(app, "--text", o->text);
     return [o] { return runStats(*o); };
 }
 

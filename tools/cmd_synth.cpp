@@ -32,14 +32,13 @@ struct SynthArguments {
 
 CommandRun defineSynth(CLI::App& app) {
     auto o = std::make_shared<SynthArguments>();
-    addPath(app, "OUT.VMR", o->out)->required();
-    addDecimal(app, "--hours", 0.0, 336.0, false, o->synth.hours, "more than 0 up to 336")->required();
-    addChecked(app, "--seed", "0..18446744073709551615", [o](const std::string& text) {
-        return parseUnsigned64(text, &o->synth.seed);
-    })->required();
+    addPath(app, "OUT.VMR", o->out);
+    require(addDecimal(app, "--hours", 0.0, 336.0, false, o->synth.hours, "more than 0 up to 336"));
+    require(addChecked(app, "--seed", "0..18446744073709551615",
+                       [o](const std::string& text) { return parseUnsigned64(text, &o->synth.seed); }));
     addInteger(app, "--pauses", 0, 100000, [o](long long v) { o->synth.pauses = static_cast<int>(v); });
     addInteger(app, "--restarts", 0, 100000, [o](long long v) { o->synth.restarts = static_cast<int>(v); });
-    app.add_flag("--midnight", o->synth.crossMidnight);
+    addFlag(app, "--midnight", o->synth.crossMidnight);
     return [o] {
         const std::u16string path = pathFromNative(o->out);
         if (measurementKindOf(path) != MeasurementKind::Binary)

@@ -1,5 +1,6 @@
 // nirs-vx31-tool: batch work on measurement files with the viewer's own code.
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>

@@ -157,6 +157,35 @@ TEST_F(WritersTest, AverageOneIsTheRawValuesInEveryWriter) {
     }
 }
 
+// Every entry of the input folder is in exactly one count: a link to a
+// missing file used to be in none. A name with a control character is
+// told on one line (escaped), so one name per line can always be read.
+TEST_F(WritersTest, DirCountsEveryEntryOnceAndTellsEachNameOnOneLine) {
+    fs::create_directories(dir.file("in/sub"));
+    fs::copy_file(dir.file("in.VMR"), dir.file("in/a.VMR"));
+    fs::copy_file(dir.file("in.VMR"), dir.file("in/new\nline.VMR"));
+    fs::create_symlink("missing.VMR", dir.file("in/gone.VMR"));
+    fs::create_symlink("missing.txt", dir.file("in/gone.txt"));
+    dir.write("in/notes.txt", std::string("hello"));
+    for (const char* command : {"csv", "edf"}) {
+        SCOPED_TRACE(command);
+        const ToolRun r = runTool(dir, std::string(command) + " --dir in out-" + command);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("in/gone.VMR: no such file (a symbolic link to a missing file)"), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("nirs-vx31-tool: in: 2 converted, 3 skipped, 1 failed\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(" in/new\\nline.VMR -> out-"), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::exists(dir.file(std::string("out-") + command + "/new\nline." + command)));
+    }
+    fs::copy_file(dir.file("in.VMR"), dir.file("in/tab\tname.VMR"));
+    const ToolRun one = runTool(dir, "edf in/tab$(printf '\\t')name.VMR 'back\\slash.edf'");
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, "back\\\\slash.edf\n") << "a backslash doubled, so that \\t is a tab";
+    const ToolRun lines = runTool(dir, "edf --dir in out-lines");
+    EXPECT_NE(lines.out.find("out-lines/new\\nline.edf\n"), std::string::npos) << lines.out;
+    EXPECT_NE(lines.out.find("out-lines/tab\\tname.edf\n"), std::string::npos) << lines.out;
+}
+
 TEST_F(WritersTest, HelpAndBadValuesOfEveryCommand) {
     struct Case {
         std::string args;
