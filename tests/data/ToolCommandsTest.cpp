@@ -167,7 +167,8 @@ TEST(ToolCommands, InfoOutputOfGoodAndBadFilesStaysTheSame) {
         const ToolRun r = runTool(dir, std::string("info ") + name);
         log += std::string("== ") + name + " " + std::to_string(r.status) + "\n" + r.out + "-- stderr\n" + r.err;
     }
-    // The device folders the reads left behind, as the viewer leaves them.
+    // The device folders the reads left behind: none, info only reads (it
+    // used to make the folder of each binary file's device).
     std::vector<std::string> folders;
     for (const auto& e : std::filesystem::directory_iterator(dir.file("NIRS_VX31/Data")))
         folders.push_back(e.path().filename().string());

@@ -178,7 +178,7 @@ TEST_F(WritersTest, DirCountsEveryEntryOnceAndTellsEachNameOnOneLine) {
         EXPECT_TRUE(fs::exists(dir.file(std::string("out-") + command + "/new\nline." + command)));
     }
     fs::copy_file(dir.file("in.VMR"), dir.file("in/tab\tname.VMR"));
-    const ToolRun one = runTool(dir, "edf in/tab$(printf '\\t')name.VMR 'back\\slash.edf'");
+    const ToolRun one = runTool(dir, "edf \"in/tab$(printf '\\t')name.VMR\" 'back\\slash.edf'");
     ASSERT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(one.out, "back\\\\slash.edf\n") << "a backslash doubled, so that \\t is a tab";
     const ToolRun lines = runTool(dir, "edf --dir in out-lines");
