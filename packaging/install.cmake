@@ -86,7 +86,7 @@ if(VX31_BUILD_TESTS)
   # no errors allowed.
   add_test(NAME packaging_deb_lintian
            COMMAND sh ${VX31_PACKAGING_DIR}/check-deb.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/packaging/deb-check)
-  set_tests_properties(packaging_deb_lintian PROPERTIES RUN_SERIAL ON)
+  set_tests_properties(packaging_deb_lintian PROPERTIES TIMEOUT 900)
   add_test(NAME packaging_install_tree
            COMMAND sh ${VX31_PACKAGING_DIR}/check-install.sh ${PROJECT_BINARY_DIR} ${VX31_APP_ID}
                    ${PROJECT_BINARY_DIR}/packaging/install-check)

@@ -27,8 +27,8 @@ constexpr const char* kUsage =
     "                a line counting the files converted, skipped (not measurement files) and failed\n"
     "  --average N   the viewer's moving-average box: 1 the raw values (default), 2..30 the values smoothed\n"
     "                over N samples on each side\n"
-    "  each name written or read is told on one line: control characters as \\n, \\t, \\xHH, a backslash doubled\n"
-    "an existing file is never replaced\n";
+    "an existing file is never replaced; the names on standard error are told one to a line, control\n"
+    "characters written \\n, \\t, \\xHH and a backslash doubled\n";
 
 bool writeCsv(FileSystem& files, const MeasurementRecord& rec, bool smoothed, int average, const std::u16string& out,
               std::u16string* failedPath, std::string* error) {

@@ -36,8 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{"FlagAfterFile", {u"a.VMR", u"--home-folder"}, true, {u"a.VMR"}},
         LaunchCase{"FlagTwice", {u"--home-folder", u"--home-folder"}, true, {}},
         // "--" ends the options: a file may then be named like one.
-        LaunchCase{"DoubleDash", {u"--home-folder", u"--", u"--home-folder", u"-x.VMR"}, true,
-                   {u"--home-folder", u"-x.VMR"}},
+        LaunchCase{
+            "DoubleDash", {u"--home-folder", u"--", u"--home-folder", u"-x.VMR"}, true, {u"--home-folder", u"-x.VMR"}},
         // A mistyped option used to be listed as a file.
         LaunchCase{"SimilarWord", {u"--home-folders"}, false, {}, u"--home-folders"},
         LaunchCase{"Bogus", {u"a.VMR", u"--bogus", u"-q"}, false, {u"a.VMR"}, u"--bogus"},

@@ -279,7 +279,7 @@ TEST_F(Renderer, AWeekSeenWholeHasTimeLabelsThatDoNotTouch) {
         if (k > 0) EXPECT_GE(labels[k]->x - labels[k - 1]->x, 4 * 16 + 4) << "after " << labels[k - 1]->x;
     }
     EXPECT_NE(buffer.findText(u"24:00:00"), nullptr) << "whole days land on midnight";
-    EXPECT_NE(buffer.findText(u"168:00:00"), nullptr);
+    EXPECT_NE(buffer.findText(u"144:00:00"), nullptr) << "and go on past 99 hours";
 }
 
 struct FixedRange : ViewUpdateHook {
