@@ -55,16 +55,20 @@ set(VX31_MAN_PAGES)
 foreach(program nirs-vx31 nirs-vx31-tool)
   if(program STREQUAL nirs-vx31)
     set(_name "viewer for VX31 near-infrared tissue oximeter measurements")
+    set(_include)
   else()
     set(_name "convert, inspect, draw and measure VX31 measurements from the command line")
+    # Every command's own usage, options and units, in a section of its own.
+    set(_include --include=${VX31_MAN_DIR}/commands.h2m)
   endif()
   add_custom_command(
     OUTPUT ${VX31_MAN_DIR}/${program}.1.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VX31_MAN_DIR}
-    COMMAND ${VX31_HELP2MAN} --no-info --section=1 --name=${_name} --output=${VX31_MAN_DIR}/${program}.1
-            $<TARGET_FILE:${program}>
+    COMMAND sh ${VX31_PACKAGING_DIR}/man-commands.sh $<TARGET_FILE:nirs-vx31-tool> ${VX31_MAN_DIR}/commands.h2m
+    COMMAND ${VX31_HELP2MAN} --no-info --section=1 --name=${_name} ${_include}
+            --output=${VX31_MAN_DIR}/${program}.1 $<TARGET_FILE:${program}>
     COMMAND gzip -9nf ${VX31_MAN_DIR}/${program}.1
-    DEPENDS ${program}
+    DEPENDS ${program} nirs-vx31-tool ${VX31_PACKAGING_DIR}/man-commands.sh
     VERBATIM)
   list(APPEND VX31_MAN_PAGES ${VX31_MAN_DIR}/${program}.1.gz)
 endforeach()
