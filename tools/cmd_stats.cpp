@@ -61,6 +61,8 @@ bool parseBaseline(const std::string& s, double* from, double* to) {
 // The window must lie within the recording: beyond it there is nothing to
 // measure, and an empty result would look like a measurement without dips.
 std::optional<std::string> windowProblem(const StatsOptions& o, int32_t samples) {
+    if (samples == 0 && (o.start || o.end))
+        return std::string("--start and --end select nothing: the file holds no samples");
     const std::string in = " for this file (" + std::to_string(samples) + " samples)";
     if (o.start && *o.start >= samples)
         return "--start must be 0.." + std::to_string(samples - 1) + in + ", not '" + std::to_string(*o.start) + "'";
