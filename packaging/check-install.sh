@@ -26,7 +26,10 @@ for f in \
     "share/icons/hicolor/256x256/apps/$id.png" \
     "share/icons/hicolor/scalable/apps/$id.svg" \
     share/nirs-vx31/examples/morning.VMR \
-    share/doc/nirs-vx31/README.md
+    share/doc/nirs-vx31/README.md \
+    share/doc/nirs-vx31/copyright \
+    share/man/man1/nirs-vx31.1.gz \
+    share/man/man1/nirs-vx31-tool.1.gz
 do
     if [ ! -s "$root/$f" ]; then
         echo "missing: $f"

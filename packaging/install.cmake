@@ -9,7 +9,8 @@
 # share/icons/hicolor/       the application icon, 16 to 256 pixels and SVG
 # share/metainfo/            the AppStream metadata
 # share/nirs-vx31/examples/  the example measurements
-# share/doc/nirs-vx31/       README.md
+# share/doc/nirs-vx31/       README.md, copyright (Debian's machine-readable format), changelog.gz
+# share/man/man1/            nirs-vx31.1.gz, nirs-vx31-tool.1.gz (help2man, from --help)
 #
 # The desktop's own databases (MIME, menu, icon cache) are brought up to date
 # by the dpkg triggers of shared-mime-info, desktop-file-utils and the icon
@@ -35,7 +36,44 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/icon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${VX31_APP_ID}.svg)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/nirs-vx31/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/nirs-vx31)
+# The changelog Debian asks of every package, in its own format, compressed
+# as Debian installs it.
+configure_file(${VX31_PACKAGING_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+                   COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/packaging/changelog
+                   DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${VX31_PACKAGING_DIR}/copyright
+              ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/nirs-vx31)
+
+# A manual page per program, made by help2man from its --help and
+# --version, so that the pages say what the programs say.
+find_program(VX31_HELP2MAN help2man REQUIRED)
+set(VX31_MAN_DIR ${PROJECT_BINARY_DIR}/man)
+set(VX31_MAN_PAGES)
+foreach(program nirs-vx31 nirs-vx31-tool)
+  if(program STREQUAL nirs-vx31)
+    set(_name "viewer for VX31 near-infrared tissue oximeter measurements")
+    set(_include)
+  else()
+    set(_name "convert, inspect, draw and measure VX31 measurements from the command line")
+    # Every command's own usage, options and units, in a section of its own.
+    set(_include --include=${VX31_MAN_DIR}/commands.h2m)
+  endif()
+  add_custom_command(
+    OUTPUT ${VX31_MAN_DIR}/${program}.1.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VX31_MAN_DIR}
+    COMMAND sh ${VX31_PACKAGING_DIR}/man-commands.sh $<TARGET_FILE:nirs-vx31-tool> ${VX31_MAN_DIR}/commands.h2m
+    COMMAND ${VX31_HELP2MAN} --no-info --section=1 --name=${_name} ${_include}
+            --output=${VX31_MAN_DIR}/${program}.1 $<TARGET_FILE:${program}>
+    COMMAND gzip -9nf ${VX31_MAN_DIR}/${program}.1
+    DEPENDS ${program} nirs-vx31-tool ${VX31_PACKAGING_DIR}/man-commands.sh
+    VERBATIM)
+  list(APPEND VX31_MAN_PAGES ${VX31_MAN_DIR}/${program}.1.gz)
+endforeach()
+add_custom_target(manpages ALL DEPENDS ${VX31_MAN_PAGES})
+install(FILES ${VX31_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The validators the desktop applies to these files, run by ctest so that a
 # broken entry fails the build's tests instead of a user's menu.
@@ -48,6 +86,11 @@ if(VX31_BUILD_TESTS)
            COMMAND sh ${VX31_PACKAGING_DIR}/check-mime.sh ${VX31_PACKAGING_DIR}/nirs-vx31.xml
                    ${PROJECT_BINARY_DIR}/packaging/mime-check)
   # Every file above in a scratch install (the programs are built by then).
+  # The Debian package itself, made from this build and checked by lintian:
+  # no errors allowed.
+  add_test(NAME packaging_deb_lintian
+           COMMAND sh ${VX31_PACKAGING_DIR}/check-deb.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/packaging/deb-check)
+  set_tests_properties(packaging_deb_lintian PROPERTIES TIMEOUT 900)
   add_test(NAME packaging_install_tree
            COMMAND sh ${VX31_PACKAGING_DIR}/check-install.sh ${PROJECT_BINARY_DIR} ${VX31_APP_ID}
                    ${PROJECT_BINARY_DIR}/packaging/install-check)

@@ -8,27 +8,31 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace vx31::tool {
 
 constexpr int kExitOk = 0;
 constexpr int kExitFile = 1;
 constexpr int kExitUsage = 2;
 
+// What runs a command once its options have been read.
+using CommandRun = std::function<int()>;
+
 struct Command {
     std::string name;
-    std::string usage;                                             // one line, shown by --help
-    std::function<int(const std::vector<std::string>& args)> run;  // args after the name
+    std::string usage;  // one line, shown by the tool's --help
+    // Defines the command's arguments and options on `app` (see
+    // CommandLine.h) and returns what runs the command with their values.
+    std::function<CommandRun(CLI::App& app)> define;
     // The command's full usage ("usage: ..." and what the options mean),
-    // printed on standard output for "COMMAND --help" and on standard error
-    // after a usage error.
+    // printed on standard output for "COMMAND --help".
     std::string help;
 };
 
 std::vector<Command>& commands();
-
-// A usage error: "nirs-vx31-tool: <error>" (when given) and `help` (when
-// given) on standard error. Returns kExitUsage.
-int usageError(const std::string& help, const std::string& error = {});
 
 struct Registrar {
     explicit Registrar(Command c) { commands().push_back(std::move(c)); }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Command.h"
+#include "CommandLine.h"
 #include "LoadFile.h"
 #include "data/MeasurementHeader.h"
 #include "data/MeasurementRecord.h"
@@ -46,7 +47,7 @@ bool convertMeasurement(ConsoleServices& services, MeasurementRecord& record, co
                         std::string* error) {
     // Named as not written should the tool be stopped before it is made.
     const PendingOutput pending(pathToNative(out));
-    if (!loadMeasurementFile(record, services, in, error)) {
+    if (!loadMeasurementFile(record, services, in, LoadPurpose::Convert, error)) {
         *failedPath = in;
         return false;
     }
@@ -145,7 +146,8 @@ int convertFolder(ConsoleServices& services, const std::u16string& inDir, const 
     record.initialise();
     for (size_t k = 0; k < names.size(); ++k) {
         const std::u16string in = joinPath(inDir, names[k]), out = joinPath(outDir, outputs[k]);
-        std::fprintf(stderr, "[%zu/%zu] %s -> %s\n", k + 1, names.size(), toUtf8(in).c_str(), toUtf8(out).c_str());
+        std::fprintf(stderr, "[%zu/%zu] %s -> %s\n", k + 1, names.size(), oneLine(toUtf8(in)).c_str(),
+                     oneLine(toUtf8(out)).c_str());
         std::u16string failedPath;
         std::string error;
         if (convertMeasurement(services, record, in, out, average, write, &failedPath, &error)) {
@@ -155,8 +157,8 @@ int convertFolder(ConsoleServices& services, const std::u16string& inDir, const 
             ++failed;
         }
     }
-    std::fprintf(stderr, "nirs-vx31-tool: %s: %d converted, %d skipped, %d failed\n", toUtf8(inDir).c_str(), converted,
-                 skipped, failed);
+    std::fprintf(stderr, "nirs-vx31-tool: %s: %d converted, %d skipped, %d failed\n", oneLine(toUtf8(inDir)).c_str(),
+                 converted, skipped, failed);
     return failed == 0 ? kExitOk : kExitFile;
 }
 

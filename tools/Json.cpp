@@ -1,25 +1,58 @@
 #include "Json.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+#include "platform/Text.h"
 
 namespace vx31::tool {
 
-std::string jsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+void setFileName(Json& j, const std::string& name) {
+    const std::string valid = toUtf8(fromUtf8(name));
+    j["file"] = valid;
+    if (valid == name) return;
+    Json bytes = Json::array();
+    for (const char c : name) bytes.push_back(static_cast<unsigned char>(c));
+    j["fileBytes"] = bytes;
+}
+
+namespace {
+
+// Whole numbers as integers: nlohmann writes every double with a point.
+Json numberOf(double v) {
+    if (v == 0.0) return 0;  // also -0
+    if (std::fabs(v) < 9.0e15 && v == std::trunc(v)) return static_cast<long long>(v);
+    return v;
+}
+
+}  // namespace
+
+Json decimal(double v) {
+    if (!std::isfinite(v)) return nullptr;
+    // Through text, so that the double is the one closest to the six-decimal
+    // value and prints as that value.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    return numberOf(std::strtod(buf, nullptr));
+}
+
+Json sampleValue(double v) {
+    const auto f = static_cast<float>(v);
+    if (!std::isfinite(f)) return nullptr;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, f);
+    *r.ptr = '\0';
+    return numberOf(std::strtod(buf, nullptr));
+}
+
+bool printJson(const Json& j) {
+    // The names are made valid above; replace is the guard for any other
+    // text taken from a file (a device ID).
+    const std::string text = j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0;
 }
 
 }  // namespace vx31::tool

@@ -1,12 +1,30 @@
 #pragma once
-// The JSON the subcommands print (info, stats).
+// The JSON the subcommands print (info, stats), built with nlohmann's
+// ordered_json so that the keys keep the order they are written in.
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace vx31::tool {
 
-// `utf8` as a JSON string literal: quotes and backslashes escaped, control
-// characters as \u00XX, everything else (UTF-8 included) as it is.
-std::string jsonString(const std::string& utf8);
+using Json = nlohmann::ordered_json;
+
+// Sets "file" to `name` as valid UTF-8 (each byte that is not part of valid
+// UTF-8 becomes U+FFFD) and, only when that differs from the name, adds
+// "fileBytes": the name's exact bytes as an array of numbers, so that a
+// file whose name is no UTF-8 can still be found.
+void setFileName(Json& j, const std::string& name);
+
+// A number rounded to six decimals; a whole number is written without a
+// decimal point ("50", not "50.0"); not finite gives null.
+Json decimal(double v);
+
+// A value read from the file (single precision), in its shortest exact
+// decimal form; not finite gives null.
+Json sampleValue(double v);
+
+// `j` with two spaces of indentation and a final newline on standard
+// output. False when standard output could not be written.
+bool printJson(const Json& j);
 
 }  // namespace vx31::tool

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "data/BinaryMeasurement.h"
 #include "data/CsvMeasurement.h"
 #include "library/ListCommands.h"
@@ -11,7 +12,7 @@
 namespace vx31::tool {
 
 bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
-                         std::string* error) {
+                         LoadPurpose purpose, std::string* error) {
     auto fail = [&](const char* reason) {
         if (error) *error = reason;
         return false;
@@ -22,14 +23,15 @@ bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, co
     const ReadResult read = kind == MeasurementKind::Binary ? readBinaryMeasurement(record, services, path)
                                                             : readCsvMeasurement(record, services, path);
     if (read.ok()) {
-        if (kind == MeasurementKind::Binary) ensureDeviceFolder(services, services.currentDirectory(), record.deviceId);
+        if (kind == MeasurementKind::Binary && purpose == LoadPurpose::Convert)
+            ensureDeviceFolder(services, services.currentDirectory(), record.deviceId);
         // The viewer shows what fits without a word; on the command line the
         // output would silently miss the end of the measurement.
         if (record.stoppedAtMaximum)
             std::fprintf(stderr,
                          "nirs-vx31-tool: %s: the measurement reaches the longest one the viewer holds (%d samples, "
                          "14 days); the rest of the file was not read\n",
-                         toUtf8(path).c_str(), static_cast<int>(MeasurementRecord::kMaxSampleCount));
+                         oneLine(toUtf8(path)).c_str(), static_cast<int>(MeasurementRecord::kMaxSampleCount));
         return true;
     }
     // The reader's message, as the viewer shows it, ahead of the reason.
@@ -47,34 +49,22 @@ bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, co
     // Tell the usual reasons for a failed open apart.
     const auto entries = services.findFiles(path);
     if (entries.empty()) return fail("no such file");
+    if (entries.front().targetMissing) return fail("no such file (a symbolic link to a missing file)");
     if (entries.front().isDirectory) return fail("is a directory");
     return fail("cannot be read (unreadable, not a regular file or too large)");
 }
 
-bool loadOrReport(MeasurementRecord& record, SystemServices& services, const std::u16string& path) {
+bool loadOrReport(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
+                  LoadPurpose purpose) {
     record.initialise();
     std::string error;
-    if (loadMeasurementFile(record, services, path, &error)) return true;
+    if (loadMeasurementFile(record, services, path, purpose, &error)) return true;
     reportFileError(path, error);
     return false;
 }
 
-std::string notMeasurementName(const std::string& arg) { return arg + ": the extension must be vmr, VMR, csv or CSV"; }
-
 void reportFileError(const std::u16string& path, const std::string& reason) {
-    std::fprintf(stderr, "nirs-vx31-tool: %s: %s\n", toUtf8(path).c_str(), reason.c_str());
-}
-
-bool parseAverageLength(const std::string& text, int* n) {
-    if (text.empty() || text.size() > 2) return false;
-    int v = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    if (v < 1 || v > 30) return false;
-    *n = v;
-    return true;
+    std::fprintf(stderr, "nirs-vx31-tool: %s: %s\n", oneLine(toUtf8(path)).c_str(), reason.c_str());
 }
 
 }  // namespace vx31::tool

@@ -15,28 +15,28 @@ class SystemServices;
 
 namespace vx31::tool {
 
+// Whether a load may leave a trace: the commands that only read (info,
+// dump, stats) create nothing; the converting ones make sure of the device
+// folder of a binary file below the current directory, as the viewer's
+// load does.
+enum class LoadPurpose { ReadOnly, Convert };
+
 // Reads `path` with the reader its extension names and computes nothing
 // else (no moving average). On failure `error` gets a short English reason
 // such as "no such file" or "not a VX31 measurement file"; the reader's own
-// message (a wrong magic) goes to standard error first. A binary file
-// ensures its device folder below the current directory, as the viewer does.
+// message (a wrong magic) goes to standard error first. For `Convert` a
+// binary file ensures its device folder below the current directory.
 // A measurement longer than the record holds is read up to the maximum and
 // a note on standard error says the rest was not read.
 bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, const std::u16string& path,
-                         std::string* error);
+                         LoadPurpose purpose, std::string* error);
 
 // loadMeasurementFile into a freshly initialised record, reporting a failure
 // on standard error. False when the file could not be read.
-bool loadOrReport(MeasurementRecord& record, SystemServices& services, const std::u16string& path);
+bool loadOrReport(MeasurementRecord& record, SystemServices& services, const std::u16string& path, LoadPurpose purpose);
 
-// "ARG: the extension must be vmr, VMR, csv or CSV": the usage error of a
-// FILE argument whose name is no measurement file's.
-std::string notMeasurementName(const std::string& arg);
-
-// "FILE: reason" on standard error, prefixed with the program name.
+// "FILE: reason" on standard error, prefixed with the program name; the
+// name on one line (see oneLine).
 void reportFileError(const std::u16string& path, const std::string& reason);
-
-// Parses a moving-average half-width 1..30; false for anything else.
-bool parseAverageLength(const std::string& text, int* n);
 
 }  // namespace vx31::tool

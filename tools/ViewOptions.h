@@ -5,7 +5,6 @@
 // the vertical pan; and the viewer's load sequence that goes with them.
 
 #include <QGuiApplication>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,10 @@
 #include "data/MeasurementRecord.h"
 #include "graph/GraphGeometry.h"
 #include "graph/GraphView.h"
+
+namespace CLI {
+class App;
+}
 
 namespace vx31 {
 class SystemServices;
@@ -30,7 +33,8 @@ inline constexpr const char* kViewOptionsUnits =
     "  --screen WxH      screen the window is laid out for, in pixels (W 1..100000, H 1..8192)\n"
     "  --menu-height M   height of the window's menu bar in pixels, 0..1000\n"
     "  --zoom Z          the zoom box: 0..4 for 1/2, 1, 2, 4, 8 times\n"
-    "  --average N       moving-average half-width in samples, 1..30\n"
+    "  --average N       the viewer's moving-average box: 1 the raw values, 2..30 smoothed over N samples on each "
+    "side\n"
     "  --start S         first sample shown at the left edge, as a sample index (two samples a second), 0..2419200\n"
     "  --end E           end bound of the shown window, as a sample index, 0..2419200\n"
     "  --show LIST       channels to draw, comma-separated (empty for none)\n"
@@ -41,22 +45,12 @@ struct ViewOptions {
     GraphView view;
     ViewSelection selection;
     bool haveStart = false, haveEnd = false, haveOffset = false;
-    long start = 0, end = 0, offset = 0;
-    // Set when an option's value is bad: names the option and what it
-    // accepts ("--zoom must be 0..4").
-    std::string error;
+    long long start = 0, end = 0, offset = 0;
+    int average = 1;
 };
 
-enum class OptionParse { NotAViewOption, Consumed, Bad };
-
-// Looks at args[k]; a view option takes args[k + 1] as its value.
-OptionParse parseViewOption(const std::vector<std::string>& args, size_t k, ViewOptions& o);
-
-// Parses "FILE OUT" with the view options in any order. `extra` may take a
-// command's own option at args[k] (advancing k past its value) and returns
-// whether it did. False on anything else or a missing FILE or OUT.
-bool parseFileAndViewOptions(const std::vector<std::string>& args, ViewOptions& o, std::string& in, std::string& out,
-                             const std::function<bool(const std::vector<std::string>&, size_t&)>& extra = {});
+// Defines the view options on `app`, their values going into `o`.
+void addViewOptions(CLI::App& app, ViewOptions& o);
 
 // Clamps the screen and lays out the graph. False (after a message) when the
 // screen leaves no room for the plot.

@@ -3,8 +3,10 @@
 // Converts measurements to the viewer's CSV export; never replaces a file.
 
 #include <cstdio>
+#include <memory>
 
 #include "Command.h"
+#include "CommandLine.h"
 #include "ConvertFiles.h"
 #include "LoadFile.h"
 #include "OutputFile.h"
@@ -23,8 +25,10 @@ constexpr const char* kUsage =
     "                NAME.EXT becomes NAME.csv; where two inputs would both become NAME.csv (a.VMR and\n"
     "                a.csv), each of them becomes NAME.EXT.csv instead (a.VMR.csv, a.csv.csv). Ends with\n"
     "                a line counting the files converted, skipped (not measurement files) and failed\n"
-    "  --average N   moving-average half-width in samples, 1..30; above 1 the smoothed values are written\n"
-    "an existing file is never replaced\n";
+    "  --average N   the viewer's moving-average box: 1 the raw values (default), 2..30 the values smoothed\n"
+    "                over N samples on each side\n"
+    "an existing file is never replaced; the names on standard error are told one to a line, control\n"
+    "characters written \\n, \\t, \\xHH and a backslash doubled\n";
 
 bool writeCsv(FileSystem& files, const MeasurementRecord& rec, bool smoothed, int average, const std::u16string& out,
               std::u16string* failedPath, std::string* error) {
@@ -37,34 +41,30 @@ bool writeCsv(FileSystem& files, const MeasurementRecord& rec, bool smoothed, in
     return true;
 }
 
-int runCsv(const std::vector<std::string>& args) {
-    std::vector<std::string> positional;
+struct ConvertOptions {
+    std::string in, out;
     bool dir = false;
     int average = 1;
-    for (size_t k = 0; k < args.size(); ++k) {
-        if (args[k] == "--dir") {
-            dir = true;
-        } else if (args[k] == "--average") {
-            if (k + 1 >= args.size() || !parseAverageLength(args[k + 1], &average))
-                return usageError(kUsage, "--average must be 1..30");
-            ++k;
-        } else if (!args[k].empty() && args[k][0] == '-') {
-            return usageError(kUsage, "unknown option " + args[k]);
-        } else {
-            positional.push_back(args[k]);
-        }
-    }
-    if (positional.size() != 2) return usageError(kUsage);
-    ConsoleServices services;
-    const std::u16string a = pathFromNative(positional[0]), b = pathFromNative(positional[1]);
-    if (dir) {
-        return convertFolder(services, a, b, average, u".csv", writeCsv);
-    }
-    if (measurementKindOf(a) == MeasurementKind::None) return usageError(kUsage, notMeasurementName(positional[0]));
-    return convertFile(services, a, b, average, writeCsv);
+};
+
+CommandRun defineCsv(CLI::App& app) {
+    auto o = std::make_shared<ConvertOptions>();
+    addPath(app, "FILE", o->in);
+    addPath(app, "OUT", o->out);
+    addFlag(app, "--dir", o->dir);
+    addAverage(app, o->average);
+    return [o] {
+        if (!o->dir && !isMeasurementName(o->in))
+            return usageError("csv", o->in + ": FILE must end in .vmr, .VMR, .csv or .CSV");
+        ConsoleServices services;
+        const std::u16string a = pathFromNative(o->in), b = pathFromNative(o->out);
+        if (o->dir) return convertFolder(services, a, b, o->average, u".csv", writeCsv);
+        return convertFile(services, a, b, o->average, writeCsv);
+    };
 }
 
-const Registrar registrar({"csv", "csv FILE OUT | --dir IN_DIR OUT_DIR [--average N]   export as CSV", runCsv, kUsage});
+const Registrar registrar({"csv", "csv FILE OUT | --dir IN_DIR OUT_DIR [--average N]   export as CSV", defineCsv,
+                           kUsage});
 
 }  // namespace
 }  // namespace vx31::tool

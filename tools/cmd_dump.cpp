@@ -1,8 +1,10 @@
 // nirs-vx31-tool dump FILE [--average N]: every sample as text, for diffing.
 
 #include <cstdio>
+#include <memory>
 
 #include "Command.h"
+#include "CommandLine.h"
 #include "LoadFile.h"
 #include "data/MovingAverage.h"
 #include "platform/ConsoleServices.h"
@@ -16,30 +18,11 @@ constexpr const char* kUsage =
     "  FILE          a measurement (extension vmr, VMR, csv or CSV)\n"
     "  --average N   moving-average half-width in samples, 1..30 (default 1)\n"
     "prints a header line and per sample: index, anchor time of day in seconds (-1 none), raw rSO2 oxHb dxHb\n"
-    "toHb, smoothed rSO2 oxHb dxHb toHb, tab-separated\n";
+    "toHb, smoothed rSO2 oxHb dxHb toHb, tab-separated. The smoothed columns are always the moving average\n"
+    "of N computed, also for N = 1 (1 sample on each side), which the viewer and the other commands never\n"
+    "show (for them 1 means the raw values): a diagnostic of the smoothing itself. Nothing is created.\n";
 
-int runDump(const std::vector<std::string>& args) {
-    std::string file;
-    int average = 1;
-    for (size_t k = 0; k < args.size(); ++k) {
-        if (args[k] == "--average") {
-            if (k + 1 >= args.size() || !parseAverageLength(args[k + 1], &average))
-                return usageError(kUsage, "--average must be 1..30");
-            ++k;
-        } else if (file.empty() && !args[k].empty() && args[k][0] != '-') {
-            file = args[k];
-        } else {
-            return usageError(kUsage, "unexpected argument " + args[k]);
-        }
-    }
-    const std::u16string path = pathFromNative(file);
-    if (file.empty()) return usageError(kUsage);
-    if (measurementKindOf(path) == MeasurementKind::None) return usageError(kUsage, notMeasurementName(file));
-    ConsoleServices services;
-    MeasurementRecord rec;
-    if (!loadOrReport(rec, services, path)) return kExitFile;
-    applyMovingAverage(rec, average);
-
+int dumpRecord(const MeasurementRecord& rec) {
     std::printf(
         "# startYear=%d startMonth=%d startDay=%d startHour=%d startMinute=%d startSecond=%d endHour=%d "
         "endMinute=%d endSecond=%d deviceId=%s sampleCount=%d durationHalfSeconds=%d\n",
@@ -56,8 +39,26 @@ int runDump(const std::vector<std::string>& args) {
     return std::fflush(stdout) == 0 ? kExitOk : kExitFile;
 }
 
+struct DumpOptions {
+    std::string file;
+    int average = 1;
+};
+
+CommandRun defineDump(CLI::App& app) {
+    auto o = std::make_shared<DumpOptions>();
+    addMeasurementFile(app, "FILE", o->file);
+    addAverage(app, o->average);
+    return [o] {
+        ConsoleServices services;
+        MeasurementRecord rec;
+        if (!loadOrReport(rec, services, pathFromNative(o->file), LoadPurpose::ReadOnly)) return kExitFile;
+        applyMovingAverage(rec, o->average);
+        return dumpRecord(rec);
+    };
+}
+
 const Registrar registrar({"dump", "dump FILE [--average N]         every sample, raw and smoothed, tab-separated",
-                           runDump, kUsage});
+                           defineDump, kUsage});
 
 }  // namespace
 }  // namespace vx31::tool

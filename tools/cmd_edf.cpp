@@ -5,8 +5,10 @@
 // every file written is named on standard output, one per line.
 
 #include <cstdio>
+#include <memory>
 
 #include "Command.h"
+#include "CommandLine.h"
 #include "ConvertFiles.h"
 #include "LoadFile.h"
 #include "OutputFile.h"
@@ -20,10 +22,12 @@ namespace {
 constexpr const char* kUsage =
     "usage: nirs-vx31-tool edf FILE OUT.edf [--average N]\n"
     "       nirs-vx31-tool edf --dir IN_DIR OUT_DIR [--average N]   (N 1..30)\n"
-    "Writes EDF+ files (signals rSO2, oxHb, dxHb, toHb at 2 Hz); with N > 1 the\n"
-    "moving average of N is written instead of the raw values. A restart that\n"
-    "goes back in time continues in OUT-2.edf, OUT-3.edf, ... Existing files are\n"
-    "never replaced. Prints the name of every file written.\n"
+    "Writes EDF+ files (signals rSO2, oxHb, dxHb, toHb at 2 Hz). N is the viewer's\n"
+    "moving-average box: 1 the raw values (default), 2..30 the values smoothed over\n"
+    "N samples on each side. A restart that goes back in time continues in\n"
+    "OUT-2.edf, OUT-3.edf, ... Existing files are never replaced. Prints the name\n"
+    "of every file written, one per line: control characters as \\n, \\t, \\xHH\n"
+    "and a backslash doubled.\n"
     "With --dir every measurement file of IN_DIR goes into OUT_DIR (created when\n"
     "missing): NAME.EXT becomes NAME.edf; where two inputs would both become\n"
     "NAME.edf (a.VMR and a.csv), or one could become the other's continuation\n"
@@ -40,47 +44,33 @@ bool writeEdf(FileSystem& files, const MeasurementRecord& rec, bool smoothed, in
         *error = result.error.empty() ? writeFailureText(result.cause) : result.error;
         return false;
     }
-    for (const auto& path : result.written) std::printf("%s\n", pathToNative(path).c_str());
+    for (const auto& path : result.written) std::printf("%s\n", oneLine(pathToNative(path)).c_str());
     return true;
 }
 
-int runEdf(const std::vector<std::string>& args) {
-    std::vector<std::string> positional;
+struct ConvertOptions {
+    std::string in, out;
     bool dir = false;
     int average = 1;
-    for (size_t k = 0; k < args.size(); ++k) {
-        if (args[k] == "--help" || args[k] == "-h") {
-            std::fputs(kUsage, stdout);
-            return kExitOk;
-        } else if (args[k] == "--dir") {
-            dir = true;
-        } else if (args[k] == "--average") {
-            if (k + 1 >= args.size() || !parseAverageLength(args[k + 1], &average)) {
-                std::fputs(kUsage, stderr);
-                return kExitUsage;
-            }
-            ++k;
-        } else if (!args[k].empty() && args[k][0] == '-') {
-            std::fputs(kUsage, stderr);
-            return kExitUsage;
-        } else {
-            positional.push_back(args[k]);
-        }
-    }
-    if (positional.size() != 2) {
-        std::fputs(kUsage, stderr);
-        return kExitUsage;
-    }
-    ConsoleServices services;
-    const std::u16string a = pathFromNative(positional[0]), b = pathFromNative(positional[1]);
-    if (dir) {
-        return convertFolder(services, a, b, average, u".edf", writeEdf, OutputFiles::WithContinuations);
-    }
-    if (measurementKindOf(a) == MeasurementKind::None) return usageError({}, notMeasurementName(positional[0]));
-    return convertFile(services, a, b, average, writeEdf);
+};
+
+CommandRun defineEdf(CLI::App& app) {
+    auto o = std::make_shared<ConvertOptions>();
+    addPath(app, "FILE", o->in);
+    addPath(app, "OUT", o->out);
+    addFlag(app, "--dir", o->dir);
+    addAverage(app, o->average);
+    return [o] {
+        if (!o->dir && !isMeasurementName(o->in))
+            return usageError("edf", o->in + ": FILE must end in .vmr, .VMR, .csv or .CSV");
+        ConsoleServices services;
+        const std::u16string a = pathFromNative(o->in), b = pathFromNative(o->out);
+        if (o->dir) return convertFolder(services, a, b, o->average, u".edf", writeEdf, OutputFiles::WithContinuations);
+        return convertFile(services, a, b, o->average, writeEdf);
+    };
 }
 
-const Registrar registrar({"edf", "edf FILE OUT.edf | --dir IN_DIR OUT_DIR [--average N]   export as EDF+", runEdf,
+const Registrar registrar({"edf", "edf FILE OUT.edf | --dir IN_DIR OUT_DIR [--average N]   export as EDF+", defineEdf,
                            kUsage});
 
 }  // namespace

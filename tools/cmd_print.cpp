@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "Command.h"
+#include "CommandLine.h"
 #include "LoadFile.h"
 #include "OutputFile.h"
 #include "ViewOptions.h"
@@ -22,7 +23,7 @@
 namespace vx31::tool {
 namespace {
 
-constexpr long kDefaultDpi = 600;
+constexpr long long kDefaultDpi = 600;
 
 std::string usageText() {
     return std::string("usage: nirs-vx31-tool print FILE OUT.pdf ") + kViewOptionsUsage + " [--dpi D]\n       " +
@@ -30,16 +31,6 @@ std::string usageText() {
            "  FILE              a measurement (extension vmr, VMR, csv or CSV)\n"
            "  OUT.pdf           the new PDF (one landscape A4 page); an existing file is never replaced\n" +
            kViewOptionsUnits + "  --dpi D           resolution of the page in dots per inch, 72..2400\n";
-}
-
-bool parseDpi(const std::string& s, long* dpi) {
-    if (s.empty() || s.size() > 6) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < 72 || v > 2400) return false;
-    *dpi = v;
-    return true;
 }
 
 // The page is drawn into memory and written as a new file only when
@@ -57,21 +48,28 @@ int printToPdf(FileSystem& files, const PrintContext& ctx, const std::u16string&
     return writeOutputFile(files, out, bytes) ? kExitOk : kExitFile;
 }
 
-int runPrint(const std::vector<std::string>& args) {
-    const std::string help = usageText();
-    ViewOptions options;
+struct PrintOptions {
+    ViewOptions view;
     std::string in, out;
-    long dpi = kDefaultDpi;
-    const auto dpiOption = [&](const std::vector<std::string>& a, size_t& k) {
-        if (a[k] != "--dpi") return false;
-        if (k + 1 >= a.size() || !parseDpi(a[k + 1], &dpi)) {
-            options.error = "--dpi must be 72..2400";
-            return false;
-        }
-        ++k;
-        return true;
-    };
-    if (!parseFileAndViewOptions(args, options, in, out, dpiOption)) return usageError(help, options.error);
+    long long dpi = kDefaultDpi;
+};
+
+int printFile(PrintOptions& o);
+
+CommandRun definePrint(CLI::App& app) {
+    auto o = std::make_shared<PrintOptions>();
+    addMeasurementFile(app, "FILE", o->in);
+    addPath(app, "OUT", o->out);
+    addViewOptions(app, o->view);
+    addInteger(app, "--dpi", 72, 2400, o->dpi);
+    return [o] { return printFile(*o); };
+}
+
+int printFile(PrintOptions& o) {
+    ViewOptions& options = o.view;
+    const std::string& in = o.in;
+    const std::string& out = o.out;
+    const long dpi = static_cast<long>(o.dpi);
     GraphGeometry geometry;
     if (!viewGeometry(options, &geometry)) return kExitUsage;
     const std::u16string outPath = pathFromNative(out);
@@ -102,7 +100,7 @@ int runPrint(const std::vector<std::string>& args) {
 const Registrar registrar({"print",
                            std::string("print FILE OUT.pdf ") + kViewOptionsUsage +
                                " [--dpi D]   the printed page as PDF (landscape A4)",
-                           runPrint, usageText()});
+                           definePrint, usageText()});
 
 }  // namespace
 }  // namespace vx31::tool

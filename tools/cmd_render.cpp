@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Command.h"
+#include "CommandLine.h"
 #include "LoadFile.h"
 #include "OutputFile.h"
 #include "ViewOptions.h"
@@ -36,13 +37,30 @@ bool isPngName(const std::string& path) {
     return ext == "png" || ext == "PNG";
 }
 
-int runRender(const std::vector<std::string>& args) {
-    const std::string help = usageText();
-    ViewOptions options;
+struct RenderOptions {
+    ViewOptions view;
     std::string in, out;
-    if (!parseFileAndViewOptions(args, options, in, out)) return usageError(help, options.error);
-    // The picture is always PNG: another extension would name the wrong format.
-    if (!isPngName(out)) return usageError(help, out + ": OUT must end in .png or .PNG (render writes PNG only)");
+};
+
+int renderToPng(RenderOptions& o);
+
+CommandRun defineRender(CLI::App& app) {
+    auto o = std::make_shared<RenderOptions>();
+    addMeasurementFile(app, "FILE", o->in);
+    addPath(app, "OUT", o->out);
+    addViewOptions(app, o->view);
+    return [o] {
+        // The picture is always PNG: another extension would name the wrong format.
+        if (!isPngName(o->out))
+            return usageError("render", o->out + ": OUT must end in .png or .PNG (render writes PNG only)");
+        return renderToPng(*o);
+    };
+}
+
+int renderToPng(RenderOptions& o) {
+    ViewOptions& options = o.view;
+    const std::string& in = o.in;
+    const std::string& out = o.out;
     GraphGeometry geometry;
     if (!viewGeometry(options, &geometry)) return kExitUsage;
 
@@ -72,7 +90,7 @@ int runRender(const std::vector<std::string>& args) {
 }
 
 const Registrar registrar({"render", std::string("render FILE OUT.png ") + kViewOptionsUsage + "   graph as PNG",
-                           runRender, usageText()});
+                           defineRender, usageText()});
 
 }  // namespace
 }  // namespace vx31::tool

@@ -1,11 +1,13 @@
 // nirs-vx31-tool: batch work on measurement files with the viewer's own code.
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "Command.h"
+#include "CommandLine.h"
 #include "platform/InterruptedWrites.h"
 
 namespace vx31::tool {
@@ -15,12 +17,6 @@ std::vector<Command>& commands() {
     return list;
 }
 
-int usageError(const std::string& help, const std::string& error) {
-    if (!error.empty()) std::fprintf(stderr, "nirs-vx31-tool: %s\n", error.c_str());
-    std::fputs(help.c_str(), stderr);
-    return kExitUsage;
-}
-
 namespace {
 
 void printHelp(FILE* out) {
@@ -28,7 +24,56 @@ void printHelp(FILE* out) {
     auto sorted = commands();
     std::sort(sorted.begin(), sorted.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
     for (const auto& c : sorted) std::fprintf(out, "  %s\n", c.usage.c_str());
-    std::fprintf(out, "\n  --help      this text\n  --version   the program version\n");
+    std::fprintf(out,
+                 "\n  --help      this text\n  --version   the program version\n"
+                 "\n'nirs-vx31-tool COMMAND --help' tells a command's arguments and options.\n"
+                 "Exit status: 0 success, 1 a file could not be read or written, 2 usage.\n");
+}
+
+// "--help" or "-h" among the options (not after "--", where it names a file).
+bool asksForHelp(int argc, char** argv) {
+    for (int k = 2; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--") == 0) return false;
+        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) return true;
+    }
+    return false;
+}
+
+// Reads the command's arguments; kExitOk when they are good, else the usage
+// error has been told. An unknown option or a stray argument is named
+// before anything else, as the likeliest slip.
+int parseArguments(const Command& command, CLI::App& app, int argc, char** argv) {
+    auto stray = [&]() -> int {
+        // CLI11 keeps the "--" it met among what it did not use.
+        auto rest = app.remaining();
+        std::erase(rest, "--");
+        if (rest.empty()) return -1;
+        const std::string& a = rest.front();
+        return usageError(command.name, (a.size() > 1 && a[0] == '-' ? "unknown option " : "unexpected argument ") + a);
+    };
+    try {
+        // The command name stands where parse expects the program's.
+        app.parse(argc - 1, argv + 1);
+    } catch (const UsageProblem& e) {
+        if (const int s = stray(); s >= 0) return s;
+        return usageError(command.name, e.what());
+    } catch (const CLI::ArgumentMismatch& e) {
+        if (const int s = stray(); s >= 0) return s;
+        // An option given without its value, or given twice.
+        const std::string what = e.what();
+        const auto colon = what.find(':');
+        const std::string name = colon == std::string::npos ? std::string() : what.substr(0, colon);
+        const auto* option = name.empty() ? nullptr : app.get_option_no_throw(name);
+        if (option && what.find("missing") != std::string::npos)
+            return usageError(command.name, name + " needs a value: " + option->get_type_name());
+        if (option) return usageError(command.name, name + " is given more than once");
+        return usageError(command.name, what);
+    } catch (const CLI::ParseError& e) {
+        if (const int s = stray(); s >= 0) return s;
+        return usageError(command.name, e.what());
+    }
+    if (const int s = stray(); s >= 0) return s;
+    return kExitOk;
 }
 
 }  // namespace
@@ -43,11 +88,11 @@ int main(int argc, char** argv) {
     const std::string first = argv[1];
     if (first == "--help" || first == "-h" || first == "help") {
         printHelp(stdout);
-        return kExitOk;
+        return std::fflush(stdout) == 0 ? kExitOk : kExitFile;
     }
     if (first == "--version") {
         std::printf("nirs-vx31-tool %s\n", VX31_VERSION);
-        return kExitOk;
+        return std::fflush(stdout) == 0 ? kExitOk : kExitFile;
     }
     // A file size limit (ulimit -f) makes a write fail with EFBIG instead of
     // killing the tool half-way, so the writer can clean up and say why.
@@ -57,14 +102,18 @@ int main(int argc, char** argv) {
     vx31::installInterruptCleanup("nirs-vx31-tool");
     for (const auto& c : commands()) {
         if (c.name != first) continue;
-        const std::vector<std::string> args(argv + 2, argv + argc);
-        if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+        if (asksForHelp(argc, argv)) {
             std::fputs(c.help.c_str(), stdout);
             return std::fflush(stdout) == 0 ? kExitOk : kExitFile;
         }
-        return c.run(args);
+        CLI::App app(c.usage, "nirs-vx31-tool " + c.name);
+        app.set_help_flag();  // answered above, with the command's own text
+        app.allow_extras();   // told by parseArguments, naming the first
+        const CommandRun run = c.define(app);
+        if (const int status = parseArguments(c, app, argc, argv); status != kExitOk) return status;
+        return run();
     }
-    std::fprintf(stderr, "nirs-vx31-tool: unknown command '%s'\n", first.c_str());
-    printHelp(stderr);
+    std::fprintf(stderr, "nirs-vx31-tool: unknown command '%s'\nTry 'nirs-vx31-tool --help'.\n",
+                 oneLine(first).c_str());
     return kExitUsage;
 }

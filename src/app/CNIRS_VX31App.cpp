@@ -61,8 +61,9 @@ int CNIRS_VX31App::InitInstance() {
     CNIRS_VX31Dlg dlg(services, makeSystemPlatform());
     services.setParent(&dlg);
     if (!dlg.OnInitDialog()) return 1;
-    // The files are listed as one choice of the open dialog.
-    if (!paths.empty()) dlg.openFiles(paths);
+    // The files are listed as one choice of the open dialog, and the first
+    // is shown: what "Open" from a file manager asks for.
+    if (!paths.empty()) dlg.openLaunchFiles(paths);
     dlg.exec();
     return 0;
 }

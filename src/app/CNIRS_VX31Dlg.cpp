@@ -87,7 +87,6 @@ void CNIRS_VX31Dlg::wireMessageMap() {
     connect(ui_.saveCsv, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnSaveCsv);
     connect(ui_.sdImport, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnSdImport);
     connect(ui_.open, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnOpenFiles);
-    connect(ui_.printHidden, &QPushButton::clicked, this, [] {});
     connect(ui_.erase, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnErase);
     connect(ui_.print, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnPrint);
     // A change of the selected line, by mouse or keys; giving the list the
@@ -381,6 +380,21 @@ void CNIRS_VX31Dlg::openFiles(const std::vector<std::u16string>& paths) {
     addOpenedFiles(state_.list, services_, paths);
 }
 
+void CNIRS_VX31Dlg::openLaunchFiles(const std::vector<std::u16string>& paths) {
+    openFiles(paths);
+    for (const std::u16string& path : paths) {
+        for (int i = 0; i < state_.list.Count(); ++i) {
+            if (state_.list.EntryAt(i).path != path) continue;
+            {
+                QSignalBlocker quiet(ui_.list);
+                state_.list.Select(i);
+            }
+            OnListSelChange();
+            return;
+        }
+    }
+}
+
 void CNIRS_VX31Dlg::OnListSelChange() {
     ListContext ctx = listContext();
     listSelectionCommand(ctx);
@@ -425,9 +439,9 @@ void CNIRS_VX31Dlg::OnLButtonDown(int x, int y, Qt::KeyboardModifiers) {
     if (navigationPress(navigationContext(), p.x(), p.y())) renderGraph();
 }
 
-void CNIRS_VX31Dlg::OnLButtonUp(int x, int y, Qt::KeyboardModifiers) {
-    const QPoint p = toGraph(x, y);
-    Q_UNUSED(p);  // the release position itself is not used
+void CNIRS_VX31Dlg::OnLButtonUp(int, int, Qt::KeyboardModifiers) {
+    // The release ends the drag where the last move left it; its own
+    // position adds nothing.
     if (navigationRelease(navigationContext())) renderGraph();
 }
 

@@ -98,6 +98,10 @@ public:
 
     // Lists files as one choice of the open dialog would (the command line).
     void openFiles(const std::vector<std::u16string>& paths);
+    // The files the viewer was started with ("Open" and "Open with" of a
+    // file manager): listed as one batch, and the first of them that was
+    // listed is selected and shown as if it had been chosen in the list.
+    void openLaunchFiles(const std::vector<std::u16string>& paths);
 
     // Draws the whole graph into the back buffer and copies it to the graph
     // control, with the zoom and moving average chosen in the state.

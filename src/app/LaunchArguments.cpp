@@ -4,12 +4,22 @@ namespace vx31 {
 
 LaunchArguments parseLaunchArguments(const std::vector<std::u16string>& args) {
     LaunchArguments result;
-    auto it = args.begin();
-    if (it != args.end() && *it == kHomeFolderFlag) {
-        result.homeFolder = true;
-        ++it;
+    bool options = true;
+    for (const std::u16string& a : args) {
+        if (!options || a.empty() || a[0] != u'-') {
+            result.files.push_back(a);
+        } else if (a == u"--") {
+            options = false;
+        } else if (a == kHomeFolderFlag) {
+            result.homeFolder = true;
+        } else if (a == u"--help" || a == u"-h") {
+            result.help = true;
+        } else if (a == u"--version") {
+            result.version = true;
+        } else if (result.unknownOption.empty()) {
+            result.unknownOption = a;
+        }
     }
-    result.files.assign(it, args.end());
     return result;
 }
 

@@ -15,11 +15,18 @@ inline constexpr std::u16string_view kHomeFolderFlag = u"--home-folder";
 
 struct LaunchArguments {
     bool homeFolder = false;
+    bool help = false;     // --help (or -h): the usage on standard output, no window
+    bool version = false;  // --version
     std::vector<std::u16string> files;
+    // The first argument that looks like an option and is none of the
+    // viewer's: a usage error (a mistyped option must not be opened as a
+    // file). Empty when there is none.
+    std::u16string unknownOption;
 };
 
-// `args` without the program name. The flag counts only as the first
-// argument, so that a file of that name can still be opened after it.
+// `args` without the program name. Until "--" an argument starting with '-'
+// is an option (the flag, --help, --version; anything else is unknown);
+// after "--" every argument names a file.
 LaunchArguments parseLaunchArguments(const std::vector<std::u16string>& args);
 
 }  // namespace vx31

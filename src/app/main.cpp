@@ -2,35 +2,46 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <vector>
 
 #include "app/CNIRS_VX31App.h"
+#include "app/LaunchArguments.h"
 #include "platform/InterruptedWrites.h"
+#include "platform/Text.h"
 
 namespace {
 
 constexpr const char* kHelp =
-    "usage: nirs-vx31 [FILE...]\n"
-    "Shows VX31 measurements. Each FILE (extension vmr, VMR, csv or CSV) is listed as an opened file.\n"
-    "The SD card archive is kept in NIRS_VX31/Data below the working directory.\n"
+    "usage: nirs-vx31 [--home-folder] [--] [FILE...]\n"
+    "Shows VX31 measurements. Each FILE (extension vmr, VMR, csv or CSV) is listed as an opened file,\n"
+    "and the first of them is shown. The SD card archive is kept in NIRS_VX31/Data below the working\n"
+    "directory.\n"
     "\n"
-    "  --help      this text\n"
-    "  --version   the program version\n";
+    "  --home-folder   work in the home folder (the desktop menu's start)\n"
+    "  --              every argument after it is a FILE, also one starting with '-'\n"
+    "  --help          this text\n"
+    "  --version       the program version\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // Answered before the application object exists: no window opens and
     // nothing is created in the working directory.
-    for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
-            std::fputs(kHelp, stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
-        if (std::strcmp(argv[k], "--version") == 0) {
-            std::printf("nirs-vx31 %s\n", VX31_VERSION);
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
+    std::vector<std::u16string> args;
+    for (int k = 1; k < argc; ++k) args.push_back(vx31::pathFromNative(argv[k]));
+    const vx31::LaunchArguments launch = vx31::parseLaunchArguments(args);
+    if (!launch.unknownOption.empty()) {
+        std::fprintf(stderr, "nirs-vx31: unknown option %s\nTry 'nirs-vx31 --help'.\n",
+                     vx31::toUtf8(launch.unknownOption).c_str());
+        return 2;
+    }
+    if (launch.help) {
+        std::fputs(kHelp, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (launch.version) {
+        std::printf("nirs-vx31 %s\n", VX31_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     // A file size limit makes a write fail (and be reported) instead of
     // killing the viewer half-way through it.

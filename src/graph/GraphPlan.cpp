@@ -223,7 +223,11 @@ void Plan::valueGrid() {
 void Plan::timeAxis() {
     const int T = g_.textUnit;
     int previousLabelEnd = -4 * T;
-    forEachTimeTick(r_, *anchors_, range_, timeTickStep(range_, g_.samplesPerWidth), [&](int32_t i, uint32_t t) {
+    // A label reaches 4T + 4 pixels past its tick (the row test below); a
+    // third hour digit, past 99 hours, adds half a text unit.
+    const int step =
+        legibleTimeTickStep(timeTickStep(range_, g_.samplesPerWidth), hs_.xScale, 4 * T + 4, 4 * T + 4 + (T + 1) / 2);
+    forEachTimeTick(r_, *anchors_, range_, step, [&](int32_t i, uint32_t t) {
         const int xs = hs_.x(i);
         if (!(10 < xs && xs < g_.plotRight())) return;
         const int x = sampleX(i);

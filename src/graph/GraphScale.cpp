@@ -154,6 +154,16 @@ int timeTickStepFor(int f) {
     return 5;
 }
 
+int legibleTimeTickStep(int step, float xScale, int labelWidth, int longLabelWidth) {
+    // Pixels between ticks `seconds` apart: two samples a second.
+    auto apart = [xScale](int seconds) { return 2.0 * seconds * static_cast<double>(xScale); };
+    if (step < 5400 || apart(step) >= labelWidth) return step;
+    static constexpr int kHours[] = {7200, 10800, 14400, 21600, 28800, 43200, 86400};
+    for (const int s : kHours)
+        if (apart(s) >= longLabelWidth) return s;
+    return 86400;
+}
+
 int timeTickStep(const VisibleRange& r, int samplesPerWidth) {
     int halfSpan = 0;
     if (r.end >= samplesPerWidth)

@@ -117,6 +117,14 @@ int timeTickStep(const VisibleRange& r, int samplesPerWidth);
 // The step for a given f = halfSpan div 5.
 int timeTickStepFor(int f);
 
+// The steps stop at 1:30:00, which crowds the labels of a long window seen
+// whole (a week is some 110 labels) into a smear. When ticks `step` seconds
+// apart would lie closer than `labelWidth` pixels at `xScale` pixels per
+// sample, the first of 2, 3, 4, 6, 8, 12 and 24 hours that leaves
+// `longLabelWidth` pixels (room for three-digit hours) is taken instead.
+// Any window whose labels fit keeps its step.
+int legibleTimeTickStep(int step, float xScale, int labelWidth, int longLabelWidth);
+
 // "hh:mm:ss" with unwrapped hours.
 std::u16string formatClock(uint32_t seconds);
 

@@ -13,7 +13,7 @@ void MeasurementList::attach(ItemListControl* view) {
 void MeasurementList::showAll() {
     if (!view_) return;
     view_->resetContent();
-    for (const ListEntry& e : entries_) view_->insertString(-1, e.line);
+    for (const ListEntry& e : entries_) view_->setItemTip(view_->insertString(-1, e.line), e.path);
 }
 
 void MeasurementList::Clear() {
@@ -23,7 +23,9 @@ void MeasurementList::Clear() {
 }
 
 void MeasurementList::Append(std::u16string line, std::u16string path, std::u16string label) {
-    if (view_) view_->insertString(-1, line);
+    // The line may cut the name (two lines can look alike); the tip shows
+    // the whole path.
+    if (view_) view_->setItemTip(view_->insertString(-1, line), path);
     entries_.push_back({std::move(line), std::move(path), std::move(label)});
 }
 

@@ -90,13 +90,20 @@ std::vector<DirEntry> PosixFileSystem::findFiles(std::u16string_view pattern) {
     const std::string folder8 = u8(folder);
 
     // A symbolic link is described by its target and marked, so that callers
-    // that must not follow links (the SD card import) can skip it.
+    // that must not follow links (the SD card import) can skip it. A link
+    // whose target is missing is still an entry of the folder: listed and
+    // marked as such, so that whoever counts a folder's entries counts it.
     auto entryFor = [&](const std::string& name) -> std::optional<DirEntry> {
         const std::string full = folder8 + "/" + name;
         struct stat st {};
         if (::lstat(full.c_str(), &st) != 0) return std::nullopt;
         const bool link = S_ISLNK(st.st_mode);
-        if (link && ::stat(full.c_str(), &st) != 0) return std::nullopt;
+        if (link && ::stat(full.c_str(), &st) != 0) {
+            DirEntry dangling{pathFromNative(name), false, false};
+            dangling.isSymbolicLink = true;
+            dangling.targetMissing = true;
+            return dangling;
+        }
         DirEntry e{pathFromNative(name), S_ISDIR(st.st_mode), false};
         e.isSymbolicLink = link;
         e.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;

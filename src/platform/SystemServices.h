@@ -28,6 +28,7 @@ struct DirEntry {
     bool isDirectory = false;
     bool isTemporary = false;
     bool isSymbolicLink = false;  // the entry is a link; the other fields describe its target
+    bool targetMissing = false;   // a link whose target does not exist (a dangling link)
     uint64_t size = 0;            // bytes of a regular file (of the link's target)
 };
 

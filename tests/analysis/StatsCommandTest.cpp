@@ -4,8 +4,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "data/DataTestSupport.h"
 #include "support/RunTool.h"
@@ -44,17 +48,29 @@ QStringList keysOf(const QJsonObject& o) { return o.keys(); }  // sorted by Qt
 
 TEST_F(StatsCommand, JsonHasTheAgreedNamesAndTheDipsNumbers) {
     const QJsonObject o = json("DIP.VMR");
-    EXPECT_EQ(keysOf(o), (QStringList{"dxHb", "file", "interval", "oxHb", "rso2", "samples", "toHb"}));
+    EXPECT_EQ(keysOf(o), (QStringList{"dxHb", "file", "interval", "oxHb", "rso2", "samples", "settings", "toHb"}));
     EXPECT_EQ(o["file"].toString(), "DIP.VMR");
     EXPECT_EQ(o["samples"].toInt(), 680);
     const QJsonObject interval = o["interval"].toObject();
     EXPECT_EQ(interval["start"].toString(), "10:00:00");
     EXPECT_EQ(interval["end"].toString(), "10:05:40");
     EXPECT_EQ(interval["seconds"].toDouble(), 340.0);
+    EXPECT_EQ(interval["startSample"].toInt(), 0);
+    EXPECT_EQ(interval["endSample"].toInt(), 680);
+    // The settings used, defaults included, as --text tells them.
+    const QJsonObject settings = o["settings"].toObject();
+    EXPECT_EQ(settings["average"].toInt(), 1);
+    EXPECT_EQ(settings["threshold"].toDouble(), 50.0);
+    EXPECT_EQ(settings["drop"].toDouble(), 20.0);
+    EXPECT_EQ(settings["baseline"].toObject()["from"].toDouble(), 0.0);
+    EXPECT_EQ(settings["baseline"].toObject()["to"].toDouble(), 300.0);
+    EXPECT_EQ(settings["minEvent"].toDouble(), 15.0);
 
     const QJsonObject rso2 = o["rso2"].toObject();
-    EXPECT_EQ(keysOf(rso2), (QStringList{"baseline", "drop", "max", "mean", "min", "threshold", "valid"}));
+    EXPECT_EQ(keysOf(rso2),
+              (QStringList{"baseline", "drop", "max", "mean", "min", "threshold", "valid", "validPercent"}));
     EXPECT_EQ(rso2["valid"].toInt(), 680);
+    EXPECT_EQ(rso2["validPercent"].toDouble(), 100.0);
     EXPECT_EQ(rso2["min"].toDouble(), 45.0);
     EXPECT_NEAR(rso2["baseline"].toDouble(), 60.0, 1e-5);
 
@@ -67,9 +83,12 @@ TEST_F(StatsCommand, JsonHasTheAgreedNamesAndTheDipsNumbers) {
     EXPECT_EQ(threshold["areaPercentMinutes"].toDouble(), 2.5);
     EXPECT_EQ(threshold["events"].toInt(), 1);
     const QJsonObject event = threshold["eventList"].toArray().at(0).toObject();
-    EXPECT_EQ(keysOf(event), (QStringList{"end", "nadir", "seconds", "start"}));
-    EXPECT_EQ(event["start"].toString(), "10:05:00");
-    EXPECT_EQ(event["end"].toString(), "10:05:30");
+    EXPECT_EQ(keysOf(event),
+              (QStringList{"end", "endElapsedSeconds", "nadir", "seconds", "start", "startElapsedSeconds"}));
+    EXPECT_EQ(event["start"].toString(), "10:05:00.0");
+    EXPECT_EQ(event["end"].toString(), "10:05:30.0");
+    EXPECT_EQ(event["startElapsedSeconds"].toDouble(), 300.0);
+    EXPECT_EQ(event["endElapsedSeconds"].toDouble(), 330.0);
     EXPECT_EQ(event["seconds"].toDouble(), 30.0);
     EXPECT_EQ(event["nadir"].toDouble(), 45.0);
 
@@ -80,7 +99,7 @@ TEST_F(StatsCommand, JsonHasTheAgreedNamesAndTheDipsNumbers) {
 
     for (const char* name : {"oxHb", "dxHb", "toHb"}) {
         const QJsonObject c = o[name].toObject();
-        EXPECT_EQ(keysOf(c), (QStringList{"max", "mean", "min", "valid"})) << name;
+        EXPECT_EQ(keysOf(c), (QStringList{"max", "mean", "min", "valid", "validPercent"})) << name;
         EXPECT_EQ(c["valid"].toInt(), 680) << name;
     }
     EXPECT_NEAR(o["toHb"].toObject()["mean"].toDouble(), 1.4, 1e-6);
@@ -106,11 +125,6 @@ TEST_F(StatsCommand, OptionsChangeLevelsIntervalBaselineAndEvents) {
     EXPECT_NEAR(rso2["baseline"].toDouble(), 48.75, 1e-5);
     EXPECT_NEAR(rso2["drop"].toObject()["level"].toDouble(), 39.0, 1e-5);
 
-    // No data in the baseline interval: no drop level.
-    rso2 = json("DIP.VMR --baseline 1000-2000")["rso2"].toObject();
-    EXPECT_TRUE(rso2["baseline"].isNull());
-    EXPECT_TRUE(rso2["drop"].toObject()["level"].isNull());
-
     // A five-sample window either side rounds the dip's edges.
     rso2 = json("DIP.VMR --average 5")["rso2"].toObject();
     EXPECT_LT(rso2["threshold"].toObject()["seconds"].toDouble(), 30.0);
@@ -123,7 +137,8 @@ TEST_F(StatsCommand, TextIsAnAlignedTable) {
     EXPECT_NE(r.out.find("rSO2           680   100.0%      45.00      60.00      58.68\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("below 50 %        50.00       30.0        150.0         2.50       1\n"), std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("  10:05:00  10:05:30  0:05:00   0:05:30        30.0   45.00\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  10:05:00.0  10:05:30.0  0:05:00.0  0:05:30.0       30.0   45.00\n"), std::string::npos)
+        << r.out;
 }
 
 TEST_F(StatsCommand, HelpAndBadValuesFollowTheToolsConventions) {
@@ -136,30 +151,133 @@ TEST_F(StatsCommand, HelpAndBadValuesFollowTheToolsConventions) {
         const char* args;
         const char* message;
     };
+    // One line naming the option and what it accepts, then where to look.
     const Case cases[] = {
-        {"DIP.VMR --threshold 150", "--threshold: '150' is not a number from 0 to 100"},
-        {"DIP.VMR --drop -5", "--drop: '-5' is not a number from 0 to 100"},
-        {"DIP.VMR --average 31", "--average: '31' is not an integer from 0 to 30"},
-        {"DIP.VMR --average 1.5", "--average: '1.5' is not an integer from 0 to 30"},
-        {"DIP.VMR --min-event x", "--min-event: 'x' is not a number of seconds from 0 to 86400"},
-        {"DIP.VMR --baseline 300-100", "--baseline: '300-100' is not FROM-TO with 0 <= FROM < TO"},
-        {"DIP.VMR --baseline 300", "--baseline: '300' is not FROM-TO"},
-        {"DIP.VMR --start 9999999", "--start: '9999999' is not a sample index from 0 to 2419200"},
+        {"DIP.VMR --threshold 150", "--threshold must be a number from 0 to 100, not '150'"},
+        {"DIP.VMR --drop -5", "--drop must be a number from 0 to 100, not '-5'"},
+        {"DIP.VMR --average 31", "--average must be 1..30, not '31'"},
+        {"DIP.VMR --average 1.5", "--average must be 1..30, not '1.5'"},
+        {"DIP.VMR --min-event x", "--min-event must be a number of seconds from 0 to 86400, not 'x'"},
+        {"DIP.VMR --baseline 300-100", "--baseline must be FROM-TO with 0 <= FROM < TO"},
+        {"DIP.VMR --baseline 300", "--baseline must be FROM-TO"},
+        {"DIP.VMR --start 9999999", "--start must be 0..2419200, not '9999999'"},
         {"DIP.VMR --start 50 --end 50", "--start (50) must be below --end (50)"},
         {"DIP.VMR --threshold", "--threshold needs a value"},
-        {"DIP.VMR --bogus 1", "unknown option '--bogus'"},
-        {"", "usage: nirs-vx31-tool stats FILE"},
-        {"DIP.txt", "the extension must be vmr, VMR, csv or CSV"},
+        {"DIP.VMR --bogus 1", "unknown option --bogus"},
+        {"", "FILE is required"},
+        {"DIP.txt", "DIP.txt: FILE must end in .vmr, .VMR, .csv or .CSV"},
+        // A window beyond the recording (680 samples) names the valid range.
+        {"DIP.VMR --start 680", "--start must be 0..679 for this file (680 samples), not '680'"},
+        {"DIP.VMR --end 681", "--end must be 1..680 for this file (680 samples), not '681'"},
     };
     for (const Case& c : cases) {
         const ToolRun r = stats(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find("\nTry 'nirs-vx31-tool stats --help'.\n"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << "not the whole help: " << r.err;
         EXPECT_TRUE(r.out.empty()) << c.args;
     }
     const ToolRun missing = stats("NONE.VMR");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("no such file"), std::string::npos) << missing.err;
+}
+
+// Without rSO2 data in the baseline interval there is no baseline: it and
+// the whole drop level are null, never a null level beside derived figures
+// (an event list, seconds), and standard error says why.
+TEST_F(StatsCommand, NoBaselineMakesTheDropLevelNullThroughoutWithAWarning) {
+    const ToolRun r = stats("DIP.VMR --baseline 1000-2000");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("DIP.VMR: no rSO2 data in the baseline interval (elapsed 1000-2000 s)"), std::string::npos)
+        << r.err;
+    const QJsonObject rso2 = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object()["rso2"].toObject();
+    EXPECT_TRUE(rso2["baseline"].isNull());
+    const QJsonObject drop = rso2["drop"].toObject();
+    EXPECT_EQ(drop["percent"].toDouble(), 20.0) << "a setting, known without a baseline";
+    for (const char* key : {"level", "seconds", "areaPercentSeconds", "areaPercentMinutes", "events", "eventList"})
+        EXPECT_TRUE(drop[key].isNull()) << key;
+    EXPECT_EQ(stats("DIP.VMR").err, "") << "a baseline found gives no warning";
+}
+
+// A channel value that is no number (a dxHb of NaN beside good oxHb) used to
+// give "min": null beside a real maximum; min, max and mean go together.
+TEST_F(StatsCommand, AChannelSummaryIsNullAsAWholeWhenAValueIsNoNumber) {
+    BinaryBuilder b;
+    b.stamp(0x10, 0x00, 0x00);
+    b.plain(0.6f, 1.0f, std::nanf(""));
+    for (int k = 0; k < 10; ++k) b.plain(0.6f, 1.0f, 0.25f);
+    dir.write("NAN.VMR", b.bytes);
+    const QJsonObject dx = json("NAN.VMR")["dxHb"].toObject();
+    EXPECT_EQ(dx["valid"].toInt(), 12);
+    for (const char* key : {"min", "max", "mean"}) EXPECT_TRUE(dx[key].isNull()) << key;
+    EXPECT_NE(stats("NAN.VMR --text").out.find("dxHb            12   100.0%          -          -          -\n"),
+              std::string::npos);
+}
+
+// --average N means what the viewer's box means: 1 the raw values (it used
+// to smooth over 3 samples in stats), N > 1 the moving average of N, the
+// same values that dump shows for N. 0, the old word for raw, still works.
+TEST_F(StatsCommand, AverageOneIsTheRawValuesAsInEveryCommand) {
+    // The dip's 30 s below 50 % shrink when its edges are smoothed.
+    for (const char* raw : {"", " --average 1", " --average 0", " --average=1"}) {
+        const QJsonObject o = json(std::string("DIP.VMR") + raw);
+        EXPECT_EQ(o["rso2"].toObject()["threshold"].toObject()["seconds"].toDouble(), 30.0) << raw;
+        EXPECT_EQ(o["settings"].toObject()["average"].toInt(), 1) << raw;
+    }
+    EXPECT_NE(stats("DIP.VMR --average 1 --text").out.find("values    raw\n"), std::string::npos);
+    EXPECT_NE(stats("--help").out.find("0 is still taken as 1"), std::string::npos);
+
+    for (const int n : {1, 2, 5}) {
+        const std::string average = " --average " + std::to_string(n);
+        const ToolRun dump = runTool(dir, "dump DIP.VMR" + average);
+        ASSERT_EQ(dump.status, 0) << dump.err;
+        // Column 2 holds the raw rSO2, column 6 the smoothed one.
+        std::istringstream lines(dump.out);
+        std::string line;
+        double lo = 1e9, hi = -1e9;
+        while (std::getline(lines, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream fields(line);
+            double v[10];
+            for (double& x : v) fields >> x;
+            const double rso2 = n == 1 ? v[2] : v[6];
+            lo = std::min(lo, rso2);
+            hi = std::max(hi, rso2);
+        }
+        const QJsonObject rso2 = json("DIP.VMR" + average)["rso2"].toObject();
+        EXPECT_NEAR(rso2["min"].toDouble(), lo, 1e-4) << n;
+        EXPECT_NEAR(rso2["max"].toDouble(), hi, 1e-4) << n;
+    }
+}
+
+// The JSON is always valid UTF-8: a name that is no UTF-8 ("caf\xE9.VMR",
+// Latin-1) is written with U+FFFD and its exact bytes kept beside it.
+TEST_F(StatsCommand, InfoAndStatsJsonStayValidForANameThatIsNoUtf8) {
+    const std::string name = "caf\xE9.VMR";
+    dir.write(name, dir.read("DIP.VMR"));
+    for (const std::string command : {"info", "stats"}) {
+        SCOPED_TRACE(command);
+        // The shell gives the tool the name's bytes; Python's json refuses bytes that are no UTF-8.
+        const ToolRun r = runTool(dir, command +
+                                           " \"$(printf 'caf\\351.VMR')\" | /usr/bin/python3 -c 'import json,sys; "
+                                           "d = json.loads(sys.stdin.buffer.read()); "
+                                           "print(d[\"file\"].encode(\"utf-8\").hex(), d[\"fileBytes\"])'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "636166efbfbd2e564d52 [99, 97, 102, 233, 46, 86, 77, 82]\n");
+        EXPECT_EQ(runTool(dir, command + " DIP.VMR").out.find("fileBytes"), std::string::npos)
+            << "only when the name is no UTF-8";
+    }
+}
+
+// info, dump and stats only read: in a folder with the viewer's archive they
+// used to create the file's device folder.
+TEST_F(StatsCommand, ReadingCommandsCreateNothing) {
+    std::filesystem::create_directories(dir.file("NIRS_VX31/Data"));
+    for (const char* args : {"info DIP.VMR", "dump DIP.VMR", "stats DIP.VMR", "stats DIP.VMR --text"}) {
+        EXPECT_EQ(runTool(dir, args).status, 0) << args;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.file("NIRS_VX31/Data"))) << args;
+    }
 }
 
 }  // namespace

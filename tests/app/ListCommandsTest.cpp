@@ -324,6 +324,29 @@ TEST_F(ListCommandsTest, CommandLineFilesAreListedAsOneBatch) {
     EXPECT_EQ(record().sampleCount, 0);
 }
 
+// Started with files ("Open" in a file manager), the viewer shows the first
+// one given, not only its line: it used to leave the plot empty.
+TEST_F(ListCommandsTest, LaunchFilesShowTheFirstGiven) {
+    const std::u16string b = binary("b.vmr", 0x07), a = binary("a.vmr");
+    dlg->openLaunchFiles({binary("x.Vmr"), b, a});  // x.Vmr is no measurement file
+    EXPECT_EQ(names(), (std::vector<std::u16string>{u"a.vmr", u"b.vmr"}));
+    EXPECT_EQ(list().SelectedIndex(), 1);
+    EXPECT_EQ(listBox()->selectedItems().size(), 1);
+    EXPECT_EQ(listBox()->row(listBox()->selectedItems().first()), 1);
+    EXPECT_EQ(record().startMinute, 7) << "b.vmr loaded";
+    EXPECT_GT(record().sampleCount, 0);
+}
+
+// A line cut to its 16 columns shows the whole path while the pointer rests on it.
+TEST_F(ListCommandsTest, ListLinesTipTheirFullPath) {
+    const std::u16string a = binary("over-midnight.vmr"), b = binary("over-midnight-long.vmr");
+    dlg->openFiles({a, b});
+    ASSERT_EQ(listBox()->count(), 2);
+    EXPECT_EQ(listBox()->item(0)->text(), listBox()->item(1)->text()) << "the lines alone look alike";
+    EXPECT_EQ(fromQString(listBox()->item(0)->toolTip()), b);
+    EXPECT_EQ(fromQString(listBox()->item(1)->toolTip()), a);
+}
+
 TEST_F(ListCommandsTest, ListUsesTheFixedPitchControlFont) {
     // u = 24 on a 1280 x 960 screen.
     EXPECT_EQ(listBox()->font(), makeCellHeightFont(u"ＭＳ ゴシック", 24, false, EmRounding::Even));

@@ -119,18 +119,18 @@ TEST(ToolCommands, ExitStatusForUsageAndFileErrors) {
     };
     const Case cases[] = {
         {"", 2, "usage"},
-        {"info", 2, "usage"},
-        {"info a.txt", 2, "extension"},
+        {"info", 2, "FILE is required"},
+        {"info a.txt", 2, "a.txt: FILE must end in .vmr, .VMR, .csv or .CSV"},
         {"info missing.vmr", 1, "missing.vmr: no such file"},
         {"info folder.vmr", 1, "folder.vmr: is a directory"},
         {"info be.csv", 1, "be.csv: UTF-16 big-endian"},
-        {"dump missing.csv --average 31", 2, "usage"},
-        {"dump missing.csv --average 0", 2, "usage"},
-        {"csv a.vmr", 2, "usage"},
+        {"dump missing.csv --average 31", 2, "--average must be 1..30"},
+        {"dump missing.csv --average 0", 2, "--average must be 1..30"},
+        {"csv a.vmr", 2, "OUT is required"},
         {"csv --dir nowhere out", 1, "nowhere: is not a folder"},
-        {"synth x.VMR --hours 1", 2, "usage"},
-        {"synth x.csv --hours 1 --seed 1", 2, "usage"},
-        {"synth x.VMR --hours -1 --seed 1", 2, "usage"},
+        {"synth x.VMR --hours 1", 2, "--seed is required"},
+        {"synth x.csv --hours 1 --seed 1", 2, "x.csv: OUT must end in .vmr or .VMR"},
+        {"synth x.VMR --hours -1 --seed 1", 2, "--hours must be more than 0 up to 336"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -167,7 +167,8 @@ TEST(ToolCommands, InfoOutputOfGoodAndBadFilesStaysTheSame) {
         const ToolRun r = runTool(dir, std::string("info ") + name);
         log += std::string("== ") + name + " " + std::to_string(r.status) + "\n" + r.out + "-- stderr\n" + r.err;
     }
-    // The device folders the reads left behind, as the viewer leaves them.
+    // The device folders the reads left behind: none, info only reads (it
+    // used to make the folder of each binary file's device).
     std::vector<std::string> folders;
     for (const auto& e : std::filesystem::directory_iterator(dir.file("NIRS_VX31/Data")))
         folders.push_back(e.path().filename().string());

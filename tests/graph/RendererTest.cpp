@@ -259,6 +259,29 @@ TEST_F(Renderer, TimeAxisHoursPassTwentyFour) {
     EXPECT_EQ(ticks, 7);
 }
 
+// A week seen whole (a double-click in the plot): the 1:30:00 ticks used to
+// pile some 110 labels into an unreadable smear. The steps go on in hours
+// and no two labels of a row touch (a label reaches 4T + 4 past its tick).
+TEST_F(Renderer, AWeekSeenWholeHasTimeLabelsThatDoNotTouch) {
+    const int32_t week = 7 * 24 * 3600 * 2;
+    load(makeRecord(week, 8 * 3600));
+    view.windowStart = 0;
+    view.windowEnd = week - 1;
+    render();
+    std::vector<const DrawOp*> labels;  // "hh:mm:ss", hours past 99 too
+    for (const DrawOp* op : buffer.texts()) {
+        const std::u16string& t = op->text;
+        if (t.size() >= 8 && t[t.size() - 3] == u':' && t[t.size() - 6] == u':') labels.push_back(op);
+    }
+    ASSERT_GE(labels.size(), 7u) << "a label a day at least";
+    for (size_t k = 0; k < labels.size(); ++k) {
+        EXPECT_EQ(labels[k]->y, 55 + 4) << "none pushed to the second row";
+        if (k > 0) EXPECT_GE(labels[k]->x - labels[k - 1]->x, 4 * 16 + 4) << "after " << labels[k - 1]->x;
+    }
+    EXPECT_NE(buffer.findText(u"24:00:00"), nullptr) << "whole days land on midnight";
+    EXPECT_NE(buffer.findText(u"144:00:00"), nullptr) << "and go on past 99 hours";
+}
+
 struct FixedRange : ViewUpdateHook {
     int calls = 0;
     ViewUpdate update(GraphView&, const GraphGeometry&, const ZoomLevel&, float, int32_t) override {

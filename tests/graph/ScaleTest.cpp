@@ -45,6 +45,27 @@ TEST(GraphScale, TickStepFromTheVisibleRange) {
     EXPECT_EQ(timeTickStep(visibleRange(0, 0, 1), 900), 5);
 }
 
+// Past 1:30:00 the steps go on in hours, but only where the 1:30:00 ticks
+// would crowd their labels; every other window keeps its step.
+TEST(GraphScale, LongWindowsTakeHourStepsOnlyWhenTheLabelsWouldTouch) {
+    struct Case {
+        int step;
+        float xScale;  // pixels per sample
+        int expected;
+    };
+    const Case cases[] = {
+        {600, 0.0001f, 600},                              // below the largest step: never changed
+        {5400, 0.01f, 5400},                              // 108 px apart: legible as it is
+        {5400, 0.0063f, 5400},                            // 68.04 px: just wide enough
+        {5400, 0.0062f, 7200},                            // 66.96 px: 2 h gives 89 px
+        {5400, 0.002f, 21600},                            // a few days: 3 h 43 px, 4 h 58 px, 6 h 86 px
+        {5400, 0.001f, 43200},                            // a week in 1230 px: 12 h is 86 px
+        {5400, 0.0005f, 86400}, {5400, 0.00001f, 86400},  // nothing is wide enough: the longest step
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(legibleTimeTickStep(c.step, c.xScale, 68, 76), c.expected) << c.step << " at " << c.xScale;
+}
+
 TEST(GraphScale, WindowOf1800SamplesHalvesTheHorizontalScale) {
     const GraphGeometry g = screen1280();
     const float pps = pixelsPerSample(g);

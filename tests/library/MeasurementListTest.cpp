@@ -13,20 +13,23 @@ class FakeListBox : public ItemListControl {
 public:
     void resetContent() override {
         items.clear();
+        tips.clear();
         sel = -1;
         ++resets;
     }
     int insertString(int index, std::u16string_view text) override {
         const int at = index < 0 ? static_cast<int>(items.size()) : index;
         items.insert(items.begin() + at, std::u16string(text));
+        tips.insert(tips.begin() + at, std::u16string());
         return at;
     }
+    void setItemTip(int index, std::u16string_view tip) override { tips.at(static_cast<size_t>(index)) = tip; }
     int count() const override { return static_cast<int>(items.size()); }
     int curSel() const override { return sel; }
     void setCurSel(int index) override { sel = index < count() ? index : -1; }
     std::u16string text(int index) const override { return items.at(static_cast<size_t>(index)); }
 
-    std::vector<std::u16string> items;
+    std::vector<std::u16string> items, tips;
     int sel = -1;
     int resets = 0;
 };
@@ -82,6 +85,24 @@ TEST(MeasurementList, SelectOutsideTheListSelectsNothing) {
     EXPECT_EQ(list.SelectedIndex(), 0);
     list.Select(3);
     EXPECT_EQ(list.SelectedIndex(), -1);
+}
+
+// Two lines can look alike (names cut at 16 columns with the same date):
+// each line's tip is its entry's full path, also after the lines are shown
+// again, while the line's text stays as it was.
+TEST(MeasurementList, EveryLineTipsItsFullPath) {
+    FakeListBox box;
+    MeasurementList list(&box);
+    list.SetSource(ListSource::OpenedFiles);
+    list.Append(u"over-midnight\u2026 2025", u"/d/over-midnight.VMR", u"/d/over-midnight.VMR");
+    list.Append(u"over-midnight\u2026 2025", u"/d/over-midnight-smoothed.csv", u"/d/over-midnight-smoothed.csv");
+    const std::vector<std::u16string> tips{u"/d/over-midnight.VMR", u"/d/over-midnight-smoothed.csv"};
+    EXPECT_EQ(box.tips, tips);
+    EXPECT_EQ(box.items[0], box.items[1]);
+    list.ReplaceLines({u"a", u"b"});
+    EXPECT_EQ(box.tips, tips);
+    list.RemoveAt(0);
+    EXPECT_EQ(box.tips, std::vector<std::u16string>{u"/d/over-midnight-smoothed.csv"});
 }
 
 }  // namespace

@@ -136,6 +136,56 @@ TEST_F(WritersTest, CsvDirGivesCollidingNamesTheirExtensionAndCountsWhatItDid) {
     EXPECT_NE(last.find("3 converted, 1 skipped, 0 failed"), std::string::npos) << r.err;
 }
 
+// --average N means the viewer's box in every command that writes values:
+// 1 the raw values (what no option gives), N > 1 smoothed.
+TEST_F(WritersTest, AverageOneIsTheRawValuesInEveryWriter) {
+    const Writer writers[] = {{"csv", "csv in.VMR OUT", ".csv"},
+                              {"edf", "edf in.VMR OUT", ".edf"},
+                              {"render", "render in.VMR OUT --screen 800x600", ".png"},
+                              {"print", "print in.VMR OUT --dpi 100", ".pdf"}};
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        std::string outputs[3];
+        const char* averages[] = {"", " --average 1", " --average 4"};
+        for (int k = 0; k < 3; ++k) {
+            const std::string out = std::string(w.name) + std::to_string(k) + w.out;
+            ASSERT_EQ(runTool(dir, argsFor(w, out) + averages[k]).status, 0);
+            outputs[k] = comparable(w, slurp(dir.file(out)));
+        }
+        EXPECT_EQ(outputs[1], outputs[0]);
+        EXPECT_NE(outputs[2], outputs[0]);
+    }
+}
+
+// Every entry of the input folder is in exactly one count: a link to a
+// missing file used to be in none. A name with a control character is
+// told on one line (escaped), so one name per line can always be read.
+TEST_F(WritersTest, DirCountsEveryEntryOnceAndTellsEachNameOnOneLine) {
+    fs::create_directories(dir.file("in/sub"));
+    fs::copy_file(dir.file("in.VMR"), dir.file("in/a.VMR"));
+    fs::copy_file(dir.file("in.VMR"), dir.file("in/new\nline.VMR"));
+    fs::create_symlink("missing.VMR", dir.file("in/gone.VMR"));
+    fs::create_symlink("missing.txt", dir.file("in/gone.txt"));
+    dir.write("in/notes.txt", std::string("hello"));
+    for (const char* command : {"csv", "edf"}) {
+        SCOPED_TRACE(command);
+        const ToolRun r = runTool(dir, std::string(command) + " --dir in out-" + command);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("in/gone.VMR: no such file (a symbolic link to a missing file)"), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("nirs-vx31-tool: in: 2 converted, 3 skipped, 1 failed\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(" in/new\\nline.VMR -> out-"), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::exists(dir.file(std::string("out-") + command + "/new\nline." + command)));
+    }
+    fs::copy_file(dir.file("in.VMR"), dir.file("in/tab\tname.VMR"));
+    const ToolRun one = runTool(dir, "edf \"in/tab$(printf '\\t')name.VMR\" 'back\\slash.edf'");
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, "back\\\\slash.edf\n") << "a backslash doubled, so that \\t is a tab";
+    const ToolRun lines = runTool(dir, "edf --dir in out-lines");
+    EXPECT_NE(lines.out.find("out-lines/new\\nline.edf\n"), std::string::npos) << lines.out;
+    EXPECT_NE(lines.out.find("out-lines/tab\\tname.edf\n"), std::string::npos) << lines.out;
+}
+
 TEST_F(WritersTest, HelpAndBadValuesOfEveryCommand) {
     struct Case {
         std::string args;
@@ -150,9 +200,9 @@ TEST_F(WritersTest, HelpAndBadValuesOfEveryCommand) {
         {"csv --help", 0, "NAME.EXT.csv", ""},
         {"dump --help", 0, "usage: nirs-vx31-tool dump", ""},
         {"synth --help", 0, "usage: nirs-vx31-tool synth", ""},
-        {"render in.VMR x.png --zoom 9", 2, "", "--zoom must be 0..4"},
+        {"render in.VMR x.png --zoom 9", 2, "", "--zoom must be 0..4, not '9'"},
         {"render in.VMR x.png --start -1", 2, "", "--start must be 0..2419200"},
-        {"render in.VMR x.png --offset", 2, "", "--offset needs a value"},
+        {"render in.VMR x.png --offset", 2, "", "--offset needs a value: -1000000..1000000"},
         {"print in.VMR x.pdf --dpi 5", 2, "", "--dpi must be 72..2400"},
         {"render in.VMR x.jpg", 2, "", "x.jpg: OUT must end in .png or .PNG"},
         {"csv in.VMR x.csv --average 31", 2, "", "--average must be 1..30"},
@@ -179,6 +229,21 @@ TEST(ViewerCommandLine, HelpAndVersionNeedNoWindowAndCreateNothing) {
     const ToolRun version = runTool(dir, "--version", "", VX31_VIEWER_PATH);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("nirs-vx31 ", 0), 0u) << version.out;
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+// A mistyped option used to open the viewer with it listed as a file; it
+// is a usage error told before any window opens or anything is created.
+TEST(ViewerCommandLine, AnUnknownOptionIsAUsageErrorWithoutAWindow) {
+    TempDir dir;
+    for (const char* args : {"--bogus", "a.VMR -x", "--home-folders"}) {
+        SCOPED_TRACE(args);
+        const ToolRun r = runTool(dir, args, "", VX31_VIEWER_PATH);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("nirs-vx31: unknown option "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Try 'nirs-vx31 --help'."), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 

@@ -46,6 +46,9 @@ public:
         auto* item = w_->item(index);
         return item ? fromQString(item->text()) : std::u16string();
     }
+    void setItemTip(int index, std::u16string_view tip) override {
+        if (auto* item = w_->item(index)) item->setToolTip(toQString(tip));
+    }
 
 private:
     QListWidget* w_;

@@ -1,0 +1,37 @@
+#pragma once
+// What `stats` prints: the statistics of a measurement as JSON or as a
+// table for people, both telling the same things (the settings used, the
+// interval, each channel, the baseline, each level and its events).
+
+#include <string>
+
+#include "Json.h"
+#include "analysis/Statistics.h"
+
+namespace vx31::tool {
+
+// The statistics as computed and the settings that gave them; `average` is
+// the moving-average box as given (1 the raw values).
+struct StatsReport {
+    std::string file;
+    int average = 1;
+    StatisticsSettings settings;
+    MeasurementStatistics statistics;
+};
+
+// A value that cannot be computed is null together with everything derived
+// from it: a channel without data (or with values that are not numbers) has
+// null min, max and mean; without a baseline the drop level and all of its
+// figures and events are null.
+Json statsJson(const StatsReport& r);
+
+// The aligned table of --text on standard output.
+void printStatsText(const StatsReport& r);
+
+// Time of day with tenths, hours counted on past midnight ("24:10:50.5"),
+// of a count of half seconds.
+std::string clockWithTenths(int64_t halfSeconds);
+// Elapsed time with tenths, "h:mm:ss.s".
+std::string elapsedWithTenths(int64_t halfSeconds);
+
+}  // namespace vx31::tool
