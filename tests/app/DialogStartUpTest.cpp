@@ -125,7 +125,7 @@ TEST_F(DialogTest, StartUpStateAndWindowPlacement) {
     EXPECT_EQ(dlg->size(), dlg->minimumSize());
     EXPECT_EQ(st.record.capacity, 16384);
     EXPECT_EQ(st.record.sampleCount, 0);
-    EXPECT_EQ(st.closingRequested, 0);
+    EXPECT_FALSE(st.closing.requested());
     EXPECT_EQ(st.measurementExtension, u".VMR");
     EXPECT_EQ(st.comPortNames[0], u"COM1");
     EXPECT_EQ(st.comPortNames[255], u"COM256");
@@ -146,7 +146,7 @@ TEST_F(DialogTest, EnterKeepsTheWindowOpenAndEscapeClosesIt) {
     QTimer::singleShot(5000, [&] { dlg->done(99); });  // safety net
     result = dlg->exec();
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(dlg->state().closingRequested, 1);
+    EXPECT_TRUE(dlg->state().closing.requested());
 }
 
 TEST_F(DialogTest, CloseBoxEndsTheModalLoop) {
@@ -154,7 +154,7 @@ TEST_F(DialogTest, CloseBoxEndsTheModalLoop) {
     QTimer::singleShot(0, [&] { dlg->close(); });
     QTimer::singleShot(5000, [&] { dlg->done(99); });
     EXPECT_EQ(dlg->exec(), QDialog::Rejected);
-    EXPECT_EQ(dlg->state().closingRequested, 1);
+    EXPECT_TRUE(dlg->state().closing.requested());
 }
 
 TEST_F(DialogTest, DataFolderCreatedWhenAbsent) {
