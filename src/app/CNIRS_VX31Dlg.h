@@ -88,6 +88,9 @@ public:
     // Lists files as one choice of the open dialog would (the command line,
     // drops).
     void openFiles(const std::vector<std::u16string>& paths);
+    // The list box shows the lines and the selection of the state (after
+    // every list command; and after a change made to the state directly).
+    void showList();
 
     // Updates the view (a pending drag), draws the whole graph into the back
     // buffer and copies it to the graph control, with the zoom and moving
@@ -133,8 +136,6 @@ private:
     // Runs a list command, then shows the list's lines and selection.
     template <class Command>
     void runListCommand(Command command);
-    // The list box shows the lines and the selection of the state.
-    void showList();
     // The boxes only offer their items: an edited text goes back.
     static void restoreComboText(QComboBox* box);
 

@@ -80,7 +80,7 @@ TEST_F(DialogTest, ControlInventoryMatchesTheTemplate) {
     auto dlg = makeDialog();
     dlg->show();
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("NIRS解析プログラム Orvek"));
-    EXPECT_EQ(dlg->controls().size(), std::size(kInventory));
+    EXPECT_EQ(dlg->controls().byId.size(), std::size(kInventory));
     for (const auto& row : kInventory) {
         SCOPED_TRACE(row.id);
         QWidget* w = dlg->control(row.id);

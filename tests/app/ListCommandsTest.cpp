@@ -18,6 +18,7 @@
 #include "data/SyntheticMeasurement.h"
 #include "library/ListCommands.h"
 #include "library/ListTestFiles.h"
+#include "platform/qt/QtControls.h"
 #include "platform/Text.h"
 #include "platform/testing/ScriptedServices.h"
 
@@ -308,6 +309,7 @@ TEST_F(ListCommandsTest, UnreadableRemainingFileKeepsItsLineWithZeroDate) {
         const std::u16string p = binary(n, 0x07);
         list().Append(fromUtf8(n), p, fromUtf8(n));
     }
+    dlg->showList();  // the state changed behind the window's commands
     userSelects(1);
     fs::remove(dir / "A.VMR");
     clickRemove();
