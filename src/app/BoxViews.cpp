@@ -1,6 +1,7 @@
 #include "app/BoxViews.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include "library/MeasurementList.h"
@@ -28,6 +29,11 @@ void showMeasurementList(QListWidget& box, const MeasurementList& list, ShownLis
 int selectedRow(const QListWidget& box) {
     const QList<QListWidgetItem*> selected = box.selectedItems();
     return selected.isEmpty() ? -1 : box.row(selected.first());
+}
+
+void restoreComboText(QComboBox& box) {
+    const QString selected = box.itemText(box.currentIndex());
+    if (box.lineEdit() && box.lineEdit()->text() != selected) box.lineEdit()->setText(selected);
 }
 
 void fillComboBox(QComboBox& box, const std::vector<std::u16string>& items, int selected) {

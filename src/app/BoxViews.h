@@ -30,6 +30,11 @@ void showMeasurementList(QListWidget& box, const MeasurementList& list, ShownLis
 // selection changes the current row still names the old line. -1 for none.
 int selectedRow(const QListWidget& box);
 
+// The selection boxes only offer their items: an edited text (a paste from
+// the context menu, say) goes straight back to the selected item's. Setting
+// it tells of an equal text again, which ends here.
+void restoreComboText(QComboBox& box);
+
 // Fills a selection box with `items` and selects item `selected`.
 void fillComboBox(QComboBox& box, const std::vector<std::u16string>& items, int selected);
 

@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include "app/BoxViews.h"
 #include "app/FileDrops.h"
@@ -18,12 +17,10 @@
 #include "app/PointerController.h"
 #include "app/StartUp.h"
 #include "app/StatisticsController.h"
-#include "app/WindowEventFilters.h"
 #include "app/WindowPlacement.h"
 #include "data/MovingAverage.h"
 #include "device/EraseCommand.h"
 #include "graph/GraphRenderer.h"
-#include "graph/GraphScale.h"
 #include "library/ListCommands.h"
 #include "library/SdCardImport.h"
 #include "output/CsvExport.h"
@@ -63,15 +60,7 @@ CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, ViewerPlatform platform, 
 
 CNIRS_VX31Dlg::~CNIRS_VX31Dlg() {
     timer1_.stop();
-    // The filters call into this window: gone before its children are.
-    frameFilter_.reset();
-    modifierFilter_.reset();
-    comboGuard_.reset();
-}
-
-QWidget* CNIRS_VX31Dlg::control(int id) const {
-    const auto it = ui_.byId.find(id);
-    return it == ui_.byId.end() ? nullptr : it->second;
+    frameRedraws_.removeFilters();
 }
 
 StatisticsWindow* CNIRS_VX31Dlg::statisticsWindow() const { return statistics_->window(); }
@@ -103,7 +92,7 @@ void CNIRS_VX31Dlg::wireMessageMap() {
     connect(ui_.average, &QComboBox::activated, this, [this](int) { OnAverageSelChange(); });
     // An edited text (a paste from the context menu, say) goes straight back.
     for (QComboBox* box : {ui_.zoom, ui_.average})
-        connect(box, &QComboBox::editTextChanged, this, [box](const QString&) { restoreComboText(box); });
+        connect(box, &QComboBox::editTextChanged, this, [box](const QString&) { restoreComboText(*box); });
     connect(&timer1_, &QTimer::timeout, this, [this] { OnTimer(1); });
     connect(this, &CNIRS_VX31Dlg::graphRendered, this, [this] { statistics_->graphDrawn(); });
 }
@@ -139,7 +128,9 @@ bool CNIRS_VX31Dlg::OnInitDialog() {
     zoomEditHandle_ = ui_.zoom->lineEdit();
     smoothingEditHandle_ = ui_.average->lineEdit();
 
-    installEventFilters();
+    frameRedraws_.installFilters(
+        this, {zoomEditHandle_, smoothingEditHandle_}, [this](ModifierKey key) { pointer_->keyDown(key); },
+        [this] { pointer_->keyUp(); });
     // Device changes feed the watchdog that the timer runs.
     deviceNotifier_ = std::make_unique<DeviceChangeNotifier>(
         std::move(platform_.deviceWatcher), [this] { deviceLink_->onDeviceChange(services_.clock().milliseconds()); });
@@ -289,14 +280,6 @@ void CNIRS_VX31Dlg::openFiles(const std::vector<std::u16string>& paths) {
 
 void CNIRS_VX31Dlg::OnSaveCsv() { exportCsv(services_, state_.list, state_.record, state_.selection.averageLength()); }
 
-void CNIRS_VX31Dlg::restoreComboText(QComboBox* box) {
-    // The boxes only offer their items: an edited text goes straight back
-    // to the selected item's (setting it again tells of an equal text, which
-    // ends here).
-    const QString selected = box->itemText(box->currentIndex());
-    if (box->lineEdit() && box->lineEdit()->text() != selected) box->lineEdit()->setText(selected);
-}
-
 void CNIRS_VX31Dlg::OnZoomSelChange() { renderGraph(); }
 
 // The drawing brings the smoothed arrays to the chosen N (renderGraph).
@@ -359,37 +342,6 @@ void CNIRS_VX31Dlg::dropEvent(QDropEvent* e) {
     if (paths.empty()) return;
     e->acceptProposedAction();
     openFiles(paths);  // one batch of the open dialog, without the dialog
-}
-
-void CNIRS_VX31Dlg::installEventFilters() {
-    // Installed last, called first: the redraw triggers see every event,
-    // then the modifier keys, then the guard may consume typing.
-    comboGuard_ = std::make_unique<ComboTextGuard>();
-    for (QLineEdit* edit : {zoomEditHandle_, smoothingEditHandle_})
-        if (edit) edit->installEventFilter(comboGuard_.get());
-    modifierFilter_ = std::make_unique<ModifierKeyFilter>([this](ModifierKey key) { pointer_->keyDown(key); },
-                                                          [this] { pointer_->keyUp(); });
-    installOnWindow(this, modifierFilter_.get());
-    frameFilter_ = std::make_unique<FrameActivityFilter>(
-        this, [this] { OnFrameActivity(); }, [this] { OnInputAfterFrame(); });
-    installOnWindow(this, frameFilter_.get());
-}
-
-void CNIRS_VX31Dlg::OnFrameActivity() {
-    // Redraw at most once a second while the pointer is on the frame, and
-    // once more when it comes back.
-    state_.nonClientActive = true;
-    if (isMoreThan(services_.clock().milliseconds(), state_.drawn.startTime, 1000)) {
-        renderGraph();
-        paintLogos();
-    }
-}
-
-void CNIRS_VX31Dlg::OnInputAfterFrame() {
-    if (!state_.nonClientActive) return;
-    renderGraph();
-    paintLogos();
-    state_.nonClientActive = false;
 }
 
 }  // namespace vx31

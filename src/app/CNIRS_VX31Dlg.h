@@ -17,6 +17,7 @@
 
 #include "app/BoxViews.h"
 #include "app/DialogControls.h"
+#include "app/FrameRedraws.h"
 #include "app/SurfaceControl.h"
 #include "app/ViewerPlatform.h"
 #include "app/ViewerState.h"
@@ -30,10 +31,7 @@ class QLineEdit;
 
 namespace vx31 {
 
-class ComboTextGuard;
 class DeviceChangeNotifier;
-class FrameActivityFilter;
-class ModifierKeyFilter;
 class PlotMenuController;
 class PointerController;
 class StatisticsController;
@@ -52,7 +50,7 @@ public:
     ~CNIRS_VX31Dlg() override;
 
     // A control by its template id (tests); null for none.
-    QWidget* control(int id) const;
+    QWidget* control(int id) const { return ui_.find(id); }
     const DialogControls& controls() const { return ui_; }
 
     ViewerState& state() { return state_; }
@@ -80,10 +78,6 @@ public:
     void OnErase();
     void OnAverageSelChange();
     void OnPrint();
-    // Pointer activity on the window's frame, and the first input in the
-    // window after it: redraws (FrameActivityFilter).
-    void OnFrameActivity();
-    void OnInputAfterFrame();
 
     // Lists files as one choice of the open dialog would (the command line,
     // drops).
@@ -127,8 +121,6 @@ protected:
 
 private:
     void wireMessageMap();
-    // The three event filters, each on the widgets it concerns.
-    void installEventFilters();
     // Places the visible controls by the layout and gives them their fonts.
     void applyLayout();
     // What the list commands work on: the list, the record and the graph.
@@ -136,8 +128,6 @@ private:
     // Runs a list command, then shows the list's lines and selection.
     template <class Command>
     void runListCommand(Command command);
-    // The boxes only offer their items: an edited text goes back.
-    static void restoreComboText(QComboBox* box);
 
     SystemServices& services_;
     std::optional<ScreenMetrics> injectedScreen_;
@@ -161,9 +151,10 @@ private:
     std::unique_ptr<StatisticsController> statistics_;
     std::unique_ptr<PointerController> pointer_;
     std::unique_ptr<PlotMenuController> plotMenu_;
-    std::unique_ptr<FrameActivityFilter> frameFilter_;
-    std::unique_ptr<ModifierKeyFilter> modifierFilter_;
-    std::unique_ptr<ComboTextGuard> comboGuard_;
+    FrameRedraws frameRedraws_{state_, services_.clock(), [this] {
+                                   renderGraph();
+                                   paintLogos();
+                               }};
 };
 
 }  // namespace vx31

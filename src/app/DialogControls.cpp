@@ -152,6 +152,11 @@ DialogControls createTemplateControls(QWidget* window) {
     return c;
 }
 
+QWidget* DialogControls::find(int id) const {
+    const auto it = byId.find(id);
+    return it == byId.end() ? nullptr : it->second;
+}
+
 QWidget* DialogControls::forRole(LayoutRole role) const {
     const auto it = byRole.find(role);
     if (it == byRole.end()) qFatal("no control plays layout role %d", static_cast<int>(role));

@@ -84,6 +84,8 @@ struct DialogControls {
     // The control playing each layout role.
     std::map<LayoutRole, QWidget*> byRole;
 
+    // A control by its template id; null for none.
+    QWidget* find(int id) const;
     // The control of a layout role. A role no control plays is a fault of
     // the table, never a state to run on: it stops the program.
     QWidget* forRole(LayoutRole role) const;

@@ -18,8 +18,8 @@
 #include "data/SyntheticMeasurement.h"
 #include "library/ListCommands.h"
 #include "library/ListTestFiles.h"
-#include "platform/qt/QtControls.h"
 #include "platform/Text.h"
+#include "platform/qt/QtControls.h"
 #include "platform/testing/ScriptedServices.h"
 
 namespace fs = std::filesystem;
