@@ -189,3 +189,29 @@ TEST_F(DialogTest, TooLongWorkingDirectoryIsRefusedNotTruncated) {
 }
 
 }  // namespace
+
+namespace vx31 {
+namespace {
+
+// The fault guarded: a control the layout places but the table gives no
+// role (or two controls one role), which the layout once skipped silently,
+// leaving the control at its template place.
+TEST(ControlTable, EveryPlacedRoleHasExactlyOneControl) {
+    test::ensureApp();
+    QWidget window;
+    const DialogControls ui = createTemplateControls(&window);
+    const WindowLayout layout = computeWindowLayout(clampScreenMetrics({1280, 960, 20}));
+    EXPECT_EQ(ui.byRole.size(), layout.controls.size());
+    for (const ControlPlacement& c : layout.controls) {
+        SCOPED_TRACE(static_cast<int>(c.role));
+        ASSERT_EQ(ui.byRole.count(c.role), 1u);
+        // The typed member and the table name the same widget.
+        EXPECT_EQ(ui.forRole(c.role), ui.find(ui.forRole(c.role)->objectName().mid(7).toInt()));
+    }
+    EXPECT_EQ(ui.forRole(LayoutRole::Graph), ui.graph);
+    EXPECT_EQ(ui.find(IDC_GRAPH), ui.graph);
+    EXPECT_EQ(ui.find(4242), nullptr);
+}
+
+}  // namespace
+}  // namespace vx31
