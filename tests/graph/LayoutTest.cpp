@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "graph/GraphScale.h"
 #include "graph/WindowLayout.h"
 
@@ -29,19 +31,16 @@ TEST(WindowLayout, SquareScreen1280x960) {
     EXPECT_EQ(l.graph.plotWidth, 1230);
     EXPECT_EQ(l.graph.plotHeight, 585);
     EXPECT_EQ(l.graph.samplesPerWidth, 900);
-    expectAt(l, LayoutRole::SdImport, {10, 738, 336, 48});
-    expectAt(l, LayoutRole::Open, {10, 790, 336, 48});
-    expectAt(l, LayoutRole::SaveCsv, {10, 842, 336, 48});
-    expectAt(l, LayoutRole::Print, {10, 894, 336, 48});
-    expectAt(l, LayoutRole::List, {370, 738, 528, 192});
-    expectAt(l, LayoutRole::Remove, {922, 738, 264, 48});
-    expectAt(l, LayoutRole::Zoom, {1052, 802, 130, 26});
-    expectAt(l, LayoutRole::Average, {1052, 842, 130, 26});
-    expectAt(l, LayoutRole::ZoomLabel, {922, 806, 104, 26});
-    expectAt(l, LayoutRole::AverageLabel, {922, 846, 104, 26});
-    expectAt(l, LayoutRole::MakerLogo, {1139, 902, 131, 38});
-    expectAt(l, LayoutRole::ProductLogo, {10, 13, 180, 29});
-    expectAt(l, LayoutRole::Title, {217, 10, 114, 36});
+    const std::pair<LayoutRole, Rect> placed[] = {
+        {LayoutRole::SdImport, {10, 738, 336, 48}},    {LayoutRole::Open, {10, 790, 336, 48}},
+        {LayoutRole::SaveCsv, {10, 842, 336, 48}},     {LayoutRole::Print, {10, 894, 336, 48}},
+        {LayoutRole::List, {370, 738, 528, 192}},      {LayoutRole::Remove, {922, 738, 264, 48}},
+        {LayoutRole::Zoom, {1052, 802, 130, 26}},      {LayoutRole::Average, {1052, 842, 130, 26}},
+        {LayoutRole::ZoomLabel, {922, 806, 104, 26}},  {LayoutRole::AverageLabel, {922, 846, 104, 26}},
+        {LayoutRole::MakerLogo, {1139, 902, 131, 38}}, {LayoutRole::ProductLogo, {10, 13, 180, 29}},
+        {LayoutRole::Title, {217, 10, 114, 36}},
+    };
+    for (const auto& [role, rect] : placed) expectAt(l, role, rect);
     EXPECT_EQ(l.find(LayoutRole::Title)->font, ControlFont::Title);
     EXPECT_EQ(l.find(LayoutRole::List)->font, ControlFont::Control);
     EXPECT_EQ(l.find(LayoutRole::Graph)->font, ControlFont::None);
