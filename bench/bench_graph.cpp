@@ -47,7 +47,7 @@ void renderLoop(benchmark::State& state, bool wholeDay, bool aggregate) {
     GraphRenderContext ctx{buffer, &window, f.record, view, g, sel};
     ctx.aggregateColumns = aggregate;
     for (auto _ : state) {
-        renderGraph(ctx);
+        renderGraph(ctx, advanceScreenView(view, g, sel, f.record.sampleCount));
         benchmark::DoNotOptimize(window.image().constBits());
     }
     state.counters["samples"] = static_cast<double>(view.windowEnd - view.windowStart);

@@ -185,8 +185,9 @@ void BM_WeekOpenToFirstFrame(benchmark::State& state) {
         applyMovingAverage(*record, 1);
         GraphView view = allChannels();
         resetWindowAfterLoad(view, record->durationHalfSeconds, f.geometry.samplesPerWidth);
-        GraphRenderContext ctx{screen.buffer, &screen.window, *record, view, f.geometry, ViewSelection{0, 4}};
-        renderGraph(ctx);
+        const ViewSelection sel{0, 4};
+        GraphRenderContext ctx{screen.buffer, &screen.window, *record, view, f.geometry, sel};
+        renderGraph(ctx, advanceScreenView(view, f.geometry, sel, record->sampleCount));
         benchmark::DoNotOptimize(screen.window.image().constBits());
         samples = record->sampleCount;
         state.PauseTiming();
@@ -213,10 +214,11 @@ void BM_WeekWholeInPlot(benchmark::State& state) {
     GraphView view = allChannels();
     view.windowStart = 0;
     view.windowEnd = record.sampleCount;
-    GraphRenderContext ctx{screen.buffer, &screen.window, record, view, f.geometry, ViewSelection{0, 4}};
+    const ViewSelection sel{0, 4};
+    GraphRenderContext ctx{screen.buffer, &screen.window, record, view, f.geometry, sel};
     ctx.aggregateColumns = true;
     for (auto _ : state) {
-        renderGraph(ctx);
+        renderGraph(ctx, advanceScreenView(view, f.geometry, sel, record.sampleCount));
         benchmark::DoNotOptimize(screen.window.image().constBits());
     }
     state.counters["samples"] = static_cast<double>(view.windowEnd - view.windowStart);

@@ -154,16 +154,16 @@ inline void drawView(const MeasurementRecord& record, ViewReader t) {
         GraphView screenView = view;
         DragState screenDrag = drag;
         DragApplication pending(screenDrag);
-        GraphRenderContext ctx{screenBuffer, nullptr, record, screenView, g, selection};
-        if (drag.dragActive) ctx.viewUpdate = &pending;
-        renderGraph(ctx);
+        const ViewUpdate frame =
+            advanceScreenView(screenView, g, selection, record.sampleCount, drag.dragActive ? &pending : nullptr);
+        renderGraph(GraphRenderContext{screenBuffer, nullptr, record, screenView, g, selection}, frame);
     }
     {
         RecordingSurface page(3508, 2480, dpi);
         GraphView pageView = view;
         PrintContext ctx{record, pageView, g, selection, std::u16string(u"x.VMR")};
         if (drag.dragActive) ctx.drag = &drag;
-        drawPrintedPage(page, ctx);
+        drawPrintedPage(page, ctx, advancePrintView(pageView, ctx));
     }
 }
 

@@ -36,9 +36,9 @@ std::string usageText() {
 // The page is drawn into memory and written as a new file only when
 // complete: a failed run leaves nothing, a full disk is reported, and an
 // existing file or a link planted at the name is never written through.
-int printToPdf(FileSystem& files, const PrintContext& ctx, const std::u16string& out, long dpi) {
+int printToPdf(FileSystem& files, GraphView& view, const PrintContext& ctx, const std::u16string& out, long dpi) {
     QtPdfJob job(static_cast<int>(dpi));
-    printPage(job, ctx);
+    printPage(job, ctx, advancePrintView(view, ctx));
     const QByteArray& pdf = job.bytes();
     if (pdf.isEmpty()) {
         reportFileError(out, "cannot be written: the page could not be drawn");
@@ -94,7 +94,7 @@ int printFile(PrintOptions& o) {
     const auto full = std::filesystem::absolute(in, ec);
     PrintContext ctx{record, options.view, geometry, options.selection,
                      pathFromNative(ec ? in : full.lexically_normal().string())};
-    return printToPdf(services, ctx, outPath, dpi);
+    return printToPdf(services, options.view, ctx, outPath, dpi);
 }
 
 const Registrar registrar({"print",

@@ -73,7 +73,8 @@ int renderToPng(RenderOptions& o) {
 
     QtSurface surface(geometry.graphWidth, geometry.graphHeight);
     clearGraphSurface(surface);
-    renderGraph(GraphRenderContext{surface, nullptr, record, options.view, geometry, options.selection});
+    const ViewUpdate frame = advanceScreenView(options.view, geometry, options.selection, record.sampleCount);
+    renderGraph(GraphRenderContext{surface, nullptr, record, options.view, geometry, options.selection}, frame);
     // Encoded in memory, then written as a new file: never replaces a file,
     // never follows a link planted at the name, never leaves a partial file.
     QByteArray png;

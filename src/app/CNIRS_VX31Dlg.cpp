@@ -1,42 +1,31 @@
 #include "app/CNIRS_VX31Dlg.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QSignalBlocker>
-#include <QStyle>
-#include <QToolTip>
-#include <QWheelEvent>
-#include <cstring>
 
+#include "app/BoxViews.h"
+#include "app/FileDrops.h"
+#include "app/PlotMenuController.h"
+#include "app/PointerController.h"
 #include "app/StartUp.h"
-#include "app/WindowEventFilters.h"
+#include "app/StatisticsController.h"
 #include "app/WindowPlacement.h"
 #include "data/MovingAverage.h"
 #include "device/EraseCommand.h"
-#include "graph/GraphGeometry.h"
-#include "graph/GraphScale.h"
-#include "graph/Logos.h"
-#include "graph/PointerNavigation.h"
-#include "graph/PointerReadout.h"
+#include "graph/GraphRenderer.h"
 #include "library/ListCommands.h"
 #include "library/SdCardImport.h"
 #include "output/CsvExport.h"
 #include "output/Printing.h"
-#include "platform/Text.h"
 #include "platform/qt/DeviceChangeNotifier.h"
+#include "platform/qt/QtControls.h"
 #include "platform/qt/QtSurface.h"
 
 // The pictures (icon, logos) are compiled into this static library; a static
@@ -58,26 +47,22 @@ CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, ViewerPlatform platform, 
     resize(422 * 3 / 2, 366 * 3 / 2);  // the template's size until the layout fixes it
     setMouseTracking(true);
     ui_ = createTemplateControls(this);
+    statistics_ = std::make_unique<StatisticsController>(state_, *this);
+    pointer_ = std::make_unique<PointerController>(state_, *this, *ui_.graph, [this] { renderGraph(); });
+    plotMenu_ = std::make_unique<PlotMenuController>(state_, services_, *this, *statistics_,
+                                                     [this](QPoint p) { return pointer_->toGraph(p); });
     wireMessageMap();
     setAcceptDrops(true);
-    restTimer_.setSingleShot(true);
-    restTimer_.setInterval(500);
-    connect(&restTimer_, &QTimer::timeout, this, &CNIRS_VX31Dlg::OnPointerRest);
-    deviceLink_ = std::make_unique<DeviceLink>(services_, *platform_.serialDiscovery, *platform_.serialPort);
+    deviceLink_ =
+        std::make_unique<DeviceLink>(services_, *platform_.serialDiscovery, *platform_.serialPort, state_.closing);
 }
 
 CNIRS_VX31Dlg::~CNIRS_VX31Dlg() {
     timer1_.stop();
-    // The filters call into this window: gone before its children are.
-    frameFilter_.reset();
-    modifierFilter_.reset();
-    comboGuard_.reset();
+    frameRedraws_.removeFilters();
 }
 
-QWidget* CNIRS_VX31Dlg::control(int id) const {
-    const auto it = ui_.byId.find(id);
-    return it == ui_.byId.end() ? nullptr : it->second;
-}
+StatisticsWindow* CNIRS_VX31Dlg::statisticsWindow() const { return statistics_->window(); }
 
 void CNIRS_VX31Dlg::wireMessageMap() {
     connect(ui_.ok, &QPushButton::clicked, this, &CNIRS_VX31Dlg::OnEmpty);
@@ -94,58 +79,40 @@ void CNIRS_VX31Dlg::wireMessageMap() {
     connect(ui_.list, &QListWidget::itemSelectionChanged, this, [this] { OnListSelChange(); });
     connect(ui_.list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OnEmpty(); });
     // Whatever changes a box's item (the user, start-up, a test) records
-    // the choice; the user's choice then runs its command.
-    connect(ui_.zoom, &QComboBox::currentIndexChanged, this, &CNIRS_VX31Dlg::OnZoomChoice);
-    connect(ui_.average, &QComboBox::currentIndexChanged, this, &CNIRS_VX31Dlg::OnAverageChoice);
-    connect(ui_.zoom, &QComboBox::editTextChanged, this, [this](const QString&) { OnZoomEditUpdate(); });
+    // the choice, which everything else reads; the user's choice then runs
+    // its command.
+    connect(ui_.zoom, &QComboBox::currentIndexChanged, this, [this](int i) { state_.selection.zoomSelection = i; });
+    connect(ui_.average, &QComboBox::currentIndexChanged, this, [this](int i) {
+        // Kept within the box's items: while the box is refilled it has none.
+        state_.selection.averageSelection = std::clamp(i, 0, kAverageLevels - 1);
+    });
     connect(ui_.zoom, &QComboBox::activated, this, [this](int) { OnZoomSelChange(); });
     connect(ui_.average, &QComboBox::activated, this, [this](int) { OnAverageSelChange(); });
-    // The moving-average box is protected like the zoom box.
-    connect(ui_.average, &QComboBox::editTextChanged, this, [this](const QString&) { restoreComboText(ui_.average); });
+    // An edited text (a paste from the context menu, say) goes straight back.
+    for (QComboBox* box : {ui_.zoom, ui_.average})
+        connect(box, &QComboBox::editTextChanged, this, [box](const QString&) { restoreComboText(*box); });
     connect(&timer1_, &QTimer::timeout, this, [this] { OnTimer(1); });
-}
-
-ScreenMetrics CNIRS_VX31Dlg::readScreenMetrics() const {
-    if (injectedScreen_) return *injectedScreen_;
-    ScreenMetrics m;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return m;
-    const QRect avail = screen->availableGeometry();
-    // The client area of a full-screen window: the work area less a title bar.
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    QMenuBar probe;
-    probe.addMenu(QStringLiteral("X"));
-    m.screenWidth = avail.width();
-    m.screenHeight = avail.height() - titleBar;
-    m.menuHeight = std::max(1, probe.sizeHint().height());
-    return m;
+    connect(this, &CNIRS_VX31Dlg::graphRendered, this, [this] { statistics_->graphDrawn(); });
 }
 
 bool CNIRS_VX31Dlg::OnInitDialog() {
     // Controls exist from the constructor (the template and its binding).
     state_.measurementExtension = u".VMR";
-    state_.screen = clampScreenMetrics(readScreenMetrics());
+    state_.screen = clampScreenMetrics(injectedScreen_ ? *injectedScreen_ : primaryScreenMetrics(*this));
     applyLayout();
-    createDrawingResources();
+    drawing_.create(state_.layout, palette().color(QPalette::Window));
     // The list lines rely on a fixed-pitch face in which a full-width
     // character takes two columns, so that the dates line up.
     ui_.list->setFont(
         makeCellHeightFont(u"ＭＳ ゴシック", computeLayoutUnits(state_.screen).controlUnit, false, EmRounding::Even));
-    listBox_ = std::make_unique<QtListBox>(ui_.list);
-    state_.list.attach(listBox_.get());
+    state_.list.Select(-1);
+    showList();
     const std::u16string cwd = services_.currentDirectory();
-    state_.closingRequested = 0;
+    state_.closing.clear();
     state_.record.initialise();
     state_.comPortNames = makeComPortNames();
-
-    QtComboBox zoomBox(ui_.zoom);
-    zoomBox.resetContent();
-    for (const auto& t : zoomItemTexts()) zoomBox.insertString(-1, t);
-    zoomBox.setCurSel(1);
-    QtComboBox averageBox(ui_.average);
-    averageBox.resetContent();
-    for (const auto& t : averageItemTexts()) averageBox.insertString(-1, t);
-    averageBox.setCurSel(0);
+    fillComboBox(*ui_.zoom, zoomItemTexts(), 1);
+    fillComboBox(*ui_.average, averageItemTexts(), 0);
 
     const auto wd = dataWorkingDirectory(cwd);
     if (!wd) {
@@ -159,58 +126,26 @@ bool CNIRS_VX31Dlg::OnInitDialog() {
     zoomEditHandle_ = ui_.zoom->lineEdit();
     smoothingEditHandle_ = ui_.average->lineEdit();
 
-    installEventFilters();
+    frameRedraws_.installFilters(
+        this, {zoomEditHandle_, smoothingEditHandle_}, [this](ModifierKey key) { pointer_->keyDown(key); },
+        [this] { pointer_->keyUp(); });
     // Device changes feed the watchdog that the timer runs.
     deviceNotifier_ = std::make_unique<DeviceChangeNotifier>(
         std::move(platform_.deviceWatcher), [this] { deviceLink_->onDeviceChange(services_.clock().milliseconds()); });
     timer1_.start(1000);
     dragApplication_ = std::make_unique<DragApplication>(state_.drag);
-    viewUpdate_ = dragApplication_.get();
     startedUp_ = true;
     return true;
 }
 
 void CNIRS_VX31Dlg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    OnShowWindow();
-}
-
-namespace {
-
-// The window manager's decoration around the client area; zero until the
-// window has been framed.
-QMargins frameMarginsOf(const QWidget& window) {
-    const QRect frame = window.frameGeometry(), client = window.geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom());
-}
-
-}  // namespace
-
-void CNIRS_VX31Dlg::OnShowWindow() { placeWindow(); }
-
-void CNIRS_VX31Dlg::placeWindow() {
-    // The layout is fixed: the window keeps one size (minimum = maximum, so
-    // it cannot be resized or maximised) and its whole frame stays inside
-    // the work area.
-    const ScreenMetrics& s = state_.screen;
-    QRect workArea(0, 0, s.screenWidth, s.screenHeight + s.menuHeight);
-    if (!injectedScreen_)
-        if (const QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen())
-            workArea = sc->availableGeometry();
-    const QMargins margins = frameMarginsOf(*this);
-    const WindowPlacement p = placeMainWindow(s, workArea, margins);
-    placedMargins_ = margins;
-    setFixedSize(p.clientSize);
-    move(p.frame.topLeft());
+    placer_.place(*this, state_.screen, !injectedScreen_);
 }
 
 void CNIRS_VX31Dlg::moveEvent(QMoveEvent* e) {
     QDialog::moveEvent(e);
-    // A window manager tells the frame's size only after the first show,
-    // and moves the window when it frames it: place it again then.
-    const QMargins margins = frameMarginsOf(*this);
-    if (isVisible() && margins != placedMargins_) placeWindow();
+    placer_.moved(*this, state_.screen, !injectedScreen_);
 }
 
 void CNIRS_VX31Dlg::paintEvent(QPaintEvent* e) {
@@ -229,8 +164,7 @@ void CNIRS_VX31Dlg::applyLayout() {
     const QFont controlFont = makeCellHeightFont(kGothicFace, u.controlUnit, false);
     const QFont titleFont = makeCellHeightFont(kUiGothicFace, u.titleHeight, false);
     for (const ControlPlacement& c : state_.layout.controls) {
-        QWidget* w = control(c.id);
-        if (!w) continue;
+        QWidget* w = ui_.forRole(c.role);
         w->setGeometry(c.x, c.y, c.width, c.height);
         if (c.font == ControlFont::Control) w->setFont(controlFont);
         if (c.font == ControlFont::Title) w->setFont(titleFont);
@@ -238,58 +172,15 @@ void CNIRS_VX31Dlg::applyLayout() {
     }
 }
 
-namespace {
-
-// A logo picture from the resources in a memory surface of its own size;
-// a missing picture leaves the surface white, which recolours to the face.
-std::unique_ptr<QtSurface> loadLogo(const QString& resource, int height) {
-    auto surface = std::make_unique<QtSurface>(kLogoBitmapWidth, height);
-    const QImage img = QImage(resource).convertToFormat(QImage::Format_RGB32);
-    if (img.width() == kLogoBitmapWidth && img.height() == height) {
-        std::vector<uint8_t> bgrx(static_cast<size_t>(kLogoBitmapWidth) * height * 4);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(bgrx.data() + static_cast<size_t>(y) * kLogoBitmapWidth * 4, img.constScanLine(y),
-                        static_cast<size_t>(kLogoBitmapWidth) * 4);
-        surface->setPixels(bgrx);
-    }
-    return surface;
-}
-
-}  // namespace
-
-void CNIRS_VX31Dlg::createDrawingResources() {
-    const GraphGeometry& g = state_.layout.graph;
-    graphSurface_ = std::make_unique<QtSurface>(std::max(1, g.graphWidth), std::max(1, g.graphHeight));
-    clearGraphSurface(*graphSurface_);
-    const QColor f = palette().color(QPalette::Window);
-    const Rgb face{static_cast<uint8_t>(f.red()), static_cast<uint8_t>(f.green()), static_cast<uint8_t>(f.blue())};
-    makerLogoSurface_ = loadLogo(QStringLiteral(":/logo_maker.png"), kMakerLogoHeight);
-    productLogoSurface_ = loadLogo(QStringLiteral(":/logo_product.png"), kProductLogoHeight);
-    recolourLogoSurface(Logo::Maker, *makerLogoSurface_, face);
-    recolourLogoSurface(Logo::Product, *productLogoSurface_, face);
-    // The three pictures cover their controls completely. Marked opaque, a
-    // control repainting after a copy does not repaint the window behind it,
-    // whose paint handler would draw the graph again and so on forever.
-    for (QWidget* w : {ui_.graph, ui_.makerLogo, ui_.productLogo}) w->setAttribute(Qt::WA_OpaquePaintEvent, true);
-}
-
 void CNIRS_VX31Dlg::renderGraph() {
-    if (!graphSurface_) return;
-    vx31::renderGraph(GraphRenderContext{*graphSurface_, &ui_.graph->surface(), state_.record, state_.view,
-                                         state_.layout.graph, state_.selection, &services_.clock(), viewUpdate_});
+    if (!drawing_.created()) return;
+    // The one place the drawing's inputs are brought up to date: the
+    // smoothed arrays for the chosen N, then the view (a pending drag).
+    ensureMovingAverage(state_.record, state_.selection.averageLength());
+    const ViewUpdate frame = advanceScreenView(state_.view, state_.layout.graph, state_.selection,
+                                               state_.record.sampleCount, dragApplication_.get());
+    if (const auto drawn = drawing_.drawGraph(state_, frame, services_.clock())) state_.drawn = *drawn;
     emit graphRendered();
-}
-
-void CNIRS_VX31Dlg::paintLogos() {
-    if (!makerLogoSurface_ || !productLogoSurface_) return;
-    LogoSurfaces logos;
-    logos.productLogo = productLogoSurface_.get();
-    logos.makerLogo = makerLogoSurface_.get();
-    logos.productTarget = &ui_.productLogo->surface();
-    logos.makerTarget = &ui_.makerLogo->surface();
-    logos.productSize = state_.layout.productLogo;
-    logos.makerSize = state_.layout.makerLogo;
-    vx31::paintLogos(logos);
 }
 
 void CNIRS_VX31Dlg::closeEvent(QCloseEvent* e) {
@@ -298,16 +189,15 @@ void CNIRS_VX31Dlg::closeEvent(QCloseEvent* e) {
 }
 
 void CNIRS_VX31Dlg::OnClose() {
-    state_.closingRequested = 1;
+    state_.closing.request();
     if (!closing_) OnCancel();
 }
 
 void CNIRS_VX31Dlg::reject() { OnCancel(); }
-
 void CNIRS_VX31Dlg::accept() { OnEmpty(); }
 
 void CNIRS_VX31Dlg::OnCancel() {
-    state_.closingRequested = 1;
+    state_.closing.request();
     if (closing_) return;
     closing_ = true;
     timer1_.stop();
@@ -334,70 +224,7 @@ void CNIRS_VX31Dlg::OnTimer(int id) {
     if (id != 1) return;
     deviceLink_->onTimerTick(services_.clock().milliseconds());
     // Periodic redraw when nothing else has drawn for more than two seconds.
-    if (isMoreThan(services_.clock().milliseconds(), state_.view.renderEndTime, 2000)) renderGraph();
-}
-
-void CNIRS_VX31Dlg::OnRemoveFromList() {
-    // Lines put back and selected by the command are not the user's choice.
-    QSignalBlocker quiet(ui_.list);
-    ListContext ctx = listContext();
-    removeSelectedCommand(ctx);
-}
-void CNIRS_VX31Dlg::OnSaveCsv() { exportCsv(services_, state_.list, state_.record, state_.selection.averageLength()); }
-void CNIRS_VX31Dlg::OnZoomEditUpdate() { restoreComboText(ui_.zoom); }
-
-void CNIRS_VX31Dlg::restoreComboText(QComboBox* box) {
-    // The boxes only offer their items: an edited text (a paste from the
-    // context menu, say) goes straight back to the selected item's.
-    const QString selected = box->itemText(box->currentIndex());
-    if (box->lineEdit() && box->lineEdit()->text() != selected) {
-        QSignalBlocker quiet(box);
-        box->lineEdit()->setText(selected);
-    }
-}
-
-void CNIRS_VX31Dlg::OnZoomChoice(int index) { state_.selection.zoomSelection = index; }
-
-void CNIRS_VX31Dlg::OnAverageChoice(int index) {
-    // Kept within the box's items: while the box is refilled it has none.
-    state_.selection.averageSelection = std::clamp(index, 0, kAverageLevels - 1);
-}
-
-void CNIRS_VX31Dlg::OnZoomSelChange() { renderGraph(); }
-void CNIRS_VX31Dlg::OnSdImport() {
-    QSignalBlocker quiet(ui_.list);
-    ListContext ctx = listContext();
-    importFromSdCard(ctx, *platform_.removableVolumes, state_.measurementExtension);
-}
-void CNIRS_VX31Dlg::OnOpenFiles() {
-    QSignalBlocker quiet(ui_.list);
-    QtEnable button(ui_.open);
-    openFilesCommand(state_.list, services_, &button);
-}
-
-void CNIRS_VX31Dlg::openFiles(const std::vector<std::u16string>& paths) {
-    QSignalBlocker quiet(ui_.list);
-    addOpenedFiles(state_.list, services_, paths);
-}
-
-void CNIRS_VX31Dlg::openLaunchFiles(const std::vector<std::u16string>& paths) {
-    openFiles(paths);
-    for (const std::u16string& path : paths) {
-        for (int i = 0; i < state_.list.Count(); ++i) {
-            if (state_.list.EntryAt(i).path != path) continue;
-            {
-                QSignalBlocker quiet(ui_.list);
-                state_.list.Select(i);
-            }
-            OnListSelChange();
-            return;
-        }
-    }
-}
-
-void CNIRS_VX31Dlg::OnListSelChange() {
-    ListContext ctx = listContext();
-    listSelectionCommand(ctx);
+    if (isMoreThan(services_.clock().milliseconds(), state_.drawn.endTime, 2000)) renderGraph();
 }
 
 ListContext CNIRS_VX31Dlg::listContext() {
@@ -410,131 +237,103 @@ ListContext CNIRS_VX31Dlg::listContext() {
     return ListContext{state_.list, state_.record, services_, state_.workingDirectory, std::move(graph)};
 }
 
+template <class Command>
+void CNIRS_VX31Dlg::runListCommand(Command command) {
+    ListContext ctx = listContext();
+    command(ctx);
+    showList();
+}
+
+void CNIRS_VX31Dlg::showList() { showMeasurementList(*ui_.list, state_.list, shownList_); }
+
+void CNIRS_VX31Dlg::OnListSelChange() {
+    // The box telling of its own showing of the state is no choice of the
+    // user's; nor is a box left without a selection.
+    const int row = selectedRow(*ui_.list);
+    if (row < 0 || row == state_.list.SelectedIndex()) return;
+    state_.list.Select(row);
+    runListCommand([](ListContext& ctx) { listSelectionCommand(ctx); });
+}
+
+void CNIRS_VX31Dlg::OnRemoveFromList() {
+    runListCommand([](ListContext& ctx) { removeSelectedCommand(ctx); });
+}
+
+void CNIRS_VX31Dlg::OnSdImport() {
+    runListCommand(
+        [this](ListContext& ctx) { importFromSdCard(ctx, *platform_.removableVolumes, state_.measurementExtension); });
+}
+
+void CNIRS_VX31Dlg::OnOpenFiles() {
+    QtEnable button(ui_.open);
+    openFilesCommand(state_.list, services_, &button);
+    showList();
+}
+
+void CNIRS_VX31Dlg::openFiles(const std::vector<std::u16string>& paths) {
+    addOpenedFiles(state_.list, services_, paths);
+    showList();
+}
+
+void CNIRS_VX31Dlg::openLaunchFiles(const std::vector<std::u16string>& paths) {
+    openFiles(paths);
+    if (state_.list.SelectFirstOf(paths)) runListCommand([](ListContext& ctx) { listSelectionCommand(ctx); });
+}
+
+void CNIRS_VX31Dlg::OnSaveCsv() { exportCsv(services_, state_.list, state_.record, state_.selection.averageLength()); }
+
+void CNIRS_VX31Dlg::OnZoomSelChange() { renderGraph(); }
+
+// The drawing brings the smoothed arrays to the chosen N (renderGraph).
+void CNIRS_VX31Dlg::OnAverageSelChange() { renderGraph(); }
+
 void CNIRS_VX31Dlg::OnErase() {
     QProgressBar* bar = ui_.progress;
     FunctionProgressSink progress([bar](int position) { bar->setValue(position); });
-    runEraseCommand(*deviceLink_, services_, state_.closingRequested, progress);
+    runEraseCommand(*deviceLink_, services_, progress);
 }
-void CNIRS_VX31Dlg::OnAverageSelChange() {
-    applyMovingAverage(state_.record, state_.selection.averageLength());
-    renderGraph();
-}
+
 void CNIRS_VX31Dlg::OnPrint() {
     PrintContext ctx{state_.record, state_.view, state_.layout.graph, state_.selection, selectedFileLabel(state_.list)};
     ctx.drag = &state_.drag;
-    printMeasurement(services_, ctx);
-}
-NavigationContext CNIRS_VX31Dlg::navigationContext() {
-    return NavigationContext{state_.view, state_.drag, state_.layout.graph, state_.record, state_.selection.zoom()};
+    printMeasurement(services_, state_.view, ctx);
 }
 
-QPoint CNIRS_VX31Dlg::toGraph(int x, int y) const {
-    // Dialog client coordinates to those of the graph area, through the
-    // screen as the pointer handlers expect.
-    return ui_.graph->mapFromGlobal(mapToGlobal(QPoint(x, y)));
-}
-
-void CNIRS_VX31Dlg::OnLButtonDown(int x, int y, Qt::KeyboardModifiers) {
-    const QPoint p = toGraph(x, y);
-    if (navigationPress(navigationContext(), p.x(), p.y())) renderGraph();
-}
-
-void CNIRS_VX31Dlg::OnLButtonUp(int, int, Qt::KeyboardModifiers) {
-    // The release ends the drag where the last move left it; its own
-    // position adds nothing.
-    if (navigationRelease(navigationContext())) renderGraph();
-}
-
-void CNIRS_VX31Dlg::OnMouseMove(int x, int y, Qt::KeyboardModifiers, bool) {
-    if (!state_.drag.dragActive) return;
-    const QPoint p = toGraph(x, y);
-    if (navigationMove(navigationContext(), p.x(), p.y())) renderGraph();
-}
-
+// The pointer's events go to its controller; the base class hands the
+// second press of a double-click to mousePressEvent, so a legend entry
+// double-clicked flips twice, as two clicks do.
 void CNIRS_VX31Dlg::mousePressEvent(QMouseEvent* e) {
-    restTimer_.stop();
-    QToolTip::hideText();
-    if (e->button() == Qt::LeftButton) {
-        const QPoint p = e->position().toPoint();
-        OnLButtonDown(p.x(), p.y(), e->modifiers());
-    }
+    pointer_->press(*e);
     QDialog::mousePressEvent(e);
 }
 
 void CNIRS_VX31Dlg::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) {
-        const QPoint p = e->position().toPoint();
-        OnLButtonUp(p.x(), p.y(), e->modifiers());
-    }
+    pointer_->release(*e);
     QDialog::mouseReleaseEvent(e);
 }
 
 void CNIRS_VX31Dlg::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    OnMouseMove(p.x(), p.y(), e->modifiers(), (e->buttons() & Qt::LeftButton) != 0);
-    // The read-out belongs to a resting pointer: a move hides it and waits
-    // for the pointer to rest again.
-    QToolTip::hideText();
-    restPoint_ = p;
-    if (e->buttons() == Qt::NoButton)
-        restTimer_.start();
-    else
-        restTimer_.stop();
+    pointer_->move(*e);
     QDialog::mouseMoveEvent(e);
 }
 
 void CNIRS_VX31Dlg::mouseDoubleClickEvent(QMouseEvent* e) {
-    // The base class hands the second press to mousePressEvent, so a legend
-    // entry double-clicked flips twice, as two clicks do.
     QDialog::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton) {
-        const QPoint p = e->position().toPoint();
-        OnLButtonDblClk(p.x(), p.y());
-    }
+    pointer_->doubleClick(*e);
 }
 
 void CNIRS_VX31Dlg::wheelEvent(QWheelEvent* e) {
-    const QPoint p = e->position().toPoint();
-    const QPoint angle = e->angleDelta();
-    // A horizontal wheel (or a tilted one) pans like Shift with the wheel.
-    const bool pan = (e->modifiers() & Qt::ShiftModifier) || (angle.y() == 0 && angle.x() != 0);
-    OnMouseWheel(p.x(), p.y(), angle.y() != 0 ? angle.y() : angle.x(), pan);
+    pointer_->wheel(*e);
     e->accept();
 }
 
-void CNIRS_VX31Dlg::OnMouseWheel(int x, int y, int angleDelta, bool pan) {
-    const QPoint p = toGraph(x, y);
-    if (navigationWheel(navigationContext(), state_.wheel, p.x(), p.y(), angleDelta, pan)) renderGraph();
-}
-
-void CNIRS_VX31Dlg::OnLButtonDblClk(int x, int y) {
-    const QPoint p = toGraph(x, y);
-    if (navigationDoubleClick(navigationContext(), p.x(), p.y())) renderGraph();
-}
-
-void CNIRS_VX31Dlg::OnPointerRest() {
-    if (QGuiApplication::mouseButtons() != Qt::NoButton || state_.drag.dragActive) return;
-    const QPoint p = toGraph(restPoint_.x(), restPoint_.y());
-    const auto text = pointerReadout(state_.record, state_.view, state_.layout.graph, state_.selection, p.x(), p.y());
-    if (text) QToolTip::showText(mapToGlobal(restPoint_), toQString(*text), this);
-}
-
-namespace {
-
-// Local files of a drop, in the order given; folders and remote URLs left out.
-std::vector<std::u16string> droppedFiles(const QMimeData* data) {
-    std::vector<std::u16string> paths;
-    if (!data) return paths;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QFileInfo info(url.toLocalFile());
-        if (info.isDir()) continue;
-        paths.push_back(fromQString(info.absoluteFilePath()));
+void CNIRS_VX31Dlg::contextMenuEvent(QContextMenuEvent* e) {
+    if (drawing_.created() && plotMenu_->popUp(e->pos(), e->globalPos())) {
+        e->accept();
+        return;
     }
-    return paths;
+    QDialog::contextMenuEvent(e);
 }
-
-}  // namespace
 
 void CNIRS_VX31Dlg::dragEnterEvent(QDragEnterEvent* e) {
     if (!droppedFiles(e->mimeData()).empty()) e->acceptProposedAction();
@@ -544,44 +343,7 @@ void CNIRS_VX31Dlg::dropEvent(QDropEvent* e) {
     const auto paths = droppedFiles(e->mimeData());
     if (paths.empty()) return;
     e->acceptProposedAction();
-    OnDropFiles(paths);
-}
-
-void CNIRS_VX31Dlg::OnDropFiles(const std::vector<std::u16string>& paths) {
-    // One batch of the open dialog, without the dialog.
-    openFiles(paths);
-}
-
-void CNIRS_VX31Dlg::installEventFilters() {
-    // Installed last, called first: the redraw triggers see every event,
-    // then the modifier keys, then the guard may consume typing.
-    comboGuard_ = std::make_unique<ComboTextGuard>();
-    for (QLineEdit* edit : {zoomEditHandle_, smoothingEditHandle_})
-        if (edit) edit->installEventFilter(comboGuard_.get());
-    modifierFilter_ =
-        std::make_unique<ModifierKeyFilter>([this](ModifierKey key) { navigationKeyDown(navigationContext(), key); },
-                                            [this] { navigationKeyUp(navigationContext()); });
-    installOnWindow(this, modifierFilter_.get());
-    frameFilter_ = std::make_unique<FrameActivityFilter>(
-        this, [this] { OnFrameActivity(); }, [this] { OnInputAfterFrame(); });
-    installOnWindow(this, frameFilter_.get());
-}
-
-void CNIRS_VX31Dlg::OnFrameActivity() {
-    // Redraw at most once a second while the pointer is on the frame, and
-    // once more when it comes back.
-    state_.view.nonClientActive = true;
-    if (isMoreThan(services_.clock().milliseconds(), state_.view.renderStartTime, 1000)) {
-        renderGraph();
-        paintLogos();
-    }
-}
-
-void CNIRS_VX31Dlg::OnInputAfterFrame() {
-    if (!state_.view.nonClientActive) return;
-    renderGraph();
-    paintLogos();
-    state_.view.nonClientActive = false;
+    openFiles(paths);  // one batch of the open dialog, without the dialog
 }
 
 }  // namespace vx31

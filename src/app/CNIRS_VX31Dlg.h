@@ -2,42 +2,41 @@
 // The main window: one modal dialog with the controls of the original
 // template, whose handlers are the commands. The window owns the viewer's
 // state and the platform objects it is given; its handlers record a choice
-// or call a subsystem, then redraw.
+// or call a subsystem, then redraw and show the state in the controls. The
+// features beside the template (pointer navigation and read-out, the plot's
+// context menu, the statistics window, drops) are controllers of their own
+// that the window routes its events to.
 
 #include <QDialog>
 #include <QMargins>
-#include <QPointer>
 #include <QTimer>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/BoxViews.h"
 #include "app/DialogControls.h"
+#include "app/FrameRedraws.h"
 #include "app/SurfaceControl.h"
 #include "app/ViewerPlatform.h"
 #include "app/ViewerState.h"
+#include "app/WindowDrawing.h"
+#include "app/WindowPlacement.h"
 #include "device/DeviceLink.h"
-#include "graph/GraphRenderer.h"
 #include "platform/SystemServices.h"
-#include "platform/qt/QtControls.h"
 
 class QComboBox;
-class QListWidget;
-class QPushButton;
 class QLineEdit;
-class QMenu;
 
 namespace vx31 {
 
-class ComboTextGuard;
 class DeviceChangeNotifier;
-class FrameActivityFilter;
-class ModifierKeyFilter;
-
-struct ListContext;
-struct PlotMenuEntry;
+class PlotMenuController;
+class PointerController;
+class StatisticsController;
 class StatisticsWindow;
+struct ListContext;
 
 class CNIRS_VX31Dlg : public QDialog {
     Q_OBJECT
@@ -50,79 +49,54 @@ public:
                   QWidget* parent = nullptr);
     ~CNIRS_VX31Dlg() override;
 
-    // A control by its template id (tests, the layout); null for none.
-    QWidget* control(int id) const;
-    const std::map<int, QWidget*>& controls() const { return ui_.byId; }
+    // A control by its template id (tests); null for none.
+    QWidget* control(int id) const { return ui_.find(id); }
+    const DialogControls& controls() const { return ui_; }
 
     ViewerState& state() { return state_; }
     SystemServices& services() { return services_; }
     DeviceLink& deviceLink() { return *deviceLink_; }
+    PointerController& pointer() { return *pointer_; }
+    PlotMenuController& plotMenu() { return *plotMenu_; }
+    StatisticsWindow* statisticsWindow() const;
     // False when start-up refused to run (working directory too long).
     bool startedUp() const { return startedUp_; }
 
     // Handlers (the message map).
     bool OnInitDialog();
     void OnPaint();
-    void OnShowWindow();
     void OnClose();
     void OnCancel();
     void OnEmpty();  // OK, button 1001, double click in the list
     void OnTimer(int id);
     void OnRemoveFromList();
     void OnSaveCsv();
-    void OnZoomEditUpdate();
     void OnZoomSelChange();
     void OnSdImport();
     void OnOpenFiles();
     void OnListSelChange();
     void OnErase();
     void OnAverageSelChange();
-    // The boxes' current items changed (by the user or the program): the
-    // choices recorded in the state, which everything else reads.
-    void OnZoomChoice(int index);
-    void OnAverageChoice(int index);
     void OnPrint();
-    void OnLButtonDown(int x, int y, Qt::KeyboardModifiers mods);
-    void OnLButtonUp(int x, int y, Qt::KeyboardModifiers mods);
-    void OnMouseMove(int x, int y, Qt::KeyboardModifiers mods, bool leftDown);
-    // Added navigation: wheel (Shift: pan), double-click, the value read-out
-    // of a resting pointer, files dropped on the window.
-    void OnMouseWheel(int x, int y, int angleDelta, bool pan);
-    void OnLButtonDblClk(int x, int y);
-    void OnPointerRest();
-    void OnDropFiles(const std::vector<std::u16string>& paths);
-    // Pointer activity on the window's frame, and the first input in the
-    // window after it: redraws (FrameActivityFilter).
-    void OnFrameActivity();
-    void OnInputAfterFrame();
 
-    // Lists files as one choice of the open dialog would (the command line).
+    // Lists files as one choice of the open dialog would (the command line,
+    // drops).
     void openFiles(const std::vector<std::u16string>& paths);
     // The files the viewer was started with ("Open" and "Open with" of a
     // file manager): listed as one batch, and the first of them that was
     // listed is selected and shown as if it had been chosen in the list.
     void openLaunchFiles(const std::vector<std::u16string>& paths);
+    // The list box shows the lines and the selection of the state (after
+    // every list command; and after a change made to the state directly).
+    void showList();
 
-    // Draws the whole graph into the back buffer and copies it to the graph
-    // control, with the zoom and moving average chosen in the state.
+    // Updates the view (a pending drag), draws the whole graph into the back
+    // buffer and copies it to the graph control, with the zoom and moving
+    // average chosen in the state; keeps what was drawn in the state.
     void renderGraph();
     // Copies both recoloured logos, scaled, into their controls.
-    void paintLogos();
-    // Navigation helpers: the context of one pointer or key event, and the
-    // conversion of dialog coordinates to those of the graph area.
-    NavigationContext navigationContext();
-    QPoint toGraph(int x, int y) const;
-    void restoreComboText(QComboBox* box);
-    QtSurface* graphSurface() const { return graphSurface_.get(); }
-
-    // The plot's context menu (PlotMenuCommands.cpp): a right button press
-    // at x, y (dialog coordinates) in the plot pops it up; null elsewhere.
-    QMenu* OnContextMenu(int x, int y, const QPoint& globalPos);
-    std::vector<PlotMenuEntry> plotMenuEntries();
-    // "統計…": shows the statistics window (one, kept while the dialog lives).
-    void OnStatistics();
-    void OnSaveEdf();
-    StatisticsWindow* statisticsWindow() const;
+    void paintLogos() { drawing_.paintLogos(state_.layout); }
+    QtSurface* graphSurface() const { return drawing_.graphSurface(); }
 
     QLineEdit* zoomEditHandle() const { return zoomEditHandle_; }
     QLineEdit* smoothingEditHandle() const { return smoothingEditHandle_; }
@@ -151,51 +125,40 @@ protected:
 
 private:
     void wireMessageMap();
-    // The three event filters, each on the widgets it concerns.
-    void installEventFilters();
-    ScreenMetrics readScreenMetrics() const;
     // Places the visible controls by the layout and gives them their fonts.
     void applyLayout();
-    // Fixes the window's size and puts its frame at the work area's corner,
-    // with the frame's margins as they are known now.
-    void placeWindow();
-    // The graph's back buffer and the recoloured logo pictures.
-    void createDrawingResources();
     // What the list commands work on: the list, the record and the graph.
     ListContext listContext();
+    // Runs a list command, then shows the list's lines and selection.
+    template <class Command>
+    void runListCommand(Command command);
 
     SystemServices& services_;
     std::optional<ScreenMetrics> injectedScreen_;
     ViewerState state_;
     DialogControls ui_;
-    std::unique_ptr<QtListBox> listBox_;
+    WindowDrawing drawing_{ui_};
     QTimer timer1_;
-    // Half a second of the pointer resting still over the plot shows the
-    // values under it; `restPoint_` is where it rests (dialog coordinates).
-    QTimer restTimer_;
-    QPoint restPoint_;
     QLineEdit* zoomEditHandle_ = nullptr;
     QLineEdit* smoothingEditHandle_ = nullptr;
     bool startedUp_ = false;
     bool closing_ = false;
-    QMargins placedMargins_;  // the frame margins the last placement used
-    // Drawing resources: the graph's back buffer and the two logos.
-    std::unique_ptr<QtSurface> graphSurface_;
-    std::unique_ptr<QtSurface> makerLogoSurface_;
-    std::unique_ptr<QtSurface> productLogoSurface_;
-    // Applied by every drawing before it fixes the view (the pointer drag);
-    // null draws the stored view.
-    ViewUpdateHook* viewUpdate_ = nullptr;
+    MainWindowPlacer placer_;
+    ShownList shownList_;  // what the list box shows
+    // Applied by the view update before every drawing (the pointer drag).
     std::unique_ptr<DragApplication> dragApplication_;
     // The platform objects given at construction; the device link (hidden
     // erase command, watchdog on the timer) works through them.
     ViewerPlatform platform_;
     std::unique_ptr<DeviceLink> deviceLink_;
     std::unique_ptr<DeviceChangeNotifier> deviceNotifier_;
-    std::unique_ptr<FrameActivityFilter> frameFilter_;
-    std::unique_ptr<ModifierKeyFilter> modifierFilter_;
-    std::unique_ptr<ComboTextGuard> comboGuard_;
-    QPointer<StatisticsWindow> statisticsWindow_;
+    std::unique_ptr<StatisticsController> statistics_;
+    std::unique_ptr<PointerController> pointer_;
+    std::unique_ptr<PlotMenuController> plotMenu_;
+    FrameRedraws frameRedraws_{state_, services_.clock(), [this] {
+                                   renderGraph();
+                                   paintLogos();
+                               }};
 };
 
 }  // namespace vx31

@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <optional>
+#include <type_traits>
 
 #include "app/SurfaceControl.h"
 
@@ -19,42 +21,69 @@ QRect dlu(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 3 / 2, w * 3
 
 enum class Kind { Button, DefaultButton, Frame, List, Combo, Label, Progress, HScroll, OwnerDraw };
 
+// Stores the created widget in its typed member. The kind column makes the
+// widget; a member of another type is a fault of the table and stops here.
+using Bind = void (*)(DialogControls&, QWidget*);
+
+template <auto Member>
+void bindTo(DialogControls& c, QWidget* w) {
+    using T = std::remove_pointer_t<std::remove_reference_t<decltype(c.*Member)>>;
+    auto* typedWidget = dynamic_cast<T*>(w);
+    if (!typedWidget) qFatal("control %s: the table's kind does not match its member", qPrintable(w->objectName()));
+    c.*Member = typedWidget;
+}
+
+// Controls that the layout leaves where the template put them (hidden ones,
+// and the product reference picture).
+constexpr std::optional<LayoutRole> kUnplaced = std::nullopt;
+
 struct ControlSpec {
-    int id;
+    ControlId id;
     Kind kind;
+    Bind bind;
+    std::optional<LayoutRole> role;
     const char16_t* text;
     QRect rect;
     bool visible;
     bool enabled;
 };
 
+using C = DialogControls;
+using R = LayoutRole;
+
+// The one table of the window's controls, in the template's order of creation.
 const ControlSpec kTemplate[] = {
-    {IDOK_, Kind::DefaultButton, u"OK", dlu(365, 7, 50, 16), false, false},
-    {IDCANCEL_, Kind::Button, u"キャンセル", dlu(365, 25, 50, 16), false, true},
-    {IDC_GRAPH, Kind::Frame, u"", dlu(302, 32, 20, 20), true, true},
-    {IDC_DOWNLOAD, Kind::Button, u"測定データのダウンロード", dlu(312, 210, 97, 14), false, false},
-    {IDC_SAVE_CSV, Kind::Button, u"CSVファイルへ保存", dlu(12, 318, 96, 14), true, true},
-    {IDC_LIST, Kind::List, u"", dlu(126, 280, 174, 74), true, true},
-    {IDC_ZOOM, Kind::Combo, u"", dlu(342, 300, 48, 77), true, true},
-    {IDC_ZOOM_LABEL, Kind::Label, u"拡大表示", dlu(306, 306, 28, 8), true, true},
-    {IDC_REMOVE, Kind::Button, u"リストから削除", dlu(306, 282, 96, 14), true, true},
-    {IDC_PRINT_HIDDEN, Kind::Button, u"印刷", dlu(312, 168, 96, 14), false, false},
-    {IDC_SD_IMPORT, Kind::Button, u"SDカードの読み込み", dlu(12, 282, 97, 14), true, true},
-    {IDC_OPEN, Kind::Button, u"ファイルを開く", dlu(12, 300, 96, 14), true, true},
-    {IDC_ERASE, Kind::Button, u"測定データの消去", dlu(312, 186, 96, 14), false, false},
-    {IDC_PROGRESS, Kind::Progress, u"", dlu(312, 228, 80, 14), false, false},
-    {IDC_HSCROLL, Kind::HScroll, u"", dlu(330, 260, 40, 11), false, true},
-    {IDC_AVERAGE, Kind::Combo, u"", dlu(342, 318, 48, 30), true, true},
-    {IDC_AVERAGE_LABEL, Kind::Label, u"移動平均", dlu(306, 324, 28, 8), true, true},
-    {IDC_STORE_A, Kind::Combo, u"", dlu(342, 336, 48, 30), false, false},
-    {IDC_STORE_B, Kind::Combo, u"", dlu(306, 60, 48, 30), false, false},
-    {IDC_MAKER_LOGO, Kind::OwnerDraw, u"", dlu(318, 144, 20, 20), true, true},
-    {IDC_MAKER_REF, Kind::OwnerDraw, u"", dlu(342, 144, 20, 21), false, true},
-    {IDC_TITLE, Kind::Label, u"Viewer", dlu(12, 12, 21, 8), true, true},
-    {IDC_PRINT, Kind::Button, u"印刷", dlu(12, 336, 96, 14), true, true},
-    {IDC_PRODUCT_LOGO, Kind::OwnerDraw, u"", dlu(366, 144, 20, 20), true, true},
-    {IDC_PRODUCT_REF, Kind::OwnerDraw, u"", dlu(390, 144, 20, 20), true, true},
-    {IDC_SCRATCH, Kind::Combo, u"", dlu(306, 78, 48, 30), false, false},
+    {IDOK_, Kind::DefaultButton, bindTo<&C::ok>, kUnplaced, u"OK", dlu(365, 7, 50, 16), false, false},
+    {IDCANCEL_, Kind::Button, bindTo<&C::cancel>, kUnplaced, u"キャンセル", dlu(365, 25, 50, 16), false, true},
+    {IDC_GRAPH, Kind::Frame, bindTo<&C::graph>, R::Graph, u"", dlu(302, 32, 20, 20), true, true},
+    {IDC_DOWNLOAD, Kind::Button, bindTo<&C::download>, kUnplaced, u"測定データのダウンロード", dlu(312, 210, 97, 14),
+     false, false},
+    {IDC_SAVE_CSV, Kind::Button, bindTo<&C::saveCsv>, R::SaveCsv, u"CSVファイルへ保存", dlu(12, 318, 96, 14), true,
+     true},
+    {IDC_LIST, Kind::List, bindTo<&C::list>, R::List, u"", dlu(126, 280, 174, 74), true, true},
+    {IDC_ZOOM, Kind::Combo, bindTo<&C::zoom>, R::Zoom, u"", dlu(342, 300, 48, 77), true, true},
+    {IDC_ZOOM_LABEL, Kind::Label, bindTo<&C::zoomLabel>, R::ZoomLabel, u"拡大表示", dlu(306, 306, 28, 8), true, true},
+    {IDC_REMOVE, Kind::Button, bindTo<&C::remove>, R::Remove, u"リストから削除", dlu(306, 282, 96, 14), true, true},
+    {IDC_PRINT_HIDDEN, Kind::Button, bindTo<&C::printHidden>, kUnplaced, u"印刷", dlu(312, 168, 96, 14), false, false},
+    {IDC_SD_IMPORT, Kind::Button, bindTo<&C::sdImport>, R::SdImport, u"SDカードの読み込み", dlu(12, 282, 97, 14), true,
+     true},
+    {IDC_OPEN, Kind::Button, bindTo<&C::open>, R::Open, u"ファイルを開く", dlu(12, 300, 96, 14), true, true},
+    {IDC_ERASE, Kind::Button, bindTo<&C::erase>, kUnplaced, u"測定データの消去", dlu(312, 186, 96, 14), false, false},
+    {IDC_PROGRESS, Kind::Progress, bindTo<&C::progress>, kUnplaced, u"", dlu(312, 228, 80, 14), false, false},
+    {IDC_HSCROLL, Kind::HScroll, bindTo<&C::hscroll>, kUnplaced, u"", dlu(330, 260, 40, 11), false, true},
+    {IDC_AVERAGE, Kind::Combo, bindTo<&C::average>, R::Average, u"", dlu(342, 318, 48, 30), true, true},
+    {IDC_AVERAGE_LABEL, Kind::Label, bindTo<&C::averageLabel>, R::AverageLabel, u"移動平均", dlu(306, 324, 28, 8), true,
+     true},
+    {IDC_STORE_A, Kind::Combo, bindTo<&C::storeA>, kUnplaced, u"", dlu(342, 336, 48, 30), false, false},
+    {IDC_STORE_B, Kind::Combo, bindTo<&C::storeB>, kUnplaced, u"", dlu(306, 60, 48, 30), false, false},
+    {IDC_MAKER_LOGO, Kind::OwnerDraw, bindTo<&C::makerLogo>, R::MakerLogo, u"", dlu(318, 144, 20, 20), true, true},
+    {IDC_MAKER_REF, Kind::OwnerDraw, bindTo<&C::makerRef>, kUnplaced, u"", dlu(342, 144, 20, 21), false, true},
+    {IDC_TITLE, Kind::Label, bindTo<&C::title>, R::Title, u"Viewer", dlu(12, 12, 21, 8), true, true},
+    {IDC_PRINT, Kind::Button, bindTo<&C::print>, R::Print, u"印刷", dlu(12, 336, 96, 14), true, true},
+    {IDC_PRODUCT_LOGO, Kind::OwnerDraw, bindTo<&C::productLogo>, R::ProductLogo, u"", dlu(366, 144, 20, 20), true,
+     true},
+    {IDC_PRODUCT_REF, Kind::OwnerDraw, bindTo<&C::productRef>, kUnplaced, u"", dlu(390, 144, 20, 20), true, true},
+    {IDC_SCRATCH, Kind::Combo, bindTo<&C::scratch>, kUnplaced, u"", dlu(306, 78, 48, 30), false, false},
 };
 
 QWidget* createControl(const ControlSpec& spec, QWidget* window) {
@@ -98,11 +127,6 @@ QWidget* createControl(const ControlSpec& spec, QWidget* window) {
     return nullptr;
 }
 
-template <class T>
-T* typed(const std::map<int, QWidget*>& byId, int id) {
-    return static_cast<T*>(byId.at(id));
-}
-
 }  // namespace
 
 DialogControls createTemplateControls(QWidget* window) {
@@ -122,35 +146,21 @@ DialogControls createTemplateControls(QWidget* window) {
         if (spec.kind == Kind::Frame || spec.kind == Kind::OwnerDraw)
             w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         c.byId[spec.id] = w;
+        if (spec.role) c.byRole[*spec.role] = w;
+        spec.bind(c, w);
     }
-    // The kinds are fixed by the table above, so these casts cannot miss.
-    c.ok = typed<QPushButton>(c.byId, IDOK_);
-    c.cancel = typed<QPushButton>(c.byId, IDCANCEL_);
-    c.download = typed<QPushButton>(c.byId, IDC_DOWNLOAD);
-    c.saveCsv = typed<QPushButton>(c.byId, IDC_SAVE_CSV);
-    c.remove = typed<QPushButton>(c.byId, IDC_REMOVE);
-    c.printHidden = typed<QPushButton>(c.byId, IDC_PRINT_HIDDEN);
-    c.sdImport = typed<QPushButton>(c.byId, IDC_SD_IMPORT);
-    c.open = typed<QPushButton>(c.byId, IDC_OPEN);
-    c.erase = typed<QPushButton>(c.byId, IDC_ERASE);
-    c.print = typed<QPushButton>(c.byId, IDC_PRINT);
-    c.graph = typed<SurfaceControl>(c.byId, IDC_GRAPH);
-    c.makerLogo = typed<SurfaceControl>(c.byId, IDC_MAKER_LOGO);
-    c.makerRef = typed<SurfaceControl>(c.byId, IDC_MAKER_REF);
-    c.productLogo = typed<SurfaceControl>(c.byId, IDC_PRODUCT_LOGO);
-    c.productRef = typed<SurfaceControl>(c.byId, IDC_PRODUCT_REF);
-    c.list = typed<QListWidget>(c.byId, IDC_LIST);
-    c.zoom = typed<QComboBox>(c.byId, IDC_ZOOM);
-    c.average = typed<QComboBox>(c.byId, IDC_AVERAGE);
-    c.storeA = typed<QComboBox>(c.byId, IDC_STORE_A);
-    c.storeB = typed<QComboBox>(c.byId, IDC_STORE_B);
-    c.scratch = typed<QComboBox>(c.byId, IDC_SCRATCH);
-    c.zoomLabel = typed<QLabel>(c.byId, IDC_ZOOM_LABEL);
-    c.averageLabel = typed<QLabel>(c.byId, IDC_AVERAGE_LABEL);
-    c.title = typed<QLabel>(c.byId, IDC_TITLE);
-    c.progress = typed<QProgressBar>(c.byId, IDC_PROGRESS);
-    c.hscroll = typed<QScrollBar>(c.byId, IDC_HSCROLL);
     return c;
+}
+
+QWidget* DialogControls::find(int id) const {
+    const auto it = byId.find(id);
+    return it == byId.end() ? nullptr : it->second;
+}
+
+QWidget* DialogControls::forRole(LayoutRole role) const {
+    const auto it = byRole.find(role);
+    if (it == byRole.end()) qFatal("no control plays layout role %d", static_cast<int>(role));
+    return it->second;
 }
 
 }  // namespace vx31

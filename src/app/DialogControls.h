@@ -1,9 +1,13 @@
 #pragma once
-// The controls of the main window's template: their ids (the original
-// template's, kept for tests and for the layout, which places controls by
-// id) and one typed pointer per control for the dialog's own code.
+// The controls of the main window's template. Their one table (in
+// DialogControls.cpp) gives each control its id, kind, typed member, layout
+// role and template place; the ids are the original template's, kept so that
+// tests can address a control by its number, and the layout knows controls
+// only by their role.
 
 #include <map>
+
+#include "graph/WindowLayout.h"
 
 class QComboBox;
 class QLabel;
@@ -77,6 +81,14 @@ struct DialogControls {
 
     // Every control by its id, in the template's order of creation.
     std::map<int, QWidget*> byId;
+    // The control playing each layout role.
+    std::map<LayoutRole, QWidget*> byRole;
+
+    // A control by its template id; null for none.
+    QWidget* find(int id) const;
+    // The control of a layout role. A role no control plays is a fault of
+    // the table, never a state to run on: it stops the program.
+    QWidget* forRole(LayoutRole role) const;
 };
 
 // Creates the template's controls as children of `window`, at their

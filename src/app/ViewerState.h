@@ -1,12 +1,16 @@
 #pragma once
 // The single-instance records of the viewer, owned by the main dialog and
-// passed by reference to the commands: the measurement in memory and, as the
-// subsystems arrive, the view, drag and list state.
+// passed by reference to the commands and the window's controllers: the
+// measurement in memory, the list and its selection, the view, the drag and
+// what the last drawing drew. The controls show this state; they do not
+// keep their own.
 
 #include <array>
 #include <string>
 
 #include "data/MeasurementRecord.h"
+#include "device/CloseRequest.h"
+#include "graph/DrawnFrame.h"
 #include "graph/GraphView.h"
 #include "graph/Navigation.h"
 #include "graph/PointerNavigation.h"
@@ -18,8 +22,7 @@ namespace vx31 {
 
 struct ViewerState {
     MeasurementRecord record;
-    // The measurements the list box shows (shown there once the window
-    // attaches it).
+    // The measurements and the selected one, which the list box shows.
     MeasurementList list;
     ScreenMetrics screen;
     // Positions and sizes computed once from the screen; the graph geometry.
@@ -39,8 +42,13 @@ struct ViewerState {
     // ".VMR": the extension looked for on removable drives.
     std::u16string measurementExtension = u".VMR";
     std::array<std::u16string, 256> comPortNames;
+    // What the last screen drawing drew: the legend's click areas for the
+    // pointer, its time stamps for the redraw timers.
+    DrawnFrame drawn;
+    // The pointer is on the window's frame (redraws follow it).
+    bool nonClientActive = false;
     // Set by the close box and Cancel; ends a device wait in progress.
-    int closingRequested = 0;
+    CloseRequest closing;
 };
 
 }  // namespace vx31

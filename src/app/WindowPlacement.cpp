@@ -1,5 +1,10 @@
 #include "app/WindowPlacement.h"
 
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
 #include <algorithm>
 
 namespace vx31 {
@@ -12,6 +17,42 @@ WindowPlacement placeMainWindow(const ScreenMetrics& screen, const QRect& workAr
     p.clientSize = QSize(std::max(1, p.frame.width() - frameMargins.left() - frameMargins.right()),
                          std::max(1, p.frame.height() - frameMargins.top() - frameMargins.bottom()));
     return p;
+}
+
+QMargins frameMarginsOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry(), client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+void MainWindowPlacer::place(QWidget& window, const ScreenMetrics& s, bool realScreen) {
+    QRect workArea(0, 0, s.screenWidth, s.screenHeight + s.menuHeight);
+    if (realScreen)
+        if (const QScreen* sc = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
+            workArea = sc->availableGeometry();
+    const QMargins margins = frameMarginsOf(window);
+    const WindowPlacement p = placeMainWindow(s, workArea, margins);
+    placed_ = margins;
+    window.setFixedSize(p.clientSize);
+    window.move(p.frame.topLeft());
+}
+
+void MainWindowPlacer::moved(QWidget& window, const ScreenMetrics& s, bool realScreen) {
+    if (window.isVisible() && frameMarginsOf(window) != placed_) place(window, s, realScreen);
+}
+
+ScreenMetrics primaryScreenMetrics(const QWidget& window) {
+    ScreenMetrics m;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return m;
+    const QRect avail = screen->availableGeometry();
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QMenuBar probe;
+    probe.addMenu(QStringLiteral("X"));
+    m.screenWidth = avail.width();
+    m.screenHeight = avail.height() - titleBar;
+    m.menuHeight = std::max(1, probe.sizeHint().height());
+    return m;
 }
 
 }  // namespace vx31

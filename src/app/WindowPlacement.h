@@ -8,6 +8,8 @@
 #include <QMargins>
 #include <QRect>
 
+class QWidget;
+
 #include "graph/ScreenMetrics.h"
 
 namespace vx31 {
@@ -21,5 +23,30 @@ struct WindowPlacement {
 // manager's decoration around the client area as known now (zero before the
 // window has been framed).
 WindowPlacement placeMainWindow(const ScreenMetrics& screen, const QRect& workArea, const QMargins& frameMargins);
+
+// The window manager's decoration around `window`'s client area; zero until
+// the window has been framed.
+QMargins frameMarginsOf(const QWidget& window);
+
+// The metrics of the primary screen as the layout takes them: the client
+// area of a full-screen window (the work area less a title bar in
+// `window`'s style) and the height of a menu bar.
+ScreenMetrics primaryScreenMetrics(const QWidget& window);
+
+// Keeps the main window at one size (minimum = maximum, so it cannot be
+// resized or maximised) with its whole frame inside the work area. A window
+// manager tells the frame's size only after the first show, and moves the
+// window when it frames it: the window is placed again then.
+class MainWindowPlacer {
+public:
+    // `realScreen`: the work area is the window's screen's; otherwise the
+    // one the metrics describe.
+    void place(QWidget& window, const ScreenMetrics& screen, bool realScreen);
+    // After a move: placed again when the frame's margins have changed.
+    void moved(QWidget& window, const ScreenMetrics& screen, bool realScreen);
+
+private:
+    QMargins placed_;  // the frame margins the last placement used
+};
 
 }  // namespace vx31

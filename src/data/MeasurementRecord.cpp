@@ -32,6 +32,7 @@ void MeasurementRecord::resizeAll(size_t n, Fill fill) {
     apply(smoothDxHb);
     apply(smoothToHb);
     capacity = static_cast<int32_t>(n);
+    smoothedWith = 0;  // new room holds no average, whatever was kept
 }
 
 void MeasurementRecord::initialise() {

@@ -98,6 +98,10 @@ public:
     SampleArray<float> smoothOxHb;
     SampleArray<float> smoothDxHb;
     SampleArray<float> smoothToHb;
+    // The moving average N the four smoothed arrays were made with; 0 while
+    // they hold no average (after initialise() or a change of room). Set by
+    // applyMovingAverage, read by ensureMovingAverage.
+    int smoothedWith = 0;
 
     // Allocates the nine arrays with 16384 zeroed entries and empties the
     // counts.

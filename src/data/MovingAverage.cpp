@@ -51,6 +51,7 @@ bool smoothingKernelAvailable(SmoothingKernel kernel) {
 }
 
 void applyMovingAverageWith(MeasurementRecord& rec, int averageLength, SmoothingKernel kernel) {
+    rec.smoothedWith = averageLength;
     const int32_t count = std::min(rec.sampleCount, rec.capacity);
     if (count < 1) return;
     const SmoothingArrays a{rec.sampleTime.data(),     rec.rawRso2.data(),    rec.rawOxHb.data(),
@@ -73,6 +74,10 @@ void applyMovingAverageWith(MeasurementRecord& rec, int averageLength, Smoothing
 
 void applyMovingAverage(MeasurementRecord& record, int averageLength) {
     applyMovingAverageWith(record, averageLength, widestKernel());
+}
+
+void ensureMovingAverage(MeasurementRecord& record, int averageLength) {
+    if (record.smoothedWith != averageLength) applyMovingAverage(record, averageLength);
 }
 
 }  // namespace vx31

@@ -30,8 +30,9 @@ private:
 
 }  // namespace
 
-DeviceLink::DeviceLink(SystemServices& services, SerialPortDiscovery& discovery, SerialPort& port)
-    : services_(services), discovery_(discovery), port_(port) {}
+DeviceLink::DeviceLink(SystemServices& services, SerialPortDiscovery& discovery, SerialPort& port,
+                       CloseRequest& closing)
+    : services_(services), discovery_(discovery), port_(port), closing_(closing) {}
 
 int DeviceLink::scanDevicePorts() {
     auto found = discovery_.listFtdiPorts();
@@ -47,31 +48,31 @@ void DeviceLink::closeDeviceLink() {
     openNode_.clear();
 }
 
-int DeviceLink::connectDevice(int& closingRequested) {
-    closingRequested = 0;
+WaitResult DeviceLink::connectDevice() {
+    closing_.clear();
     // No FTDI port, or more than one: we cannot tell which is the device.
-    if (scanDevicePorts() != 1) return 0;
+    if (scanDevicePorts() != 1) return WaitResult::NoLink;
     const std::u16string node = devicePorts_.front().deviceNode;
-    if (linkConnected_ && port_.isOpen()) return handshake(true, closingRequested);
+    if (linkConnected_ && port_.isOpen()) return handshake(true);
     // A port left open without a handshake belongs to no one: start afresh.
     closeDeviceLink();
-    if (node.empty()) return 0;
-    if (!port_.open(node)) return 0;
+    if (node.empty()) return WaitResult::NoLink;
+    if (!port_.open(node)) return WaitResult::NoLink;
     openNode_ = node;
     if (!port_.applyLineSettings()) {
         services_.messageBox(kSettingsFailed);
         closeDeviceLink();
-        return 0;
+        return WaitResult::NoLink;
     }
-    return handshake(false, closingRequested);
+    return handshake(false);
 }
 
-int DeviceLink::handshake(bool recheck, int& closingRequested) {
+WaitResult DeviceLink::handshake(bool recheck) {
     HandshakeBuffer buffer(recheck ? HandshakeBuffer::kRecheckReplyLength : HandshakeBuffer::kFirstReplyLength);
     if (port_.write(kHandshakeFrame.data(), kHandshakeFrame.size()) != kHandshakeFrame.size()) {
         if (!recheck) services_.messageBox(kSendFailed);
         closeDeviceLink();
-        return 0;
+        return WaitResult::NoLink;
     }
     WaitScope scope(waiting_);
     const uint32_t t0 = services_.clock().milliseconds();
@@ -81,16 +82,20 @@ int DeviceLink::handshake(bool recheck, int& closingRequested) {
         if (n > HandshakeBuffer::kCapacity) {
             services_.messageBox(kOverflow);
             closeDeviceLink();
-            return -1;
+            return WaitResult::Overflow;
         }
         if (n > 0) buffer.commit(port_.read(buffer.reserve(n), n));
         if (buffer.scan()) {
             linkConnected_ = true;
-            return 1;
+            return WaitResult::Ready;
         }
-        if (isMoreThan(services_.clock().milliseconds(), t0, kHandshakeLimitMs) || closingRequested > 0) {
+        if (closing_.requested()) {
             closeDeviceLink();
-            return 0;
+            return WaitResult::Closed;
+        }
+        if (isMoreThan(services_.clock().milliseconds(), t0, kHandshakeLimitMs)) {
+            closeDeviceLink();
+            return WaitResult::TimedOut;
         }
     }
 }
@@ -104,10 +109,10 @@ void DeviceLink::discard(std::size_t n) {
     }
 }
 
-int DeviceLink::eraseDeviceData(int& closingRequested, ProgressSink& progress) {
-    closingRequested = 0;
+WaitResult DeviceLink::eraseDeviceData(ProgressSink& progress) {
+    closing_.clear();
     discard(port_.bytesQueued());
-    if (port_.write(kEraseFrame.data(), kEraseFrame.size()) != kEraseFrame.size()) return -1;
+    if (port_.write(kEraseFrame.data(), kEraseFrame.size()) != kEraseFrame.size()) return WaitResult::NoLink;
 
     WaitScope scope(waiting_);
     progress.setPosition(0);
@@ -132,17 +137,17 @@ int DeviceLink::eraseDeviceData(int& closingRequested, ProgressSink& progress) {
             fill += got;
         }
         for (std::size_t i = 0; i + kEraseFrame.size() <= fill; ++i) {
-            if (std::equal(kEraseFrame.begin(), kEraseFrame.end(), window.begin() + i)) return 1;
+            if (std::equal(kEraseFrame.begin(), kEraseFrame.end(), window.begin() + i)) return WaitResult::Ready;
         }
         const uint32_t now = services_.clock().milliseconds();
-        if (isMoreThan(now, t0, kEraseLimitMs)) return -1;
+        if (isMoreThan(now, t0, kEraseLimitMs)) return WaitResult::TimedOut;
         if (isMoreThan(now, progressMark, kProgressIntervalMs)) {
             progress.setPosition(static_cast<int>(std::min<uint32_t>(100, elapsedMs(now, t0) / kProgressStepMs)));
             progressMark += kProgressIntervalMs;
         }
-        if (closingRequested > 0) {
+        if (closing_.requested()) {
             closeDeviceLink();
-            return 0;
+            return WaitResult::Closed;
         }
         services_.processPendingEvents();
     }

@@ -7,12 +7,13 @@
 //
 // The waits for the device never block: each pass reads exactly the bytes
 // queued and lets the window handle its pending events, so the timer and the
-// close box keep working. Closing the window sets `closingRequested`, which
-// ends a running wait with the link closed.
+// close box keep working. Closing the window sets the `CloseRequest` the link
+// was given, which ends a running wait with the link closed.
 
 #include <cstdint>
 #include <vector>
 
+#include "device/CloseRequest.h"
 #include "device/ProgressSink.h"
 #include "platform/SerialPort.h"
 #include "platform/SystemServices.h"
@@ -29,21 +30,25 @@ public:
     static constexpr std::size_t kEraseWindow = 256;
     static constexpr std::size_t kMaxPorts = 256;
 
-    DeviceLink(SystemServices& services, SerialPortDiscovery& discovery, SerialPort& port);
+    // `closing` is the window's close request, read by every wait.
+    DeviceLink(SystemServices& services, SerialPortDiscovery& discovery, SerialPort& port, CloseRequest& closing);
 
     // Number of FTDI serial ports present, or -1 when the list of present
     // devices cannot be obtained. Fills devicePorts().
     int scanDevicePorts();
 
-    // 1: the port is open and the device answered the handshake; 0: no link
-    // (the port is closed again); -1: receive overflow (link closed). On an
-    // already connected link the handshake is repeated in its re-check form.
-    int connectDevice(int& closingRequested);
+    // Ready: the port is open and the device answered the handshake. Any
+    // other result leaves the port closed: NoLink (no single device port, or
+    // it failed to open, to take the line settings or the handshake command),
+    // TimedOut, Closed, Overflow (more bytes than an answer). On an already
+    // connected link the handshake is repeated in its re-check form.
+    WaitResult connectDevice();
 
-    // 1: the device confirmed the erase; 0: abandoned because the window is
-    // closing (link closed); -1: the command could not be sent or no
-    // confirmation came within 15 s (the link is left for the caller to close).
-    int eraseDeviceData(int& closingRequested, ProgressSink& progress);
+    // Ready: the device confirmed the erase; Closed: abandoned because the
+    // window is closing (link closed); NoLink: the command could not be sent;
+    // TimedOut: no confirmation within 15 s. After NoLink and TimedOut the
+    // link is left for the caller to close.
+    WaitResult eraseDeviceData(ProgressSink& progress);
 
     void closeDeviceLink();
 
@@ -65,12 +70,13 @@ public:
     bool commandRunning = false;
 
 private:
-    int handshake(bool recheck, int& closingRequested);
+    WaitResult handshake(bool recheck);
     void discard(std::size_t n);
 
     SystemServices& services_;
     SerialPortDiscovery& discovery_;
     SerialPort& port_;
+    CloseRequest& closing_;
 
     bool linkConnected_ = false;
     std::u16string openNode_;  // device node of the open port

@@ -16,7 +16,7 @@ const std::optional<std::u16string> kNoCaption = std::u16string();
 
 }  // namespace
 
-void runEraseCommand(DeviceLink& link, SystemServices& services, int& closingRequested, ProgressSink& progress) {
+void runEraseCommand(DeviceLink& link, SystemServices& services, ProgressSink& progress) {
     // The waits below let the window run; a second start from in there would
     // share the one port with the first.
     if (link.commandRunning) return;
@@ -26,12 +26,12 @@ void runEraseCommand(DeviceLink& link, SystemServices& services, int& closingReq
         link.commandRunning = false;
         return;
     }
-    if (link.connectDevice(closingRequested) != 1) {
+    if (link.connectDevice() != WaitResult::Ready) {
         services.messageBox(kCannotConnect, kNoCaption);
     } else {
         services.messageBox(kKeepPlugged, kNoCaption);
-        const int erased = link.eraseDeviceData(closingRequested, progress);
-        services.messageBox(erased == 1 ? kErased : kTimeout, kNoCaption);
+        const WaitResult erased = link.eraseDeviceData(progress);
+        services.messageBox(erased == WaitResult::Ready ? kErased : kTimeout, kNoCaption);
     }
     // Never leave the link connected, whatever path we came by.
     link.closeDeviceLink();

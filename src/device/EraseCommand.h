@@ -7,6 +7,6 @@
 
 namespace vx31 {
 
-void runEraseCommand(DeviceLink& link, SystemServices& services, int& closingRequested, ProgressSink& progress);
+void runEraseCommand(DeviceLink& link, SystemServices& services, ProgressSink& progress);
 
 }  // namespace vx31

@@ -18,27 +18,25 @@ void clearGraphSurface(DrawingSurface& surface) {
     surface.fillSolidRect(0, 0, surface.width(), surface.height(), Rgb{0, 0, 0});
 }
 
-ViewUpdate advanceScreenView(const GraphRenderContext& ctx) {
-    GraphView& view = ctx.view;
-    const GraphGeometry& g = ctx.geometry;
-    for (int j = 0; j < 4; ++j) view.legendBox[static_cast<size_t>(j)] = legendEntry(j, g.legendUnit).clickBox;
-    const ZoomLevel zoom = ctx.selection.zoom();
-    // The navigation applies a pending drag here.
-    return ctx.viewUpdate ? ctx.viewUpdate->update(view, g, zoom, pixelsPerSample(g), ctx.record.sampleCount)
-                          : settleView(view, g, zoom);
+ViewUpdate advanceScreenView(GraphView& view, const GraphGeometry& g, ViewSelection selection, int32_t sampleCount,
+                             ViewUpdateHook* hook) {
+    const ZoomLevel zoom = selection.zoom();
+    return hook ? hook->update(view, g, zoom, pixelsPerSample(g), sampleCount) : settleView(view, g, zoom);
 }
 
-void renderGraph(const GraphRenderContext& ctx) {
+DrawnFrame renderGraph(const GraphRenderContext& ctx, const ViewUpdate& frame) {
     const GraphGeometry& g = ctx.geometry;
-    if (ctx.clock) ctx.view.renderStartTime = ctx.clock->milliseconds();
-
-    const ViewUpdate frame = advanceScreenView(ctx);
+    DrawnFrame drawn;
+    if (ctx.clock) drawn.startTime = ctx.clock->milliseconds();
     drawGraph(
         ctx.buffer, screenMedium(g),
         GraphPicture{ctx.record, ctx.view, g, ctx.selection, frame, std::nullopt, ctx.points, ctx.aggregateColumns});
-
     if (ctx.window) ctx.window->bitBlt(0, 0, g.graphWidth, g.graphHeight, ctx.buffer, 0, 0);
-    if (ctx.clock) ctx.view.renderEndTime = ctx.clock->milliseconds();
+    for (size_t j = 0; j < drawn.legendBoxes.size(); ++j)
+        drawn.legendBoxes[j] = legendEntry(static_cast<int>(j), g.legendUnit).clickBox;
+    drawn.shown = frame;
+    if (ctx.clock) drawn.endTime = ctx.clock->milliseconds();
+    return drawn;
 }
 
 }  // namespace vx31

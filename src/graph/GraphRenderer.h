@@ -1,13 +1,15 @@
 #pragma once
-// The screen drawing: advances the view (a pending drag, the settling of the
-// vertical offset, the legend's click areas), draws the complete graph area
-// from scratch into the back buffer by the one drawing plan
-// (graph/GraphPlan.h) and copies it to the graph control in one block, so
-// the screen never shows a half-drawn picture.
+// The screen drawing in two explicit steps: advanceScreenView moves the view
+// (a pending drag, the settling of the vertical offset), then renderGraph
+// draws the complete graph area of that frame from scratch into the back
+// buffer by the one drawing plan (graph/GraphPlan.h), copies it to the graph
+// control in one block, so the screen never shows a half-drawn picture, and
+// returns what it drew. The drawing itself changes nothing but surfaces.
 
 #include <cstdint>
 
 #include "data/MeasurementRecord.h"
+#include "graph/DrawnFrame.h"
 #include "graph/GraphGeometry.h"
 #include "graph/GraphView.h"
 #include "graph/PolylineBuffer.h"
@@ -21,26 +23,28 @@ struct GraphRenderContext {
     DrawingSurface& buffer;            // graphSurface, graphWidth x graphHeight
     DrawingSurface* window = nullptr;  // the graph control; nullptr skips the block copy
     const MeasurementRecord& record;
-    GraphView& view;
+    const GraphView& view;
     const GraphGeometry& geometry;
-    ViewSelection selection;               // the two boxes as they stand now
-    Clock* clock = nullptr;                // time stamps of the drawing (left alone when null)
-    ViewUpdateHook* viewUpdate = nullptr;  // null: settleView
-    PolylineBuffer* points = nullptr;      // null: the shared polylineBuffer()
-    bool aggregateColumns = true;          // reduce each pixel column of a run (same pixels, fewer points)
+    ViewSelection selection;           // the two boxes as they stand now
+    Clock* clock = nullptr;            // time stamps of the drawing (0 when null)
+    PolylineBuffer* points = nullptr;  // null: the shared polylineBuffer()
+    bool aggregateColumns = true;      // reduce each pixel column of a run (same pixels, fewer points)
 };
 
-// Advances the view for the next screen drawing: the hook's update (or
-// settleView) and the legend's click areas. Returns the frame to draw.
-ViewUpdate advanceScreenView(const GraphRenderContext& context);
+// Advances the view for the next screen drawing: the hook's update (the
+// pointer navigation applies a pending drag there) or, without one,
+// settleView. Returns the frame to draw.
+ViewUpdate advanceScreenView(GraphView& view, const GraphGeometry& geometry, ViewSelection selection,
+                             int32_t sampleCount, ViewUpdateHook* hook = nullptr);
 
-// Time stamps, advanceScreenView, the drawing, the block copy.
-void renderGraph(const GraphRenderContext& context);
+// Draws `frame` (what advanceScreenView returned) and copies it to the
+// window: the time stamps, the legend's click areas and the frame itself.
+DrawnFrame renderGraph(const GraphRenderContext& context, const ViewUpdate& frame);
 
 // The legend entry j (oxHb, dxHb, toHb, rSO2) for legend unit L.
 struct LegendEntry {
     int x = 0;      // label position (y is 5)
-    Box clickBox;   // recorded in legendBox
+    Box clickBox;   // DrawnFrame::legendBoxes
     Box switchBox;  // the square covering the label's two spaces
 };
 LegendEntry legendEntry(int j, int legendUnit);

@@ -1,8 +1,7 @@
 #pragma once
-// What the plot shows: the visible stretch of samples, the vertical pan,
-// the channel switches, and what each drawing leaves behind for the pointer
-// handling (legend click areas, time stamps). One instance lives for the
-// whole run of the viewer.
+// What the plot shows: the visible stretch of samples, the vertical pan and
+// the channel switches. One instance lives for the whole run of the viewer;
+// a drawing reads it and returns what it drew (graph/DrawnFrame.h).
 
 #include <array>
 #include <cstdint>
@@ -24,12 +23,6 @@ struct GraphView {
     int32_t showDxHb = 0;
     int32_t showToHb = 1;
     int32_t showRso2 = 1;
-    // Click areas of the legend entries oxHb, dxHb, toHb, rSO2, recorded by
-    // every drawing.
-    std::array<Box, 4> legendBox{};
-    uint32_t renderStartTime = 0;
-    uint32_t renderEndTime = 0;
-    bool nonClientActive = false;
 };
 
 // One entry of the zoom box.

@@ -66,7 +66,7 @@ bool navigationPress(const NavigationContext& c, int x, int y) {
     if (measurementPresent(c)) {
         int32_t* switches[4] = {&c.view.showOxHb, &c.view.showDxHb, &c.view.showToHb, &c.view.showRso2};
         for (int j = 0; j < 4; ++j) {
-            if (c.view.legendBox[static_cast<size_t>(j)].contains(x, y)) {
+            if (c.legend[static_cast<size_t>(j)].contains(x, y)) {
                 *switches[j] = *switches[j] ? 0 : 1;
                 flipped = true;
             }

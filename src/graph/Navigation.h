@@ -2,9 +2,11 @@
 // Moving through a measurement with the pointer and two modifier keys: a
 // drag pans the time window (or, when magnified, the value axes), Shift
 // stretches the window, Ctrl pans vertically only, a legend click toggles a
-// channel. Part of every drag is applied inside the drawing itself (the
-// DragApplication hook), so each redraw during a drag also moves the view.
+// channel. Part of every drag is applied by the view update before each
+// drawing (the DragApplication hook), so each redraw during a drag also
+// moves the view.
 
+#include <array>
 #include <cstdint>
 
 #include "data/MeasurementRecord.h"
@@ -37,6 +39,8 @@ struct NavigationContext {
     const GraphGeometry& geometry;
     const MeasurementRecord& record;
     ZoomLevel zoom;
+    // The legend entries' click areas of the last drawing (DrawnFrame).
+    std::array<Box, 4> legend{};
 };
 
 // Press at (x, y) in graph coordinates. Returns true when the graph must be

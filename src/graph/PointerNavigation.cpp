@@ -11,8 +11,8 @@ namespace {
 
 bool hasSamples(const NavigationContext& c) { return c.record.durationHalfSeconds > 0 && c.record.sampleCount > 1; }
 
-bool onLegend(const GraphView& v, int x, int y) {
-    return std::any_of(v.legendBox.begin(), v.legendBox.end(), [&](const Box& b) { return b.contains(x, y); });
+bool onLegend(const NavigationContext& c, int x, int y) {
+    return std::any_of(c.legend.begin(), c.legend.end(), [&](const Box& b) { return b.contains(x, y); });
 }
 
 // Pixels per sample of a window `span` samples long, as the drawing scales it.
@@ -87,7 +87,7 @@ bool navigationWheel(const NavigationContext& c, WheelState& wheel, int x, int y
 }
 
 bool navigationDoubleClick(const NavigationContext& c, int x, int y) {
-    if (!hasSamples(c) || !insidePlot(c.geometry, x, y) || onLegend(c.view, x, y)) return false;
+    if (!hasSamples(c) || !insidePlot(c.geometry, x, y) || onLegend(c, x, y)) return false;
     const int32_t whole = c.record.sampleCount - 1;
     const VisibleRange r = visibleRange(c.view.windowStart, c.view.windowEnd, c.record.sampleCount);
     if (r.start != 0 || r.end != whole) {

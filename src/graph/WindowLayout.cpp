@@ -4,16 +4,9 @@
 
 namespace vx31 {
 
-namespace {
-// Control ids of the main window that the layout places.
-constexpr int kGraph = 1000, kSaveCsv = 1002, kList = 1003, kZoom = 1004, kZoomLabel = 1005, kRemove = 1006,
-              kSdImport = 1026, kOpen = 1027, kAverage = 1031, kAverageLabel = 1032, kMakerLogo = 1035, kTitle = 1037,
-              kPrint = 1038, kProductLogo = 1039;
-}  // namespace
-
-const ControlPlacement* WindowLayout::find(int id) const {
+const ControlPlacement* WindowLayout::find(LayoutRole role) const {
     for (const auto& c : controls)
-        if (c.id == id) return &c;
+        if (c.role == role) return &c;
     return nullptr;
 }
 
@@ -67,20 +60,21 @@ WindowLayout computeWindowLayout(const ScreenMetrics& screen) {
     const int listHeight = u > 0 ? u * ((H - y0 - M) / u) : 0;
 
     auto& c = l.controls;
-    c.push_back({kProductLogo, 10, t / 10 + 10, l.productLogo.width, l.productLogo.height, ControlFont::None});
-    c.push_back({kTitle, 3 * t / 4 + v + 10, 10, 3 * (t + 2), t, ControlFont::Title});
-    c.push_back({kGraph, 10, t + 20, l.graph.graphWidth, l.graph.graphHeight, ControlFont::None});
-    c.push_back({kSdImport, 10, y0, 14 * u, 2 * u, ControlFont::Control});
-    c.push_back({kOpen, 10, y1, 14 * u, 2 * u, ControlFont::Control});
-    c.push_back({kSaveCsv, 10, y2, 14 * u, 2 * u, ControlFont::Control});
-    c.push_back({kPrint, 10, y3, 14 * u, 2 * u, ControlFont::Control});
-    c.push_back({kList, 15 * u + 10, y0, 22 * u, listHeight, ControlFont::Control});
-    c.push_back({kRemove, xr, y0, 11 * u, 2 * u, ControlFont::Control});
-    c.push_back({kZoomLabel, xr, ya + 4, 4 * k, k, ControlFont::Control});
-    c.push_back({kZoom, xr + 5 * k, ya, 5 * k, k, ControlFont::Control});
-    c.push_back({kAverageLabel, xr, yb + 4, 4 * k, k, ControlFont::Control});
-    c.push_back({kAverage, xr + 5 * k, yb, 5 * k, k, ControlFont::Control});
-    c.push_back({kMakerLogo, W - l.makerLogo.width - 10, H - l.makerLogo.height - M, l.makerLogo.width,
+    c.push_back(
+        {LayoutRole::ProductLogo, 10, t / 10 + 10, l.productLogo.width, l.productLogo.height, ControlFont::None});
+    c.push_back({LayoutRole::Title, 3 * t / 4 + v + 10, 10, 3 * (t + 2), t, ControlFont::Title});
+    c.push_back({LayoutRole::Graph, 10, t + 20, l.graph.graphWidth, l.graph.graphHeight, ControlFont::None});
+    c.push_back({LayoutRole::SdImport, 10, y0, 14 * u, 2 * u, ControlFont::Control});
+    c.push_back({LayoutRole::Open, 10, y1, 14 * u, 2 * u, ControlFont::Control});
+    c.push_back({LayoutRole::SaveCsv, 10, y2, 14 * u, 2 * u, ControlFont::Control});
+    c.push_back({LayoutRole::Print, 10, y3, 14 * u, 2 * u, ControlFont::Control});
+    c.push_back({LayoutRole::List, 15 * u + 10, y0, 22 * u, listHeight, ControlFont::Control});
+    c.push_back({LayoutRole::Remove, xr, y0, 11 * u, 2 * u, ControlFont::Control});
+    c.push_back({LayoutRole::ZoomLabel, xr, ya + 4, 4 * k, k, ControlFont::Control});
+    c.push_back({LayoutRole::Zoom, xr + 5 * k, ya, 5 * k, k, ControlFont::Control});
+    c.push_back({LayoutRole::AverageLabel, xr, yb + 4, 4 * k, k, ControlFont::Control});
+    c.push_back({LayoutRole::Average, xr + 5 * k, yb, 5 * k, k, ControlFont::Control});
+    c.push_back({LayoutRole::MakerLogo, W - l.makerLogo.width - 10, H - l.makerLogo.height - M, l.makerLogo.width,
                  l.makerLogo.height, ControlFont::None});
     return l;
 }

@@ -10,8 +10,27 @@ namespace vx31 {
 
 enum class ControlFont { None, Control, Title };
 
+// The part a control plays in the layout. The window's table of controls
+// gives each placed control its role; the layout knows controls only by it.
+enum class LayoutRole {
+    ProductLogo,
+    Title,
+    Graph,
+    SdImport,
+    Open,
+    SaveCsv,
+    Print,
+    List,
+    Remove,
+    ZoomLabel,
+    Zoom,
+    AverageLabel,
+    Average,
+    MakerLogo,
+};
+
 struct ControlPlacement {
-    int id = 0;
+    LayoutRole role = LayoutRole::Graph;
     int x = 0, y = 0, width = 0, height = 0;
     ControlFont font = ControlFont::None;
 };
@@ -29,11 +48,11 @@ struct WindowLayout {
     ScreenMetrics screen;
     LayoutUnits units;
     GraphGeometry graph;
-    LogoSize productLogo;  // display size in control 1039
-    LogoSize makerLogo;    // display size in control 1035
-    std::vector<ControlPlacement> controls;
+    LogoSize productLogo;                    // display size in the ProductLogo control
+    LogoSize makerLogo;                      // display size in the MakerLogo control
+    std::vector<ControlPlacement> controls;  // one per role
 
-    const ControlPlacement* find(int id) const;
+    const ControlPlacement* find(LayoutRole role) const;
 };
 
 // `screen` must already be clamped (clampScreenMetrics).

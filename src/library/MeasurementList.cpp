@@ -1,31 +1,14 @@
 #include "library/MeasurementList.h"
 
-#include "platform/Controls.h"
-
 namespace vx31 {
-
-void MeasurementList::attach(ItemListControl* view) {
-    view_ = view;
-    selection_ = -1;
-    showAll();
-}
-
-void MeasurementList::showAll() {
-    if (!view_) return;
-    view_->resetContent();
-    for (const ListEntry& e : entries_) view_->setItemTip(view_->insertString(-1, e.line), e.path);
-}
 
 void MeasurementList::Clear() {
     entries_.clear();
     selection_ = -1;
-    if (view_) view_->resetContent();
+    ++rebuilds_;
 }
 
 void MeasurementList::Append(std::u16string line, std::u16string path, std::u16string label) {
-    // The line may cut the name (two lines can look alike); the tip shows
-    // the whole path.
-    if (view_) view_->setItemTip(view_->insertString(-1, line), path);
     entries_.push_back({std::move(line), std::move(path), std::move(label)});
 }
 
@@ -33,13 +16,20 @@ void MeasurementList::RemoveAt(int i) {
     if (i < 0 || i >= Count()) return;
     entries_.erase(entries_.begin() + i);
     selection_ = -1;
-    showAll();
+    ++rebuilds_;
 }
 
 void MeasurementList::ReplaceLines(const std::vector<std::u16string>& lines) {
     for (size_t k = 0; k < entries_.size() && k < lines.size(); ++k) entries_[k].line = lines[k];
     selection_ = -1;
-    showAll();
+    ++rebuilds_;
+}
+
+std::vector<std::u16string> MeasurementList::lines() const {
+    std::vector<std::u16string> out;
+    out.reserve(entries_.size());
+    for (const ListEntry& e : entries_) out.push_back(e.line);
+    return out;
 }
 
 bool MeasurementList::ContainsPath(std::u16string_view path) const {
@@ -48,16 +38,19 @@ bool MeasurementList::ContainsPath(std::u16string_view path) const {
     return false;
 }
 
-int MeasurementList::SelectedIndex() const {
-    if (!view_) return selection_;
-    const int i = view_->curSel();
-    return i >= 0 && i < Count() ? i : -1;
-}
+int MeasurementList::SelectedIndex() const { return selection_; }
 
-void MeasurementList::Select(int i) {
-    if (i < 0 || i >= Count()) i = -1;
-    selection_ = i;
-    if (view_) view_->setCurSel(i);
+void MeasurementList::Select(int i) { selection_ = i < 0 || i >= Count() ? -1 : i; }
+
+bool MeasurementList::SelectFirstOf(const std::vector<std::u16string>& paths) {
+    for (const std::u16string& path : paths) {
+        for (int i = 0; i < Count(); ++i) {
+            if (entries_[static_cast<size_t>(i)].path != path) continue;
+            Select(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace vx31

@@ -1,17 +1,16 @@
 #pragma once
 // The index of the measurements the viewer can show: one entry per file,
-// shown as one line of the measurement list box. The model keeps entries in
-// the order they were appended and mirrors every change into the list box
-// when one is attached; the list box then owns the selection, because the
-// user changes it there.
+// shown as one line of the measurement list box, and the selected entry.
+// The model keeps entries in the order they were appended and is the one
+// record of the lines and the selection: the commands change it here, and
+// the window shows it in its list box afterwards (a choice the user makes
+// in the box comes back here through Select).
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vx31 {
-
-class ItemListControl;
 
 enum class ListSource { None, OpenedFiles, SdCard };
 
@@ -23,26 +22,26 @@ struct ListEntry {
 
 class MeasurementList {
 public:
-    explicit MeasurementList(ItemListControl* view = nullptr) : view_(view) {}
-
-    // Shows the list in `view` (nullptr detaches); the view is filled with
-    // the current lines and nothing is selected.
-    void attach(ItemListControl* view);
-
     // Removes every entry and the selection; the source stays.
     void Clear();
     // Adds an entry at the end; the selection does not change.
     void Append(std::u16string line, std::u16string path, std::u16string label);
-    // Removes entry i (ignored when out of range); the view shows the
-    // remaining lines again and nothing is selected.
+    // Removes entry i (ignored when out of range); nothing is selected.
     void RemoveAt(int i);
-    // Replaces every line (one per entry, in order) and shows them again;
-    // nothing is selected afterwards. Extra or missing lines are ignored.
+    // Replaces every line (one per entry, in order); nothing is selected
+    // afterwards. Extra or missing lines are ignored.
     void ReplaceLines(const std::vector<std::u16string>& lines);
 
     int Count() const { return static_cast<int>(entries_.size()); }
     const ListEntry& EntryAt(int i) const { return entries_.at(static_cast<size_t>(i)); }
     const std::vector<ListEntry>& entries() const { return entries_; }
+    // The lines in order, as the list box shows them.
+    std::vector<std::u16string> lines() const;
+    // Counts the changes that replace the lines as a whole (Clear, RemoveAt,
+    // ReplaceLines); between two of them lines are only appended. A list box
+    // shows the lines afresh after such a change (from the top) and only
+    // adds the new ones otherwise.
+    int rebuilds() const { return rebuilds_; }
 
     ListSource Source() const { return source_; }
     void SetSource(ListSource s) { source_ = s; }
@@ -54,14 +53,16 @@ public:
     int SelectedIndex() const;
     // Selects entry i; an index outside the list selects nothing.
     void Select(int i);
+    // Selects the entry of the first of `paths` that is listed (the files the
+    // viewer was started with: the first one that is a measurement file is
+    // shown); false, selecting nothing new, when none is.
+    bool SelectFirstOf(const std::vector<std::u16string>& paths);
 
 private:
-    void showAll();
-
-    ItemListControl* view_;
     std::vector<ListEntry> entries_;
     ListSource source_ = ListSource::None;
-    int selection_ = -1;  // used only without a view
+    int selection_ = -1;
+    int rebuilds_ = 0;
 };
 
 }  // namespace vx31

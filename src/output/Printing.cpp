@@ -87,35 +87,37 @@ std::optional<std::u16string> selectedFileLabel(const MeasurementList& list) {
     return list.EntryAt(i).label;
 }
 
-ViewUpdate advancePrintView(const PrintContext& ctx) {
+ViewUpdate advancePrintView(GraphView& view, const PrintContext& ctx) {
     const GraphGeometry& g = ctx.geometry;
     const ZoomLevel zoom = ctx.selection.zoom();
-    if (!ctx.drag || !ctx.drag->dragActive) return settleView(ctx.view, g, zoom);
+    if (!ctx.drag || !ctx.drag->dragActive) return settleView(view, g, zoom);
     DragState drag = *ctx.drag;
-    GraphView view = ctx.view;
+    GraphView moved = view;
     DragApplication pending(drag);
-    return pending.update(view, g, zoom, pixelsPerSample(g), ctx.record.sampleCount);
+    return pending.update(moved, g, zoom, pixelsPerSample(g), ctx.record.sampleCount);
 }
 
-void drawPrintedPage(DrawingSurface& surface, const PrintContext& ctx) {
-    const ViewUpdate frame = advancePrintView(ctx);
+DrawnFrame drawPrintedPage(DrawingSurface& surface, const PrintContext& ctx, const ViewUpdate& frame) {
     const PageQuantities q = computePageQuantities(surface.dpiX(), surface.dpiY(), ctx.geometry);
     std::optional<std::u16string> footer;
     if (ctx.fileLabel) footer = formatS(kPrintFileNameFormat, *ctx.fileLabel);
     drawGraph(surface, pageMedium(q, ctx.geometry),
               GraphPicture{ctx.record, ctx.view, ctx.geometry, ctx.selection, frame, footer, ctx.points,
                            ctx.aggregateColumns});
+    DrawnFrame drawn;
+    drawn.shown = frame;
+    return drawn;
 }
 
-void printPage(PrintJob& job, const PrintContext& ctx) {
+void printPage(PrintJob& job, const PrintContext& ctx, const ViewUpdate& frame) {
     job.startDocument(u"");
     job.startPage();
-    drawPrintedPage(job.surface(), ctx);
+    drawPrintedPage(job.surface(), ctx, frame);
     job.endPage();
     job.endDocument();
 }
 
-bool printMeasurement(SystemServices& services, const PrintContext& ctx) {
+bool printMeasurement(SystemServices& services, GraphView& view, const PrintContext& ctx) {
     if (ctx.record.sampleCount < 1) return false;
     // A printer that makes a file (the PDF printer) saves it as the exports
     // do: an existing name is refused with their message while the dialog
@@ -126,7 +128,7 @@ bool printMeasurement(SystemServices& services, const PrintContext& ctx) {
     // The job comes set up for landscape A4 (the platform's page layout).
     auto job = services.printDialogToNewFile(tellExisting);
     if (!job) return false;
-    printPage(*job, ctx);
+    printPage(*job, ctx, advancePrintView(view, ctx));
     const std::u16string file = job->outputFile();
     if (file.empty()) return true;
     // The file is made only now; one that appeared in the meantime is kept

@@ -11,6 +11,7 @@
 
 #include "data/MeasurementRecord.h"
 #include "graph/DrawingMedium.h"
+#include "graph/DrawnFrame.h"
 #include "graph/GraphGeometry.h"
 #include "graph/GraphView.h"
 #include "graph/Navigation.h"
@@ -61,7 +62,7 @@ inline constexpr std::u16string_view kPrintFileNameFormat = u"ファイル名 %s
 
 struct PrintContext {
     const MeasurementRecord& record;
-    GraphView& view;  // only the stored verticalOffset may be reset
+    const GraphView& view;
     const GraphGeometry& geometry;
     ViewSelection selection;
     std::optional<std::u16string> fileLabel;  // label of the selected list entry
@@ -75,19 +76,20 @@ struct PrintContext {
 // The label of the selected entry, or nullopt without a valid selection.
 std::optional<std::u16string> selectedFileLabel(const MeasurementList& list);
 
-// The view update of the page: a drag still marked active is followed on a
-// copy of the view, so nothing of it is stored; otherwise the stored
-// vertical offset settles as for a screen drawing. Returns the frame the
-// page shows.
-ViewUpdate advancePrintView(const PrintContext& ctx);
+// The view update of the page, in the shape of the screen's: `view` is the
+// one ctx.view reads. A drag still marked active is followed on a copy of
+// the view, so nothing of it is stored; otherwise the stored vertical offset
+// settles as for a screen drawing. Returns the frame the page shows.
+ViewUpdate advancePrintView(GraphView& view, const PrintContext& ctx);
 
-// advancePrintView, then the drawing onto `page`, whose resolution gives the
-// page quantities.
-void drawPrintedPage(DrawingSurface& page, const PrintContext& ctx);
+// Draws `frame` (what advancePrintView returned) onto `page`, whose
+// resolution gives the page quantities; returns what it drew (the page has
+// no legend areas to click).
+DrawnFrame drawPrintedPage(DrawingSurface& page, const PrintContext& ctx, const ViewUpdate& frame);
 
-// Prints the page as the one page of a document on `job` (set up for
-// landscape A4 by the platform). The printer's answers are not examined.
-void printPage(PrintJob& job, const PrintContext& ctx);
+// Prints the page of `frame` as the one page of a document on `job` (set up
+// for landscape A4 by the platform). The printer's answers are not examined.
+void printPage(PrintJob& job, const PrintContext& ctx, const ViewUpdate& frame);
 
 // The print command: nothing without a measurement; otherwise the print
 // dialog, then the page. Returns whether a page was sent to the printer.
@@ -97,6 +99,8 @@ void printPage(PrintJob& job, const PrintContext& ctx);
 // open, an existing file is never replaced, and a file that was not made is
 // told ("ファイルを保存できません。", or the first message when the name was
 // taken in the meantime); the result is then false.
-bool printMeasurement(SystemServices& services, const PrintContext& ctx);
+// `view` is the one ctx.view reads: its update runs once the dialog has
+// given a printer.
+bool printMeasurement(SystemServices& services, GraphView& view, const PrintContext& ctx);
 
 }  // namespace vx31

@@ -18,13 +18,6 @@ public:
     virtual int curSel() const = 0;
     virtual void setCurSel(int index) = 0;
     virtual std::u16string text(int index) const = 0;
-    // The text shown while the pointer rests on line `index` (a list line
-    // cut to its column shows the whole name there); lists without tips
-    // ignore it.
-    virtual void setItemTip(int index, std::u16string_view tip) {
-        (void)index;
-        (void)tip;
-    }
 };
 
 class ComboBoxControl : public ItemListControl {

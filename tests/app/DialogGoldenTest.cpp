@@ -140,7 +140,7 @@ TEST_F(DialogGoldenTest, WindowAndMessagesStayTheSameThroughATableOfActions) {
         {"drag", [&] { dragBy(800, midY(), -300, 80); }},
         {"legend",
          [&] {
-             const Box box = dlg->state().view.legendBox[0];
+             const Box box = dlg->state().drawn.legendBoxes[0];
              mouse(QEvent::MouseButtonPress, at(box.left + 2, box.top + 2), Qt::LeftButton);
              mouse(QEvent::MouseButtonRelease, at(box.left + 2, box.top + 2), Qt::NoButton);
          }},

@@ -80,7 +80,7 @@ TEST_F(DialogTest, ControlInventoryMatchesTheTemplate) {
     auto dlg = makeDialog();
     dlg->show();
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("NIRS解析プログラム Orvek"));
-    EXPECT_EQ(dlg->controls().size(), std::size(kInventory));
+    EXPECT_EQ(dlg->controls().byId.size(), std::size(kInventory));
     for (const auto& row : kInventory) {
         SCOPED_TRACE(row.id);
         QWidget* w = dlg->control(row.id);
@@ -125,7 +125,7 @@ TEST_F(DialogTest, StartUpStateAndWindowPlacement) {
     EXPECT_EQ(dlg->size(), dlg->minimumSize());
     EXPECT_EQ(st.record.capacity, 16384);
     EXPECT_EQ(st.record.sampleCount, 0);
-    EXPECT_EQ(st.closingRequested, 0);
+    EXPECT_FALSE(st.closing.requested());
     EXPECT_EQ(st.measurementExtension, u".VMR");
     EXPECT_EQ(st.comPortNames[0], u"COM1");
     EXPECT_EQ(st.comPortNames[255], u"COM256");
@@ -146,7 +146,7 @@ TEST_F(DialogTest, EnterKeepsTheWindowOpenAndEscapeClosesIt) {
     QTimer::singleShot(5000, [&] { dlg->done(99); });  // safety net
     result = dlg->exec();
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(dlg->state().closingRequested, 1);
+    EXPECT_TRUE(dlg->state().closing.requested());
 }
 
 TEST_F(DialogTest, CloseBoxEndsTheModalLoop) {
@@ -154,7 +154,7 @@ TEST_F(DialogTest, CloseBoxEndsTheModalLoop) {
     QTimer::singleShot(0, [&] { dlg->close(); });
     QTimer::singleShot(5000, [&] { dlg->done(99); });
     EXPECT_EQ(dlg->exec(), QDialog::Rejected);
-    EXPECT_EQ(dlg->state().closingRequested, 1);
+    EXPECT_TRUE(dlg->state().closing.requested());
 }
 
 TEST_F(DialogTest, DataFolderCreatedWhenAbsent) {
@@ -189,3 +189,29 @@ TEST_F(DialogTest, TooLongWorkingDirectoryIsRefusedNotTruncated) {
 }
 
 }  // namespace
+
+namespace vx31 {
+namespace {
+
+// The fault guarded: a control the layout places but the table gives no
+// role (or two controls one role), which the layout once skipped silently,
+// leaving the control at its template place.
+TEST(ControlTable, EveryPlacedRoleHasExactlyOneControl) {
+    test::ensureApp();
+    QWidget window;
+    const DialogControls ui = createTemplateControls(&window);
+    const WindowLayout layout = computeWindowLayout(clampScreenMetrics({1280, 960, 20}));
+    EXPECT_EQ(ui.byRole.size(), layout.controls.size());
+    for (const ControlPlacement& c : layout.controls) {
+        SCOPED_TRACE(static_cast<int>(c.role));
+        ASSERT_EQ(ui.byRole.count(c.role), 1u);
+        // The typed member and the table name the same widget.
+        EXPECT_EQ(ui.forRole(c.role), ui.find(ui.forRole(c.role)->objectName().mid(7).toInt()));
+    }
+    EXPECT_EQ(ui.forRole(LayoutRole::Graph), ui.graph);
+    EXPECT_EQ(ui.find(IDC_GRAPH), ui.graph);
+    EXPECT_EQ(ui.find(4242), nullptr);
+}
+
+}  // namespace
+}  // namespace vx31

@@ -114,7 +114,7 @@ TEST_F(EraseButtonTest, ClosingTheWindowEndsTheWaitWithTheLinkClosed) {
 
 TEST_F(EraseButtonTest, TimerRunsTheWatchdogFirst) {
     int closing = 0;
-    ASSERT_EQ(dlg->deviceLink().connectDevice(closing), 1);
+    ASSERT_EQ(dlg->deviceLink().connectDevice(), WaitResult::Ready);
     discovery->setNodes({});
     const uint32_t now = services.clock_.milliseconds();
     dlg->deviceLink().onDeviceChange(now);

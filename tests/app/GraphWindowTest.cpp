@@ -61,13 +61,13 @@ TEST_F(GraphWindowTest, PaintCopiesTheGraphAndTheLogos) {
 TEST_F(GraphWindowTest, TimerRedrawsOnlyAfterTwoSeconds) {
     services.clock_.set(10000);
     dlg->OnPaint();
-    EXPECT_EQ(dlg->state().view.renderEndTime, 10000u);
+    EXPECT_EQ(dlg->state().drawn.endTime, 10000u);
     services.clock_.set(12000);
     dlg->OnTimer(1);
-    EXPECT_EQ(dlg->state().view.renderEndTime, 10000u);
+    EXPECT_EQ(dlg->state().drawn.endTime, 10000u);
     services.clock_.set(12001);
     dlg->OnTimer(1);
-    EXPECT_EQ(dlg->state().view.renderEndTime, 12001u);
+    EXPECT_EQ(dlg->state().drawn.endTime, 12001u);
 }
 
 // A value label's opaque cell ends just above its grid line: a font one

@@ -19,6 +19,7 @@
 #include "library/ListCommands.h"
 #include "library/ListTestFiles.h"
 #include "platform/Text.h"
+#include "platform/qt/QtControls.h"
 #include "platform/testing/ScriptedServices.h"
 
 namespace fs = std::filesystem;
@@ -249,6 +250,21 @@ TEST_F(ListCommandsTest, RemovingTheMiddleLoadsItsSuccessorAndRebuildsLines) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+// The fault guarded: the list box telling of its own showing of the state
+// as if the user had chosen, loading a measurement no one asked for (or
+// again). The selection lives in the state; the box only shows it.
+TEST_F(ListCommandsTest, ShowingTheStatesSelectionLoadsNothing) {
+    open({binary("a.vmr", 0x01), binary("b.vmr", 0x02), binary("c.vmr", 0x03)});
+    list().Select(2);
+    dlg->showList();
+    EXPECT_EQ(listBox()->currentRow(), 2);
+    EXPECT_EQ(listBox()->selectedItems().size(), 1);
+    EXPECT_EQ(record().sampleCount, 0);
+    userSelects(1);  // the user's choice loads
+    EXPECT_EQ(list().SelectedIndex(), 1);
+    EXPECT_EQ(record().startMinute, 2);
+}
+
 TEST_F(ListCommandsTest, RemovingTheLastSelectsTheNewLast) {
     open({binary("a.vmr", 0x01), binary("b.vmr", 0x02), binary("c.vmr", 0x03)});
     userSelects(2);
@@ -308,6 +324,7 @@ TEST_F(ListCommandsTest, UnreadableRemainingFileKeepsItsLineWithZeroDate) {
         const std::u16string p = binary(n, 0x07);
         list().Append(fromUtf8(n), p, fromUtf8(n));
     }
+    dlg->showList();  // the state changed behind the window's commands
     userSelects(1);
     fs::remove(dir / "A.VMR");
     clickRemove();

@@ -19,6 +19,7 @@
 
 #include "DialogFixture.h"
 #include "app/CNIRS_VX31Dlg.h"
+#include "app/PointerController.h"
 #include "data/SyntheticMeasurement.h"
 #include "graph/GraphScale.h"
 #include "platform/Text.h"
@@ -89,7 +90,7 @@ TEST_F(NavigationDialogTest, VerticalDragNeedsZoomAndLegendClickToggles) {
     dragBy(400, g.plotTop + 20, 0, 100);
     EXPECT_NEAR(v.verticalOffset, 100, 10);
 
-    const Box box = v.legendBox[0];  // oxHb, hidden at start
+    const Box box = dlg->state().drawn.legendBoxes[0];  // oxHb, hidden at start
     ASSERT_LT(box.left, box.right);
     EXPECT_EQ(v.showOxHb, 0);
     mouse(QEvent::MouseButtonPress, at(box.left + 2, box.top + 2), Qt::LeftButton);
@@ -170,7 +171,7 @@ TEST_F(NavigationDialogTest, DoubleClickShowsTheWholeMeasurementAndTheLegendStil
     // Each of the two presses flips the entry, as two clicks do; the window
     // stays.
     const int32_t start = v.windowStart;
-    const Box box = v.legendBox[0];
+    const Box box = dlg->state().drawn.legendBoxes[0];
     doubleClick(at(box.left + 2, box.top + 2));
     EXPECT_EQ(v.showOxHb, 0);
     EXPECT_EQ(v.windowStart, start);
@@ -179,7 +180,7 @@ TEST_F(NavigationDialogTest, DoubleClickShowsTheWholeMeasurementAndTheLegendStil
 TEST_F(NavigationDialogTest, RestingPointerShowsTheValuesAndAMoveHidesThem) {
     const GraphGeometry& g = dlg->state().layout.graph;
     mouse(QEvent::MouseMove, at(11, g.plotTop + 50), Qt::NoButton);
-    dlg->OnPointerRest();  // what the half-second timer calls
+    dlg->pointer().showReadout();  // what the half-second timer calls
     ASSERT_TRUE(QToolTip::isVisible());
     EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("時刻 ")));
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("\n経過 00:00:00\n")));
@@ -191,7 +192,7 @@ TEST_F(NavigationDialogTest, RestingPointerShowsTheValuesAndAMoveHidesThem) {
     EXPECT_FALSE(QToolTip::isVisible());
     // Above the plot there is nothing to read.
     mouse(QEvent::MouseMove, at(600, 5), Qt::NoButton);
-    dlg->OnPointerRest();
+    dlg->pointer().showReadout();
     EXPECT_FALSE(QToolTip::isVisible());
 }
 

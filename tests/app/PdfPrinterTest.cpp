@@ -86,7 +86,7 @@ protected:
     bool print(const std::string& name) {
         services.printAnswer = [this, name] { return printJobFor(pdfPrinter(dir / name), services); };
         PrintContext ctx{record, view, geometry, selection, std::u16string(u"a.VMR")};
-        return printMeasurement(services, ctx);
+        return printMeasurement(services, view, ctx);
     }
 
     std::vector<std::string> names() const {

@@ -98,13 +98,13 @@ TEST_F(WindowFiltersTest, ModifierKeysAndFrameActivityAreWatchedInTheWindowOnly)
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(dlg.get(), &leave);
-    EXPECT_TRUE(dlg->state().view.nonClientActive);
+    EXPECT_TRUE(dlg->state().nonClientActive);
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(&elsewhere, &click);
-    EXPECT_TRUE(dlg->state().view.nonClientActive);
+    EXPECT_TRUE(dlg->state().nonClientActive);
     QApplication::sendEvent(dlg->control(IDC_TITLE), &click);
-    EXPECT_FALSE(dlg->state().view.nonClientActive);  // the first input after it redraws
+    EXPECT_FALSE(dlg->state().nonClientActive);  // the first input after it redraws
 }
 
 }  // namespace

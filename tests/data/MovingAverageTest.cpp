@@ -234,3 +234,35 @@ TEST(MovingAverage, LaneKernelsGiveTheBitsOfTheScalarReference) {
 
 }  // namespace
 }  // namespace vx31
+
+namespace vx31 {
+namespace {
+
+// The fault guarded: a moving-average choice recorded by the box but applied
+// only by another handler, so a drawing could show arrays made with the old
+// N; and the reverse, smoothing 170,000 samples again on every redraw.
+TEST(MovingAverage, EnsureSmoothsAgainOnlyForAnotherN) {
+    auto rec = make({{-1, 60, 1, 0}, {-1, 60, 2, 0}, {-1, 60, 3, 0}, {-1, 60, 4, 0}, {-1, 60, 5, 0}});
+    EXPECT_EQ(rec.smoothedWith, 0);  // a fresh record holds no average
+    applyMovingAverage(rec, 2);
+    EXPECT_EQ(rec.smoothedWith, 2);
+    rec.smoothOxHb[0] = -7.0f;  // a mark that only a new smoothing overwrites
+    ensureMovingAverage(rec, 2);
+    EXPECT_EQ(rec.smoothOxHb[0], -7.0f);
+    ensureMovingAverage(rec, 1);
+    EXPECT_EQ(rec.smoothedWith, 1);
+    EXPECT_EQ(smoothOx(rec), (std::vector<float>{1.5f, 2.0f, 3.0f, 4.0f, 4.5f}));
+}
+
+TEST(MovingAverage, NewRoomForgetsTheAverage) {
+    auto rec = make({{-1, 60, 1, 0}, {-1, 60, 2, 0}});
+    applyMovingAverage(rec, 3);
+    ASSERT_TRUE(rec.growCapacityKeeping(static_cast<uint32_t>(rec.capacity) + 1));
+    EXPECT_EQ(rec.smoothedWith, 0);
+    applyMovingAverage(rec, 3);
+    rec.initialise();
+    EXPECT_EQ(rec.smoothedWith, 0);
+}
+
+}  // namespace
+}  // namespace vx31

@@ -46,9 +46,9 @@ protected:
 };
 
 TEST_F(DeviceLinkTest, ConnectsAndConfiguresTheLine) {
-    closing = 1;  // a stale close request from an earlier wait does not count
-    EXPECT_EQ(link.connectDevice(closing), 1);
-    EXPECT_EQ(closing, 0);
+    closing.request();  // a stale close request from an earlier wait does not count
+    EXPECT_EQ(link.connectDevice(), WaitResult::Ready);
+    EXPECT_FALSE(closing.requested());
     EXPECT_TRUE(link.linkConnected());
     EXPECT_TRUE(link.portOpen());
     EXPECT_TRUE(device.lineIs38400_8N1());
@@ -73,7 +73,7 @@ TEST_F(DeviceLinkTest, FindsRepliesHoweverTheyArrive) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         device.answer("LN", c.reply);
-        EXPECT_EQ(link.connectDevice(closing), 1);
+        EXPECT_EQ(link.connectDevice(), WaitResult::Ready);
         EXPECT_TRUE(link.linkConnected());
         link.closeDeviceLink();
         expectClosed();
@@ -85,7 +85,7 @@ TEST_F(DeviceLinkTest, SilentDeviceFailsQuietlyAfterThreeSeconds) {
     device.silence("LN");
     const int fds = openFdCount();
     const uint32_t start = services.clock_.milliseconds();
-    EXPECT_EQ(link.connectDevice(closing), 0);
+    EXPECT_EQ(link.connectDevice(), WaitResult::TimedOut);
     EXPECT_GT(elapsedMs(services.clock_.milliseconds(), start), DeviceLink::kHandshakeLimitMs);
     expectClosed();
     EXPECT_EQ(openFdCount(), fds);
@@ -94,7 +94,7 @@ TEST_F(DeviceLinkTest, SilentDeviceFailsQuietlyAfterThreeSeconds) {
 
 TEST_F(DeviceLinkTest, FloodOfMoreThan1024BytesIsACommunicationError) {
     device.answer("LN", Reply{20, {concat({noise(1100), kFirstReply})}});
-    EXPECT_EQ(link.connectDevice(closing), -1);
+    EXPECT_EQ(link.connectDevice(), WaitResult::Overflow);
     expectClosed();
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, u"通信異常が発生しました。");
@@ -102,13 +102,13 @@ TEST_F(DeviceLinkTest, FloodOfMoreThan1024BytesIsACommunicationError) {
 }
 
 TEST_F(DeviceLinkTest, RecheckUsesTheSixByteReplyOnTheOpenPort) {
-    ASSERT_EQ(link.connectDevice(closing), 1);
+    ASSERT_EQ(link.connectDevice(), WaitResult::Ready);
     device.answer("LN", Reply{30, {kRecheckReply}});
-    EXPECT_EQ(link.connectDevice(closing), 1);
+    EXPECT_EQ(link.connectDevice(), WaitResult::Ready);
     EXPECT_EQ(port.opens, 1);
     // The seven-byte form is not a re-check answer: the link is given up.
     device.answer("LN", Reply{30, {kFirstReply}});
-    EXPECT_EQ(link.connectDevice(closing), 0);
+    EXPECT_EQ(link.connectDevice(), WaitResult::TimedOut);
     expectClosed();
     EXPECT_EQ(device.commands.size(), 3u);
     EXPECT_TRUE(services.messages.empty());
@@ -124,7 +124,7 @@ TEST_F(DeviceLinkTest, NoPortOrSeveralPortsFailSilentlyWithoutOpening) {
     };
     for (const auto& s : scans) {
         discovery.ports = s;
-        EXPECT_EQ(link.connectDevice(closing), 0);
+        EXPECT_EQ(link.connectDevice(), WaitResult::NoLink);
     }
     EXPECT_EQ(port.opens, 0);
     EXPECT_TRUE(device.commands.empty());
@@ -136,7 +136,7 @@ TEST_F(DeviceLinkTest, RejectedLineSettingsAreReported) {
     const std::string file = ::testing::TempDir() + "not-a-tty";
     std::ofstream(file) << "x";
     discovery.setNodes({fromUtf8(file)});
-    EXPECT_EQ(link.connectDevice(closing), 0);
+    EXPECT_EQ(link.connectDevice(), WaitResult::NoLink);
     expectClosed();
     EXPECT_EQ(port.opens, 1);
     EXPECT_EQ(texts(), std::vector<std::u16string>{u"接続手続きにエラーが発生しました。"});
@@ -144,14 +144,14 @@ TEST_F(DeviceLinkTest, RejectedLineSettingsAreReported) {
 
 TEST_F(DeviceLinkTest, FailedHandshakeWriteIsReportedOnlyOnFirstConnection) {
     port.failWrites = true;
-    EXPECT_EQ(link.connectDevice(closing), 0);
+    EXPECT_EQ(link.connectDevice(), WaitResult::NoLink);
     expectClosed();
     EXPECT_EQ(texts(), std::vector<std::u16string>{u"コマンドを送信できません。"});
 
     port.failWrites = false;
-    ASSERT_EQ(link.connectDevice(closing), 1);
+    ASSERT_EQ(link.connectDevice(), WaitResult::Ready);
     port.failWrites = true;
-    EXPECT_EQ(link.connectDevice(closing), 0);
+    EXPECT_EQ(link.connectDevice(), WaitResult::NoLink);
     expectClosed();
     EXPECT_EQ(services.messages.size(), 1u);
 }
@@ -159,7 +159,7 @@ TEST_F(DeviceLinkTest, FailedHandshakeWriteIsReportedOnlyOnFirstConnection) {
 TEST_F(DeviceLinkTest, UnpluggedDeviceFailsSilently) {
     // Its node still listed (the watch has not caught up), but the line is dead.
     device.unplug();
-    EXPECT_EQ(link.connectDevice(closing), 0);
+    EXPECT_EQ(link.connectDevice(), WaitResult::NoLink);
     expectClosed();
     EXPECT_TRUE(services.messages.empty());
 }
@@ -168,17 +168,17 @@ TEST_F(DeviceLinkTest, ClosingTheWindowEndsTheHandshake) {
     device.silence("LN");
     int passes = 0;
     device.afterStep = [&] {
-        if (++passes == 20) closing = 1;
+        if (++passes == 20) closing.request();
     };
-    EXPECT_EQ(link.connectDevice(closing), 0);
+    EXPECT_EQ(link.connectDevice(), WaitResult::Closed);
     EXPECT_EQ(passes, 20);
     expectClosed();
 }
 
 TEST_F(DeviceLinkTest, EraseConfirmedWithProgress) {
-    ASSERT_EQ(link.connectDevice(closing), 1);
+    ASSERT_EQ(link.connectDevice(), WaitResult::Ready);
     device.answer("DD", Reply{2000, {kEraseDone}});
-    EXPECT_EQ(link.eraseDeviceData(closing, sink), 1);
+    EXPECT_EQ(link.eraseDeviceData(sink), WaitResult::Ready);
     EXPECT_EQ(device.commands.back(), "DD");
     // 0 at the start, then every 200 ms the elapsed time / 130.
     ASSERT_GE(progress.size(), 5u);
@@ -201,18 +201,18 @@ TEST_F(DeviceLinkTest, EraseConfirmationFoundWhereverItLiesInTheWindow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(link.connectDevice(closing), 1);
+        ASSERT_EQ(link.connectDevice(), WaitResult::Ready);
         device.answer("DD", c.reply);
-        EXPECT_EQ(link.eraseDeviceData(closing, sink), 1);
+        EXPECT_EQ(link.eraseDeviceData(sink), WaitResult::Ready);
         link.closeDeviceLink();
     }
 }
 
 TEST_F(DeviceLinkTest, ConfirmationInsideAReadOf256BytesOrMoreIsDiscarded) {
-    ASSERT_EQ(link.connectDevice(closing), 1);
+    ASSERT_EQ(link.connectDevice(), WaitResult::Ready);
     device.answer("DD", Reply{100, {concat({noise(252), kEraseDone})}});
     const uint32_t start = services.clock_.milliseconds();
-    EXPECT_EQ(link.eraseDeviceData(closing, sink), -1);
+    EXPECT_EQ(link.eraseDeviceData(sink), WaitResult::TimedOut);
     EXPECT_GT(elapsedMs(services.clock_.milliseconds(), start), DeviceLink::kEraseLimitMs);
     EXPECT_EQ(progress.back(), 100);
     // After a time-out the caller closes the link.
@@ -220,29 +220,29 @@ TEST_F(DeviceLinkTest, ConfirmationInsideAReadOf256BytesOrMoreIsDiscarded) {
 }
 
 TEST_F(DeviceLinkTest, StaleBytesBeforeTheEraseAreIgnored) {
-    ASSERT_EQ(link.connectDevice(closing), 1);
+    ASSERT_EQ(link.connectDevice(), WaitResult::Ready);
     device.send(kEraseDone);  // left over from an earlier exchange
     device.silence("DD");
-    EXPECT_EQ(link.eraseDeviceData(closing, sink), -1);
+    EXPECT_EQ(link.eraseDeviceData(sink), WaitResult::TimedOut);
 }
 
 TEST_F(DeviceLinkTest, ClosingTheWindowAbandonsTheErase) {
-    ASSERT_EQ(link.connectDevice(closing), 1);
+    ASSERT_EQ(link.connectDevice(), WaitResult::Ready);
     device.silence("DD");
-    closing = 1;  // an old request is cleared when the erase starts
+    closing.request();  // an old request is cleared when the erase starts
     int passes = 0;
     device.afterStep = [&] {
-        if (++passes == 30) closing = 1;
+        if (++passes == 30) closing.request();
     };
-    EXPECT_EQ(link.eraseDeviceData(closing, sink), 0);
+    EXPECT_EQ(link.eraseDeviceData(sink), WaitResult::Closed);
     EXPECT_EQ(passes, 30);
     expectClosed();
 }
 
 TEST_F(DeviceLinkTest, FailedEraseWriteReturnsAtOnce) {
-    ASSERT_EQ(link.connectDevice(closing), 1);
+    ASSERT_EQ(link.connectDevice(), WaitResult::Ready);
     port.failWrites = true;
-    EXPECT_EQ(link.eraseDeviceData(closing, sink), -1);
+    EXPECT_EQ(link.eraseDeviceData(sink), WaitResult::NoLink);
     EXPECT_TRUE(progress.empty());
 }
 

@@ -28,7 +28,7 @@ protected:
         services.messageAnswers = {MessageBoxResult::Yes};
     }
 
-    void run() { runEraseCommand(link, services, closing, sink); }
+    void run() { runEraseCommand(link, services, sink); }
 
     void expectClosedAndReset() {
         EXPECT_FALSE(link.portOpen());
@@ -102,7 +102,7 @@ TEST_F(EraseCommandTest, ClosingTheWindowDuringTheEraseEndsWithTimeout) {
     device.silence("DD");
     int passes = 0;
     device.afterStep = [&] {
-        if (device.commands.size() == 2 && ++passes == 50) closing = 1;
+        if (device.commands.size() == 2 && ++passes == 50) closing.request();
     };
     run();
     EXPECT_EQ(passes, 50);

@@ -17,7 +17,7 @@ namespace vx31::test {
 
 class LinkFixture : public ::testing::Test {
 protected:
-    LinkFixture() : device(services.clock_, port), link(services, discovery, port) {
+    LinkFixture() : device(services.clock_, port), link(services, discovery, port, closing) {
         services.onPump = [this] { device.step(); };
         discovery.setNodes({device.node()});
     }
@@ -33,8 +33,8 @@ protected:
     RecordingPort port;
     FixedDiscovery discovery;
     PtyDevice device;
+    CloseRequest closing;
     DeviceLink link;
-    int closing = 0;
     std::vector<int> progress;
     FunctionProgressSink sink{[this](int p) { progress.push_back(p); }};
 };

@@ -16,7 +16,7 @@ protected:
     WatchdogTest() { device.answer("LN", Reply{20, {bytesOf({0x02, 'L', 'N', 'a', 'b', 'c', 0x03})}}); }
 
     void connect() {
-        ASSERT_EQ(link.connectDevice(closing), 1);
+        ASSERT_EQ(link.connectDevice(), WaitResult::Ready);
         discovery.scans = 0;
     }
 };
@@ -103,7 +103,7 @@ TEST_F(WatchdogTest, AStepInsideAWaitMayCloseTheLinkUnderIt) {
     device.afterStep = [&] { link.onTimerTick(services.clock_.milliseconds()); };
     std::vector<int> progress;
     FunctionProgressSink sink([&](int p) { progress.push_back(p); });
-    EXPECT_EQ(link.eraseDeviceData(closing, sink), -1);
+    EXPECT_EQ(link.eraseDeviceData(sink), WaitResult::TimedOut);
     EXPECT_EQ(services.messages.size(), 1u);
     EXPECT_FALSE(link.portOpen());
 }

@@ -31,7 +31,9 @@ struct Frame {
 void drawFrame(QtSurface& buffer, QtSurface* window, const test::GoldenView& c, const GraphGeometry& g) {
     const MeasurementRecord& r = test::goldenRecord(c.file, c.average);
     GraphView view = test::goldenGraphView(c, r, g);
-    renderGraph(GraphRenderContext{buffer, window, r, view, g, ViewSelection{c.zoom, c.average - 1}});
+    const ViewSelection selection{c.zoom, c.average - 1};
+    const ViewUpdate frame = advanceScreenView(view, g, selection, r.sampleCount);
+    renderGraph(GraphRenderContext{buffer, window, r, view, g, selection}, frame);
 }
 
 std::vector<uint8_t> freshFrame(const test::GoldenView& c, const GraphGeometry& g) {

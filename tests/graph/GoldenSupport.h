@@ -66,13 +66,13 @@ inline uint64_t callListHash(const RecordingSurface& s) {
     return h.value();
 }
 
-// What a drawing leaves in the view for the pointer handling and the next
-// drawing.
-inline void addView(Fnv1a& h, const GraphView& v) {
+// What a drawing leaves in the view for the next drawing, and the legend
+// areas it drew for the pointer handling (none for a page).
+inline void addView(Fnv1a& h, const GraphView& v, const std::array<Box, 4>& legend = {}) {
     for (int64_t x : {int64_t{v.windowStart}, int64_t{v.windowEnd}, int64_t{v.verticalOffset}, int64_t{v.showOxHb},
                       int64_t{v.showDxHb}, int64_t{v.showToHb}, int64_t{v.showRso2}})
         h.add(x);
-    for (const Box& b : v.legendBox)
+    for (const Box& b : legend)
         for (int x : {b.left, b.top, b.right, b.bottom}) h.add(static_cast<int64_t>(x));
 }
 

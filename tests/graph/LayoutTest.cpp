@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "graph/GraphScale.h"
 #include "graph/WindowLayout.h"
 
@@ -10,48 +12,46 @@ struct Rect {
     int x, y, w, h;
 };
 
-void expectAt(const WindowLayout& l, int id, Rect r) {
-    const ControlPlacement* c = l.find(id);
-    ASSERT_NE(c, nullptr) << id;
-    EXPECT_EQ(c->x, r.x) << "control " << id;
-    EXPECT_EQ(c->y, r.y) << "control " << id;
-    EXPECT_EQ(c->width, r.w) << "control " << id;
-    EXPECT_EQ(c->height, r.h) << "control " << id;
+void expectAt(const WindowLayout& l, LayoutRole role, Rect r) {
+    const int id = static_cast<int>(role);
+    const ControlPlacement* c = l.find(role);
+    ASSERT_NE(c, nullptr) << "role " << id;
+    EXPECT_EQ(c->x, r.x) << "role " << id;
+    EXPECT_EQ(c->y, r.y) << "role " << id;
+    EXPECT_EQ(c->width, r.w) << "role " << id;
+    EXPECT_EQ(c->height, r.h) << "role " << id;
 }
 
 TEST(WindowLayout, SquareScreen1280x960) {
     const WindowLayout l = computeWindowLayout(clampScreenMetrics({1280, 960, 20}));
     EXPECT_EQ(l.units.controlUnit, 24);
     EXPECT_EQ(l.units.titleHeight, 36);
-    expectAt(l, 1000, {10, 56, 1250, 660});
+    expectAt(l, LayoutRole::Graph, {10, 56, 1250, 660});
     EXPECT_EQ(l.graph.plotTop, 55);
     EXPECT_EQ(l.graph.plotWidth, 1230);
     EXPECT_EQ(l.graph.plotHeight, 585);
     EXPECT_EQ(l.graph.samplesPerWidth, 900);
-    expectAt(l, 1026, {10, 738, 336, 48});
-    expectAt(l, 1027, {10, 790, 336, 48});
-    expectAt(l, 1002, {10, 842, 336, 48});
-    expectAt(l, 1038, {10, 894, 336, 48});
-    expectAt(l, 1003, {370, 738, 528, 192});
-    expectAt(l, 1006, {922, 738, 264, 48});
-    expectAt(l, 1004, {1052, 802, 130, 26});
-    expectAt(l, 1031, {1052, 842, 130, 26});
-    expectAt(l, 1005, {922, 806, 104, 26});
-    expectAt(l, 1032, {922, 846, 104, 26});
-    expectAt(l, 1035, {1139, 902, 131, 38});
-    expectAt(l, 1039, {10, 13, 180, 29});
-    expectAt(l, 1037, {217, 10, 114, 36});
-    EXPECT_EQ(l.find(1037)->font, ControlFont::Title);
-    EXPECT_EQ(l.find(1003)->font, ControlFont::Control);
-    EXPECT_EQ(l.find(1000)->font, ControlFont::None);
+    const std::pair<LayoutRole, Rect> placed[] = {
+        {LayoutRole::SdImport, {10, 738, 336, 48}},    {LayoutRole::Open, {10, 790, 336, 48}},
+        {LayoutRole::SaveCsv, {10, 842, 336, 48}},     {LayoutRole::Print, {10, 894, 336, 48}},
+        {LayoutRole::List, {370, 738, 528, 192}},      {LayoutRole::Remove, {922, 738, 264, 48}},
+        {LayoutRole::Zoom, {1052, 802, 130, 26}},      {LayoutRole::Average, {1052, 842, 130, 26}},
+        {LayoutRole::ZoomLabel, {922, 806, 104, 26}},  {LayoutRole::AverageLabel, {922, 846, 104, 26}},
+        {LayoutRole::MakerLogo, {1139, 902, 131, 38}}, {LayoutRole::ProductLogo, {10, 13, 180, 29}},
+        {LayoutRole::Title, {217, 10, 114, 36}},
+    };
+    for (const auto& [role, rect] : placed) expectAt(l, role, rect);
+    EXPECT_EQ(l.find(LayoutRole::Title)->font, ControlFont::Title);
+    EXPECT_EQ(l.find(LayoutRole::List)->font, ControlFont::Control);
+    EXPECT_EQ(l.find(LayoutRole::Graph)->font, ControlFont::None);
 }
 
 TEST(WindowLayout, WideScreen1920x1050) {
     const WindowLayout l = computeWindowLayout(clampScreenMetrics({1920, 1050, 20}));
     EXPECT_EQ(l.units.controlUnit, 30);
-    expectAt(l, 1000, {10, 74, 1890, 660});
-    expectAt(l, 1003, {460, 764, 660, 240});
-    expectAt(l, 1035, {1717, 974, 193, 56});
+    expectAt(l, LayoutRole::Graph, {10, 74, 1890, 660});
+    expectAt(l, LayoutRole::List, {460, 764, 660, 240});
+    expectAt(l, LayoutRole::MakerLogo, {1717, 974, 193, 56});
 }
 
 TEST(WindowLayout, NarrowScreenIsLaidOutAt740) {
@@ -65,7 +65,7 @@ TEST(WindowLayout, NarrowScreenIsLaidOutAt740) {
 TEST(WindowLayout, ListHeightIsWholeLinesAboveTheMenuHeight) {
     for (int h : {700, 777, 960, 1001, 1200}) {
         const WindowLayout l = computeWindowLayout(clampScreenMetrics({1280, h, 23}));
-        const ControlPlacement* list = l.find(1003);
+        const ControlPlacement* list = l.find(LayoutRole::List);
         const int u = l.units.controlUnit;
         EXPECT_EQ(list->height % u, 0) << h;
         EXPECT_LE(list->y + list->height, h - 23) << h;

@@ -27,7 +27,9 @@ protected:
         }
         resetWindowAfterLoad(view, record.durationHalfSeconds, geometry.samplesPerWidth);
     }
-    NavigationContext ctx() { return {view, drag, geometry, record, zoomLevel(zoomSelection)}; }
+    // The legend areas of the last drawing.
+    std::array<Box, 4> legend{};
+    NavigationContext ctx() { return {view, drag, geometry, record, zoomLevel(zoomSelection), legend}; }
     // One drawing: what renderGraph's view update does.
     ViewUpdate draw() {
         DragApplication hook(drag);
@@ -110,7 +112,7 @@ TEST_F(NavigationTest, DrawingClampsTheOffsetAtThePlotHeight) {
 }
 
 TEST_F(NavigationTest, LegendClickTogglesOnlyWithAMeasurement) {
-    view.legendBox[0] = {100, 5, 196, 29};
+    legend[0] = {100, 5, 196, 29};
     EXPECT_TRUE(navigationPress(ctx(), 120, 10));
     EXPECT_EQ(view.showOxHb, 1);
     navigationRelease(ctx());

@@ -20,9 +20,10 @@ QImage renderDay(const MeasurementRecord& r, GraphView view, const GraphGeometry
                  bool aggregate) {
     QtSurface surface(g.graphWidth, g.graphHeight);
     clearGraphSurface(surface);
+    const ViewUpdate frame = advanceScreenView(view, g, sel, r.sampleCount);
     GraphRenderContext ctx{surface, nullptr, r, view, g, sel};
     ctx.aggregateColumns = aggregate;
-    renderGraph(ctx);
+    renderGraph(ctx, frame);
     return surface.image().copy();
 }
 
@@ -80,7 +81,8 @@ TEST(RendererPixels, OuterRingStaysBlackAndTwoPixelLinesAreTwoPixelsWide) {
     MeasurementRecord r;
     r.initialise();
     GraphView view;
-    renderGraph(GraphRenderContext{surface, nullptr, r, view, g, ViewSelection{}});
+    renderGraph(GraphRenderContext{surface, nullptr, r, view, g, ViewSelection{}},
+                advanceScreenView(view, g, ViewSelection{}, r.sampleCount));
     const QImage& img = surface.image();
     EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(g.graphWidth - 1, 300), qRgb(0, 0, 0));

@@ -24,7 +24,9 @@ protected:
         record = std::move(r);
         resetWindowAfterLoad(view, record.durationHalfSeconds, geometry.samplesPerWidth);
     }
-    NavigationContext ctx() { return {view, drag, geometry, record, zoomLevel(1)}; }
+    // The legend areas of the last drawing.
+    std::array<Box, 4> legend{};
+    NavigationContext ctx() { return {view, drag, geometry, record, zoomLevel(1), legend}; }
     bool wheel(int x, int delta, bool pan = false) { return navigationWheel(ctx(), wheelState, x, midY(), delta, pan); }
     int midY() const { return geometry.plotTop + geometry.plotHeight / 2; }
     int32_t span() const { return view.windowEnd - view.windowStart; }
@@ -169,7 +171,7 @@ TEST_F(PointerNavigationTest, DoubleClickShowsTheWholeMeasurementThenTheNaturalW
 }
 
 TEST_F(PointerNavigationTest, DoubleClickOnTheLegendOrOutsideThePlotChangesNothing) {
-    view.legendBox[2] = Box{600, geometry.plotTop, 700, geometry.plotTop + 20};
+    legend[2] = Box{600, geometry.plotTop, 700, geometry.plotTop + 20};
     view.windowStart = 3000;
     view.windowEnd = 3900;
     EXPECT_FALSE(navigationDoubleClick(ctx(), 650, geometry.plotTop + 5));

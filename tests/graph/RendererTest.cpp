@@ -20,6 +20,7 @@ protected:
     GraphView view;
     ViewSelection selection;
     ManualClock clock{1000};
+    DrawnFrame drawn;
     MeasurementRecord record;
 
     void SetUp() override { record.initialise(); }
@@ -30,9 +31,10 @@ protected:
     }
     void render(ViewUpdateHook* hook = nullptr, bool aggregate = true) {
         buffer.ops.clear();
-        GraphRenderContext ctx{buffer, &window, record, view, g, selection, &clock, hook};
+        const ViewUpdate frame = advanceScreenView(view, g, selection, record.sampleCount, hook);
+        GraphRenderContext ctx{buffer, &window, record, view, g, selection, &clock};
         ctx.aggregateColumns = aggregate;
-        renderGraph(ctx);
+        drawn = renderGraph(ctx, frame);
     }
     std::vector<const DrawOp*> traces(Channel c) const {
         std::vector<const DrawOp*> out;
@@ -109,18 +111,18 @@ TEST_F(Renderer, WithoutMeasurementOnlyLegendTitlesGridLabelsAndFrame) {
     ASSERT_EQ(window.of(OpKind::BitBlt).size(), 1u);
     EXPECT_EQ(window.ops.back().w, g.graphWidth);
     EXPECT_EQ(window.ops.back().h, g.graphHeight);
-    EXPECT_EQ(view.renderStartTime, 1000u);
-    EXPECT_EQ(view.renderEndTime, 1000u);
+    EXPECT_EQ(drawn.startTime, 1000u);
+    EXPECT_EQ(drawn.endTime, 1000u);
 }
 
 TEST_F(Renderer, LegendGeometryAt1280) {
     render();
-    EXPECT_EQ(view.legendBox[0], (Box{120, 5, 216, 29}));
-    EXPECT_EQ(view.legendBox[1].left, 228);
-    EXPECT_EQ(view.legendBox[2].left, 336);
-    EXPECT_EQ(view.legendBox[3].left, 444);
-    EXPECT_TRUE(view.legendBox[0].contains(215, 28));
-    EXPECT_FALSE(view.legendBox[0].contains(216, 28));
+    EXPECT_EQ(drawn.legendBoxes[0], (Box{120, 5, 216, 29}));
+    EXPECT_EQ(drawn.legendBoxes[1].left, 228);
+    EXPECT_EQ(drawn.legendBoxes[2].left, 336);
+    EXPECT_EQ(drawn.legendBoxes[3].left, 444);
+    EXPECT_TRUE(drawn.legendBoxes[0].contains(215, 28));
+    EXPECT_FALSE(drawn.legendBoxes[0].contains(216, 28));
     const DrawOp* ox = buffer.findText(u"[  OXHb]");
     EXPECT_EQ(ox->x, 120);
     EXPECT_EQ(ox->y, 5);

@@ -27,16 +27,22 @@ struct Golden {
 };
 
 // Draws one case onto `surface` and returns the view it leaves.
-GraphView drawCase(DrawingSurface& surface, const test::GoldenView& c, const MeasurementRecord& r,
+struct DrawnCase {
+    GraphView view;
+    DrawnFrame drawn;
+};
+
+DrawnCase drawCase(DrawingSurface& surface, const test::GoldenView& c, const MeasurementRecord& r,
                    const GraphGeometry& g) {
     GraphView view = test::goldenGraphView(c, r, g);
     DragState drag = test::goldenDrag(c.drag);
     DragApplication hook(drag);
     clearGraphSurface(surface);
-    GraphRenderContext ctx{surface, nullptr, r, view, g, ViewSelection{c.zoom, c.average - 1}};
-    if (c.drag != GoldenDrag::None) ctx.viewUpdate = &hook;
-    renderGraph(ctx);
-    return view;
+    const ViewSelection selection{c.zoom, c.average - 1};
+    const ViewUpdate frame =
+        advanceScreenView(view, g, selection, r.sampleCount, c.drag != GoldenDrag::None ? &hook : nullptr);
+    const DrawnFrame drawn = renderGraph(GraphRenderContext{surface, nullptr, r, view, g, selection}, frame);
+    return {view, drawn};
 }
 
 constexpr ScreenMetrics kWide{1920, 1050, 20}, kUsual{1280, 960, 20}, kNarrow{740, 700, 20}, kLaptop{1366, 768, 20},
@@ -75,12 +81,12 @@ TEST(ScreenGolden, PixelsAndCallsStayAsRecorded) {
         const GraphGeometry g = computeGraphGeometry(clampScreenMetrics(c.screen));
 
         QtSurface screen(g.graphWidth, g.graphHeight);
-        const GraphView after = drawCase(screen, c, r, g);
+        const DrawnCase after = drawCase(screen, c, r, g);
         std::vector<uint8_t> bgrx;
         ASSERT_TRUE(screen.getPixels(bgrx));
         test::Fnv1a pixels;
         pixels.add(bgrx.data(), bgrx.size());
-        test::addView(pixels, after);
+        test::addView(pixels, after.view, after.drawn.legendBoxes);
 
         RecordingSurface recorder(g.graphWidth, g.graphHeight);
         drawCase(recorder, c, r, g);

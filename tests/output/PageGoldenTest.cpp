@@ -53,7 +53,7 @@ TEST(PageGolden, CallsStayAsRecorded) {
         PrintContext ctx{r, view, g, ViewSelection{c.zoom, c.average - 1}, std::nullopt};
         if (k.fileLabel) ctx.fileLabel = u"/data/ＶＸ３１/0000000012345/20240309_1000.VMR";
         if (c.drag != GoldenDrag::None) ctx.drag = &drag;
-        drawPrintedPage(page, ctx);
+        drawPrintedPage(page, ctx, advancePrintView(view, ctx));
 
         test::Fnv1a h;
         h.add(static_cast<int64_t>(test::callListHash(page)));

@@ -68,7 +68,7 @@ protected:
     }
     RecordingSurface draw() {
         RecordingSurface page(7016, 4961, 600);
-        drawPrintedPage(page, context());
+        drawPrintedPage(page, context(), advancePrintView(view, context()));
         return page;
     }
     static std::vector<const DrawOp*> polylinesOf(const RecordingSurface& page, Channel c) {
@@ -126,10 +126,10 @@ TEST_F(PrintingTest, CommandNeedsAMeasurementAndAnAcceptedDialog) {
         return nullptr;  // cancelled
     };
     record.sampleCount = 0;
-    EXPECT_FALSE(printMeasurement(services, context()));
+    EXPECT_FALSE(printMeasurement(services, view, context()));
     EXPECT_EQ(dialogs, 0);
     record.sampleCount = 100;
-    EXPECT_FALSE(printMeasurement(services, context()));
+    EXPECT_FALSE(printMeasurement(services, view, context()));
     EXPECT_EQ(dialogs, 1);
 
     RecordingPrintJob* job = nullptr;
@@ -138,7 +138,7 @@ TEST_F(PrintingTest, CommandNeedsAMeasurementAndAnAcceptedDialog) {
         job = j.get();
         return j;
     };
-    EXPECT_TRUE(printMeasurement(services, context()));
+    EXPECT_TRUE(printMeasurement(services, view, context()));
     EXPECT_EQ(calls, (std::vector<std::string>{"startDocument()", "startPage", "endPage", "endDocument"}));
     EXPECT_TRUE(services.messages.empty());
 }
@@ -189,7 +189,7 @@ TEST_F(PrintingTest, OnlyAFileThatWasNotMadeIsTold) {
             job->ended = c.ended, job->file = c.file, job->result = c.result;
             return job;
         };
-        EXPECT_EQ(printMeasurement(services, context()), c.printed);
+        EXPECT_EQ(printMeasurement(services, view, context()), c.printed);
         if (c.message.empty()) {
             EXPECT_TRUE(services.messages.empty());
         } else {
@@ -209,7 +209,7 @@ TEST_F(PrintingTest, TheDialogTellsAnExistingNameAsTheExportsDo) {
             return nullptr;  // then cancelled
         }
     } services;
-    EXPECT_FALSE(printMeasurement(services, context()));
+    EXPECT_FALSE(printMeasurement(services, view, context()));
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, u"/tmp/x.pdf は存在します。ファイル名を変更して下さい。");
     EXPECT_EQ(services.messages[0].caption, std::u16string());
@@ -375,7 +375,7 @@ TEST_F(PrintingTest, StoredOffsetResetsButAPendingDragIsNotStored) {
     PrintContext c = context();
     c.drag = &drag;
     RecordingSurface page(7016, 4961, 600);
-    drawPrintedPage(page, c);
+    drawPrintedPage(page, c, advancePrintView(view, c));
     EXPECT_EQ(view.windowStart, before.windowStart);
     EXPECT_EQ(view.windowEnd, before.windowEnd);
     EXPECT_EQ(view.verticalOffset, -40);

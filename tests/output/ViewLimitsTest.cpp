@@ -76,7 +76,8 @@ protected:
 
 TEST_P(ViewLimits, TheScreenDrawsThePlotAndNothingOutsideIt) {
     RecordingSurface buffer(g.graphWidth, g.graphHeight);
-    renderGraph(GraphRenderContext{buffer, nullptr, record, view, g, selection});
+    const ViewUpdate frame = advanceScreenView(view, g, selection, record.sampleCount);
+    renderGraph(GraphRenderContext{buffer, nullptr, record, view, g, selection}, frame);
     ASSERT_NE(buffer.findText(u"[Index]"), nullptr) << "the plot was not drawn";
     const auto traces = traceSegments(buffer);
     EXPECT_EQ(!traces.empty(), GetParam().traceVisible);
@@ -90,7 +91,7 @@ TEST_P(ViewLimits, TheScreenDrawsThePlotAndNothingOutsideIt) {
 TEST_P(ViewLimits, ThePageDrawsThePlotAndNothingOutsideIt) {
     RecordingSurface page(3508, 2480, 300);
     PrintContext ctx{record, view, g, selection, std::u16string(u"x.VMR")};
-    drawPrintedPage(page, ctx);
+    drawPrintedPage(page, ctx, advancePrintView(view, ctx));
     ASSERT_NE(page.findText(u"[Index]"), nullptr) << "the page was not drawn";
     const auto traces = traceSegments(page);
     EXPECT_EQ(!traces.empty(), GetParam().traceVisible);

@@ -17,43 +17,6 @@ inline std::u16string fromQString(const QString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
 }
 
-class QtListBox final : public ItemListControl {
-public:
-    explicit QtListBox(QListWidget* w) : w_(w) {}
-    void resetContent() override { w_->clear(); }
-    int insertString(int index, std::u16string_view text) override {
-        const int at = index < 0 || index > w_->count() ? w_->count() : index;
-        w_->insertItem(at, toQString(text));
-        return at;
-    }
-    int count() const override { return w_->count(); }
-    // The selected row, not the current one: a list box that gets the focus
-    // makes its first row current without selecting it, and while the
-    // selection changes the current row still names the old line.
-    int curSel() const override {
-        const QList<QListWidgetItem*> selected = w_->selectedItems();
-        return selected.isEmpty() ? -1 : w_->row(selected.first());
-    }
-    void setCurSel(int index) override {
-        if (index < 0 || index >= w_->count()) {
-            w_->setCurrentRow(-1);
-            w_->clearSelection();
-        } else {
-            w_->setCurrentRow(index);
-        }
-    }
-    std::u16string text(int index) const override {
-        auto* item = w_->item(index);
-        return item ? fromQString(item->text()) : std::u16string();
-    }
-    void setItemTip(int index, std::u16string_view tip) override {
-        if (auto* item = w_->item(index)) item->setToolTip(toQString(tip));
-    }
-
-private:
-    QListWidget* w_;
-};
-
 class QtComboBox final : public ComboBoxControl {
 public:
     explicit QtComboBox(QComboBox* w) : w_(w) {}

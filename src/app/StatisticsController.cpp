@@ -1,0 +1,32 @@
+#include "app/StatisticsController.h"
+
+#include <QScreen>
+
+#include "app/StatisticsWindow.h"
+
+namespace vx31 {
+
+void StatisticsController::show(const QFont& font) {
+    if (!window_) {
+        window_ = new StatisticsWindow(
+            state_.record, state_.view, [this] { return state_.selection.averageLength(); }, font, &owner_);
+        // First shown at the top right of the screen, clear of the plot's
+        // left part and of the controls below it.
+        if (const QScreen* screen = owner_.screen()) {
+            const QRect room = screen->availableGeometry();
+            window_->move(room.right() - window_->frameGeometry().width(), room.top());
+        }
+    }
+    window_->refresh();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+StatisticsWindow* StatisticsController::window() const { return window_; }
+
+void StatisticsController::graphDrawn() {
+    if (window_) window_->viewChanged();
+}
+
+}  // namespace vx31

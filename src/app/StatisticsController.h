@@ -1,0 +1,36 @@
+#pragma once
+// The statistics window of the plot's context menu ("統計…"): one window,
+// made on first use and kept while the main window lives, non-modal. It
+// reads the record and the view of the ViewerState and is told of every
+// drawing (the view or the moving average may have changed).
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+
+#include "app/ViewerState.h"
+
+class QWidget;
+
+namespace vx31 {
+
+class StatisticsWindow;
+
+class StatisticsController : public QObject {
+public:
+    // `owner` is the main window, the statistics window's parent.
+    StatisticsController(ViewerState& state, QWidget& owner) : state_(state), owner_(owner) {}
+
+    // Shows the window (made and placed on first use), raised and active.
+    void show(const QFont& font);
+    // Every drawing of the graph.
+    void graphDrawn();
+    StatisticsWindow* window() const;
+
+private:
+    ViewerState& state_;
+    QWidget& owner_;
+    QPointer<StatisticsWindow> window_;
+};
+
+}  // namespace vx31

@@ -1,0 +1,72 @@
+#include "app/WindowDrawing.h"
+
+#include <QColor>
+#include <QImage>
+#include <cstring>
+
+#include "app/DialogControls.h"
+#include "app/SurfaceControl.h"
+#include "graph/GraphRenderer.h"
+#include "graph/Logos.h"
+#include "platform/qt/QtSurface.h"
+
+namespace vx31 {
+
+namespace {
+
+// A logo picture from the resources in a memory surface of its own size;
+// a missing picture leaves the surface white, which recolours to the face.
+std::unique_ptr<QtSurface> loadLogo(const QString& resource, int height) {
+    auto surface = std::make_unique<QtSurface>(kLogoBitmapWidth, height);
+    const QImage img = QImage(resource).convertToFormat(QImage::Format_RGB32);
+    if (img.width() == kLogoBitmapWidth && img.height() == height) {
+        std::vector<uint8_t> bgrx(static_cast<size_t>(kLogoBitmapWidth) * height * 4);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(bgrx.data() + static_cast<size_t>(y) * kLogoBitmapWidth * 4, img.constScanLine(y),
+                        static_cast<size_t>(kLogoBitmapWidth) * 4);
+        surface->setPixels(bgrx);
+    }
+    return surface;
+}
+
+}  // namespace
+
+WindowDrawing::~WindowDrawing() = default;
+
+void WindowDrawing::create(const WindowLayout& layout, const QColor& f) {
+    const GraphGeometry& g = layout.graph;
+    graphSurface_ = std::make_unique<QtSurface>(std::max(1, g.graphWidth), std::max(1, g.graphHeight));
+    clearGraphSurface(*graphSurface_);
+    const Rgb face{static_cast<uint8_t>(f.red()), static_cast<uint8_t>(f.green()), static_cast<uint8_t>(f.blue())};
+    makerLogoSurface_ = loadLogo(QStringLiteral(":/logo_maker.png"), kMakerLogoHeight);
+    productLogoSurface_ = loadLogo(QStringLiteral(":/logo_product.png"), kProductLogoHeight);
+    recolourLogoSurface(Logo::Maker, *makerLogoSurface_, face);
+    recolourLogoSurface(Logo::Product, *productLogoSurface_, face);
+    // The three pictures cover their controls completely. Marked opaque, a
+    // control repainting after a copy does not repaint the window behind it,
+    // whose paint handler would draw the graph again and so on forever.
+    for (QWidget* w : {static_cast<QWidget*>(ui_.graph), static_cast<QWidget*>(ui_.makerLogo),
+                       static_cast<QWidget*>(ui_.productLogo)})
+        w->setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+std::optional<DrawnFrame> WindowDrawing::drawGraph(const ViewerState& state, const ViewUpdate& frame, Clock& clock) {
+    if (!graphSurface_) return std::nullopt;
+    return renderGraph(GraphRenderContext{*graphSurface_, &ui_.graph->surface(), state.record, state.view,
+                                          state.layout.graph, state.selection, &clock},
+                       frame);
+}
+
+void WindowDrawing::paintLogos(const WindowLayout& layout) {
+    if (!makerLogoSurface_ || !productLogoSurface_) return;
+    LogoSurfaces logos;
+    logos.productLogo = productLogoSurface_.get();
+    logos.makerLogo = makerLogoSurface_.get();
+    logos.productTarget = &ui_.productLogo->surface();
+    logos.makerTarget = &ui_.makerLogo->surface();
+    logos.productSize = layout.productLogo;
+    logos.makerSize = layout.makerLogo;
+    vx31::paintLogos(logos);
+}
+
+}  // namespace vx31
