@@ -33,11 +33,11 @@ std::string encodeCp932(std::u16string_view text) {
     const int len = static_cast<int>(text.size());
     // Unmappable characters: the single-byte substitute "?", as the run-time
     // library writes them; no "best fit" look-alikes.
-    const char substitute = '?';
-    const int n = ::WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide, len, nullptr, 0, &substitute, nullptr);
+    const char substitute[] = "?";  // a string: the default of a DBCS page may be two bytes
+    const int n = ::WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide, len, nullptr, 0, substitute, nullptr);
     if (n <= 0) return {};
     std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide, len, out.data(), n, &substitute, nullptr);
+    ::WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide, len, out.data(), n, substitute, nullptr);
     return out;
 }
 
