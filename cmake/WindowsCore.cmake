@@ -3,10 +3,12 @@
 # cross-built with mingw-w64 and run under wine (scripts/test-windows). The
 # Qt viewer and the tool are not part of it.
 #
-# Left out here: the POSIX implementations, ICU (code page 932 goes through
-# the system's own conversion), and the EDF+ export (interchange, output),
-# which needs EDFlib built for Windows from its source: pass
-# -DVX31_EDFLIB_SOURCE=<folder with edflib.c> to have the library built.
+# Left out here: the POSIX implementations; ICU (code page 932 goes through
+# the system's own conversion); the EDF+ export (interchange, and output,
+# which uses it), which needs EDFlib compiled for Windows from its source and
+# a Windows form of its private scratch file; the device tests, whose
+# simulated device sits on a pseudo-terminal; and the tests that run the
+# tool or draw with Qt.
 
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE _WIN32_WINNT=0x0601)
 # One self-contained .exe per program (C++ run-time and threads linked in),
@@ -55,23 +57,41 @@ endif()
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-include(GoogleTest)
 
 # A test program from the named sources of tests/<folder> (the ones that need
 # no Qt, no tool and no POSIX); `win` holds the Windows platform layer's own.
+# One wine process per program, or per shard of one with SHARDS: starting a
+# process costs half a second, which per test would triple the run. Each
+# leaves its results in gtest-<folder>[-<shard>].xml for scripts/test-windows
+# to count.
 function(vx31_windows_tests folder)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS" ${ARGN})
   list(TRANSFORM T_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/tests/${folder}/)
   add_executable(test_${folder} ${T_SOURCES})
   target_include_directories(test_${folder} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(test_${folder} PRIVATE ${T_LIBS} vx31_platform_testing gtest gmock gtest_main)
   target_compile_definitions(test_${folder} PRIVATE VX31_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  if(NOT T_SHARDS)
+    add_test(NAME windows_${folder} COMMAND test_${folder} --gtest_output=xml:gtest-${folder}.xml)
+    set_tests_properties(windows_${folder} PROPERTIES TIMEOUT 900)
+    return()
+  endif()
+  math(EXPR _last "${T_SHARDS} - 1")
+  foreach(i RANGE ${_last})
+    add_test(NAME windows_${folder}_${i} COMMAND test_${folder} --gtest_output=xml:gtest-${folder}-${i}.xml)
+    set_tests_properties(windows_${folder}_${i} PROPERTIES TIMEOUT 900
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()
 
 file(GLOB VX31_WIN_TESTS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/tests/win CONFIGURE_DEPENDS tests/win/*.cpp)
 vx31_windows_tests(win SOURCES ${VX31_WIN_TESTS} LIBS vx31_platform)
-vx31_windows_tests(data LIBS vx31_data SOURCES
+# The data tests are most of the time: two halves that run side by side.
+vx31_windows_tests(data SHARDS 2 LIBS vx31_data SOURCES
   BinaryMeasurementTest.cpp BinarySizingTest.cpp CsvReaderTest.cpp CsvTextTest.cpp CsvWriterTest.cpp
   FuzzInputReplayTest.cpp MeasurementHeaderTest.cpp MeasurementRecordTest.cpp MovingAverageTest.cpp RoundTripTest.cpp)
 vx31_windows_tests(analysis LIBS vx31_analysis SOURCES StatisticsTest.cpp)
+vx31_windows_tests(graph LIBS vx31_graph SOURCES
+  LayoutTest.cpp LogoTest.cpp NavigationTest.cpp PointerNavigationTest.cpp PolylineBufferTest.cpp RendererTest.cpp
+  ScaleTest.cpp TimeWalkTest.cpp)
+vx31_windows_tests(library LIBS vx31_library SOURCES ListLineTest.cpp LoadEntryTest.cpp MeasurementListTest.cpp)
