@@ -5,6 +5,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "graph/Avx2Clones.h"
 #include "graph/DrawingResources.h"
 #include "graph/GraphScale.h"
 #include "graph/MeasurementDateLine.h"
@@ -36,9 +37,8 @@ inline int clampedRow(float f, float lo, float hi) {
 // channel: it is compiled twice, and processors with AVX2 run the copy
 // that takes eight samples at a time. Both give the same rows (the same
 // float operations, without fused multiply-adds).
-[[gnu::target_clones("avx2", "default")]] int screenRows(const float* values, const float* test, float above,
-                                                         bool inclusive, int32_t n, float base, float scale, float lo,
-                                                         float hi, int* rows) {
+VX31_AVX2_CLONES int screenRows(const float* values, const float* test, float above, bool inclusive, int32_t n,
+                                float base, float scale, float lo, float hi, int* rows) {
     int data = 0;
     if (inclusive) {
         for (int32_t k = 0; k < n; ++k) {

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "graph/Avx2Clones.h"
+
 namespace vx31 {
 
 namespace {
 
 // The least and greatest of n > 0 rows. Compiled twice like the trace's
 // row loop: with AVX2 the compares are single instructions over eight rows.
-[[gnu::target_clones("avx2", "default")]] void rowExtremes(const int* ys, size_t n, int& smallest, int& largest) {
+VX31_AVX2_CLONES void rowExtremes(const int* ys, size_t n, int& smallest, int& largest) {
     int low = ys[0], high = ys[0];
     for (size_t k = 1; k < n; ++k) {
         low = std::min(low, ys[k]);

@@ -16,30 +16,6 @@ namespace {
 
 std::string u8(std::u16string_view p) { return pathToNative(p); }
 
-}  // namespace
-
-bool matchWildcard(std::u16string_view pattern, std::u16string_view name) {
-    size_t p = 0, n = 0, starP = std::u16string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || asciiLower(pattern[p]) == asciiLower(name[n]))) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::u16string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*') ++p;
-    return p == pattern.size();
-}
-
-namespace {
-
 class PosixFileReader : public FileReader {
 public:
     PosixFileReader(int fd, uint64_t size, size_t maxBytes) : fd_(fd), size_(size), maxBytes_(maxBytes) {}

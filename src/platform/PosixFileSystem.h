@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/SystemServices.h"
+#include "platform/Wildcard.h"
 
 namespace vx31 {
 
@@ -24,8 +25,5 @@ public:
 private:
     const NewFileCalls* newFileCalls_ = &posixNewFileCalls();
 };
-
-// Case-insensitive wildcard match of * and ? (ASCII letters fold).
-bool matchWildcard(std::u16string_view pattern, std::u16string_view name);
 
 }  // namespace vx31

@@ -38,15 +38,27 @@ void* allocate(std::size_t n) {
 }
 
 // The record's arrays of megabytes come aligned (platform/LargeBlocks.h).
+// Windows' C library has no aligned_alloc; its aligned blocks have a free of
+// their own.
 void* allocateAligned(std::size_t n, std::align_val_t a) {
     count(n);
     const auto align = static_cast<std::size_t>(a);
-    return std::aligned_alloc(align, ((n ? n : 1) + align - 1) / align * align);
+    const std::size_t size = ((n ? n : 1) + align - 1) / align * align;
+#if defined(_WIN32)
+    return _aligned_malloc(size, align);
+#else
+    return std::aligned_alloc(align, size);
+#endif
 }
 
 // Out of line: the compiler would otherwise pair the library's inlined
 // allocations with free() and warn.
 [[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
+#if defined(_WIN32)
+[[gnu::noinline]] void releaseAligned(void* p) noexcept { _aligned_free(p); }
+#else
+[[gnu::noinline]] void releaseAligned(void* p) noexcept { std::free(p); }
+#endif
 
 }  // namespace
 
@@ -64,10 +76,10 @@ void* operator new(std::size_t n, std::align_val_t a) {
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p, std::align_val_t) noexcept { release(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { releaseAligned(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { releaseAligned(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { releaseAligned(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { releaseAligned(p); }
 
 namespace vx31 {
 namespace {

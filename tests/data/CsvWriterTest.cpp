@@ -228,10 +228,18 @@ TEST(CsvWriter, ValuesArePrintfsFixedFormsDigitForDigit) {
     samples[0].time = 36000;
     const auto lines = sampleLines(formatMeasurementCsv(recordWith(samples), false, 1));
     ASSERT_EQ(lines.size(), values.size());
+    // A NaN is spelled as glibc spells it ("-nan" when the sign bit is set)
+    // on every system, so that a file is the same byte for byte wherever it
+    // was written; Windows' printf would drop the sign.
+    auto fixed = [](double v, int precision) -> std::string {
+        if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
+        char text[512];
+        std::snprintf(text, sizeof text, "%2.*f", precision, v);
+        return text;
+    };
     for (size_t k = 0; k < values.size(); ++k) {
-        char expected[512];
         const double v = values[k];
-        std::snprintf(expected, sizeof expected, "%2.2f,%2.5f,%2.5f,%2.5f", v, 0.5, v, v);
+        const std::string expected = fixed(v, 2) + "," + fixed(0.5, 5) + "," + fixed(v, 5) + "," + fixed(v, 5);
         ASSERT_EQ(lines[k].substr(18), expected) << "value bits " << std::hex << std::bit_cast<uint32_t>(values[k]);
     }
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,19 @@ namespace vx31::testing {
 class TempDir {
 public:
     TempDir() {
+#if defined(_WIN32)
+        // No mkdtemp on Windows: a fresh random name, created exclusively.
+        std::random_device random;
+        for (int attempt = 0; path_.empty() && attempt < 100; ++attempt) {
+            const auto p = std::filesystem::temp_directory_path() / ("vx31-data-" + std::to_string(random()));
+            if (std::filesystem::create_directory(p)) path_ = p.string();
+        }
+        if (path_.empty()) throw std::runtime_error("temporary folder");
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "vx31-data-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
         path_ = pattern;
+#endif
     }
     ~TempDir() {
         std::error_code ec;

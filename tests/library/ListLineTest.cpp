@@ -7,7 +7,7 @@
 
 #include "ListTestFiles.h"
 #include "library/ListLine.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/NativeFileSystem.h"
 #include "platform/Text.h"
 
 namespace fs = std::filesystem;
@@ -69,7 +69,7 @@ protected:
     std::u16string path(const char* name) const { return fromUtf8((dir / name).string()); }
 
     fs::path dir;
-    PosixFileSystem files;
+    NativeFileSystem files;
 };
 
 TEST_F(StampTest, BinaryHeaderDecodesBcd) {

@@ -61,11 +61,11 @@ void ScriptedServices::processPendingEvents() {
 
 FileWriteResult ScriptedServices::writeNewFileDetailed(std::u16string_view path, const std::vector<uint8_t>& bytes) {
     if (failWrites) return FileWriteResult{EIO, "Input/output error"};
-    return PosixFileSystem::writeNewFileDetailed(path, bytes);
+    return NativeFileSystem::writeNewFileDetailed(path, bytes);
 }
 
 std::u16string ScriptedServices::currentDirectory() {
-    return currentDirectoryOverride ? *currentDirectoryOverride : PosixFileSystem::currentDirectory();
+    return currentDirectoryOverride ? *currentDirectoryOverride : NativeFileSystem::currentDirectory();
 }
 
 }  // namespace vx31

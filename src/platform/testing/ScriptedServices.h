@@ -1,12 +1,13 @@
 #pragma once
 // Test double of the window and system services: records every message box
-// and answers dialogs from queues. File operations are the real POSIX ones,
-// so tests work on temporary folders; a test may make writes fail.
+// and answers dialogs from queues. File operations are the real ones (POSIX,
+// or Win32 on Windows), so tests work on temporary folders; a test may make
+// writes fail.
 
 #include <deque>
 #include <functional>
 
-#include "platform/PosixFileSystem.h"
+#include "platform/NativeFileSystem.h"
 
 namespace vx31 {
 
@@ -22,7 +23,7 @@ struct RecordedMessage {
 int refuseLinkCall(const char* from, const char* to);
 int refuseRenameNoReplaceCall(const char* from, const char* to);
 
-class ScriptedServices : public SystemServices, public PosixFileSystem {
+class ScriptedServices : public SystemServices, public NativeFileSystem {
 public:
     MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
                                 MessageBoxType type) override;
