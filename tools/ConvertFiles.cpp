@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 #include "Command.h"
 #include "CommandLine.h"
@@ -160,6 +161,28 @@ int convertFolder(ConsoleServices& services, const std::u16string& inDir, const 
     std::fprintf(stderr, "nirs-vx31-tool: %s: %d converted, %d skipped, %d failed\n", oneLine(toUtf8(inDir)).c_str(),
                  converted, skipped, failed);
     return failed == 0 ? kExitOk : kExitFile;
+}
+
+CommandRun defineConversion(CLI::App& app, const std::string& command, std::u16string extension,
+                            MeasurementWriter write, OutputFiles files) {
+    struct Options {
+        std::string in, out;
+        bool dir = false;
+        int average = 1;
+    };
+    auto o = std::make_shared<Options>();
+    addPath(app, "FILE", o->in);
+    addPath(app, "OUT", o->out);
+    addFlag(app, "--dir", o->dir);
+    addAverage(app, o->average);
+    return [o, command, extension, write, files] {
+        if (!o->dir && !isMeasurementName(o->in))
+            return usageError(command, o->in + ": FILE must end in .vmr, .VMR, .csv or .CSV");
+        ConsoleServices services;
+        const std::u16string a = pathFromNative(o->in), b = pathFromNative(o->out);
+        if (o->dir) return convertFolder(services, a, b, o->average, extension, write, files);
+        return convertFile(services, a, b, o->average, write);
+    };
 }
 
 }  // namespace vx31::tool

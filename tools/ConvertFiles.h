@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Command.h"
+
 namespace vx31 {
 class ConsoleServices;
 class FileSystem;
@@ -63,5 +65,12 @@ std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string
 // Returns the exit status: success when nothing failed.
 int convertFolder(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir, int average,
                   std::u16string_view extension, MeasurementWriter write, OutputFiles files = OutputFiles::One);
+
+// The options and the run of a converting command (`command` is "csv" or
+// "edf"): FILE OUT (FILE a measurement file's name) or --dir IN_DIR OUT_DIR,
+// and --average N; one file through convertFile, a folder through
+// convertFolder with `extension` and `files`.
+CommandRun defineConversion(CLI::App& app, const std::string& command, std::u16string extension,
+                            MeasurementWriter write, OutputFiles files = OutputFiles::One);
 
 }  // namespace vx31::tool

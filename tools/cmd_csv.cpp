@@ -41,27 +41,7 @@ bool writeCsv(FileSystem& files, const MeasurementRecord& rec, bool smoothed, in
     return true;
 }
 
-struct ConvertOptions {
-    std::string in, out;
-    bool dir = false;
-    int average = 1;
-};
-
-CommandRun defineCsv(CLI::App& app) {
-    auto o = std::make_shared<ConvertOptions>();
-    addPath(app, "FILE", o->in);
-    addPath(app, "OUT", o->out);
-    addFlag(app, "--dir", o->dir);
-    addAverage(app, o->average);
-    return [o] {
-        if (!o->dir && !isMeasurementName(o->in))
-            return usageError("csv", o->in + ": FILE must end in .vmr, .VMR, .csv or .CSV");
-        ConsoleServices services;
-        const std::u16string a = pathFromNative(o->in), b = pathFromNative(o->out);
-        if (o->dir) return convertFolder(services, a, b, o->average, u".csv", writeCsv);
-        return convertFile(services, a, b, o->average, writeCsv);
-    };
-}
+CommandRun defineCsv(CLI::App& app) { return defineConversion(app, "csv", u".csv", writeCsv); }
 
 const Registrar registrar({"csv", "csv FILE OUT | --dir IN_DIR OUT_DIR [--average N]   export as CSV", defineCsv,
                            kUsage});

@@ -48,26 +48,8 @@ bool writeEdf(FileSystem& files, const MeasurementRecord& rec, bool smoothed, in
     return true;
 }
 
-struct ConvertOptions {
-    std::string in, out;
-    bool dir = false;
-    int average = 1;
-};
-
 CommandRun defineEdf(CLI::App& app) {
-    auto o = std::make_shared<ConvertOptions>();
-    addPath(app, "FILE", o->in);
-    addPath(app, "OUT", o->out);
-    addFlag(app, "--dir", o->dir);
-    addAverage(app, o->average);
-    return [o] {
-        if (!o->dir && !isMeasurementName(o->in))
-            return usageError("edf", o->in + ": FILE must end in .vmr, .VMR, .csv or .CSV");
-        ConsoleServices services;
-        const std::u16string a = pathFromNative(o->in), b = pathFromNative(o->out);
-        if (o->dir) return convertFolder(services, a, b, o->average, u".edf", writeEdf, OutputFiles::WithContinuations);
-        return convertFile(services, a, b, o->average, writeEdf);
-    };
+    return defineConversion(app, "edf", u".edf", writeEdf, OutputFiles::WithContinuations);
 }
 
 const Registrar registrar({"edf", "edf FILE OUT.edf | --dir IN_DIR OUT_DIR [--average N]   export as EDF+", defineEdf,
