@@ -21,7 +21,10 @@ add_compile_options(-Wa,-muse-unaligned-vector-move)
 
 set(VX31_POSIX_ONLY
     Clock.cpp ConsoleServices.cpp Cp932Icu.cpp DevWatcher.cpp LinuxRemovableVolumes.cpp NewFile.cpp
-    PosixFileSystem.cpp PosixSerialPort.cpp SysfsSerialDiscovery.cpp SystemError.cpp)
+    PosixFileSystem.cpp PosixSerialPort.cpp SysfsSerialDiscovery.cpp SystemError.cpp
+    # POSIX signals; a console's Ctrl+C on Windows comes through
+    # SetConsoleCtrlHandler, which the Windows programs will install.
+    InterruptedWrites.cpp)
 
 function(vx31_windows_module name dir)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
