@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 
+#include "platform/InterruptedWrites.h"
 #include "platform/SystemError.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
@@ -45,6 +47,9 @@ EdfWriteResult writeMeasurementEdf(const MeasurementRecord& record, FileSystem& 
         }
         encoded.push_back(std::move(*bytes));
     }
+    // Stopped by a signal between two files, the export takes back the
+    // files it has made, as it does on a failure.
+    std::vector<std::unique_ptr<RemoveOnInterrupt>> made;
     for (size_t n = 0; n < parts.size(); ++n) {
         const std::u16string target = edfPartPath(path, static_cast<int>(n + 1));
         const FileWriteResult written = files.writeNewFileDetailed(target, encoded[n]);
@@ -61,6 +66,7 @@ EdfWriteResult writeMeasurementEdf(const MeasurementRecord& record, FileSystem& 
             return result;
         }
         result.written.push_back(target);
+        if (parts.size() > 1) made.push_back(std::make_unique<RemoveOnInterrupt>(pathToNative(target)));
     }
     result.ok = true;
     return result;

@@ -10,8 +10,11 @@
 #include <memory>
 #include <regex>
 
+#include "data/CsvMeasurement.h"
 #include "data/DataTestSupport.h"
+#include "data/MeasurementRecord.h"
 #include "platform/NewFile.h"
+#include "platform/PosixFileSystem.h"
 #include "support/FuseImage.h"
 #include "support/RunTool.h"
 
@@ -73,6 +76,33 @@ TEST_F(ToolInterrupt, StoppedWhileWritingLeavesNothingOnFat) {
     if (!fat.mounted()) GTEST_SKIP() << "no FUSE medium: " << fat.skipReason();
     stopEveryExport(fat.path());
     EXPECT_TRUE(namesIn(fat.path()).empty());
+}
+
+// An EDF+ export in two files (the clock goes back at sample 4) stopped
+// while it writes the second: the first, already in place, is taken back
+// too, since half an export would look complete in an analysis tool.
+TEST_F(ToolInterrupt, StoppedBetweenTwoEdfFilesLeavesNeither) {
+    MeasurementRecord rec;
+    rec.initialise();
+    rec.deviceId = u"0000000000007";
+    rec.startYear = 25, rec.startMonth = 1, rec.startDay = 2, rec.startHour = 10, rec.endHour = 11;
+    rec.durationHalfSeconds = 7200;
+    rec.sampleCount = 8;
+    for (size_t k = 0; k < 8; ++k) {
+        rec.sampleTime[k] = k == 0 ? 36000 : k == 4 ? 36001 : -1;
+        rec.rawRso2[k] = 60, rec.rawOxHb[k] = 0.5f, rec.rawDxHb[k] = 0.25f, rec.rawToHb[k] = 0.75f;
+    }
+    PosixFileSystem files;
+    ASSERT_TRUE(writeMeasurementCsv(rec, files, dir.u16("m.csv"), false, 1));
+    ASSERT_EQ(runTool(dir, "edf m.csv whole.edf").status, 0);
+    ASSERT_TRUE(fs::exists(dir.file("whole-2.edf")));
+    const auto first = fs::file_size(dir.file("whole.edf"));
+    const auto r =
+        runTool(dir, "edf m.csv o.edf", "LD_PRELOAD='" VX31_SHIM_PATH "' VX31_TERM_AFTER=" + std::to_string(first + 1));
+    EXPECT_TRUE(r.status == 128 + SIGTERM || r.status == -1) << r.status << " " << r.err;
+    EXPECT_FALSE(fs::exists(dir.file("o.edf")));
+    EXPECT_FALSE(fs::exists(dir.file("o-2.edf")));
+    for (const auto& n : namesIn(dir.file(""))) EXPECT_FALSE(isNewFileTemporaryName(n)) << n;
 }
 
 // A whole day as CSV (8.5 MB) on a FAT medium with 9 MB free: the bytes
