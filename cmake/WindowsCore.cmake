@@ -20,7 +20,7 @@ add_link_options(-static)
 add_compile_options(-Wa,-muse-unaligned-vector-move)
 
 set(VX31_POSIX_ONLY
-    Clock.cpp ConsoleServices.cpp Cp932Icu.cpp DevWatcher.cpp LinuxRemovableVolumes.cpp NewFile.cpp
+    Clock.cpp Cp932Icu.cpp DevWatcher.cpp LinuxRemovableVolumes.cpp NewFile.cpp
     PosixFileSystem.cpp PosixSerialPort.cpp SysfsSerialDiscovery.cpp SystemError.cpp
     # POSIX signals; a console's Ctrl+C on Windows comes through
     # SetConsoleCtrlHandler, which the Windows programs will install.

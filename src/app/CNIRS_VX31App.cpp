@@ -1,11 +1,9 @@
 #include "app/CNIRS_VX31App.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFontDatabase>
-#include <climits>
 #include <filesystem>
+#include <system_error>
 
 #include "app/CNIRS_VX31Dlg.h"
 #include "app/LaunchArguments.h"
@@ -17,21 +15,51 @@
 
 namespace vx31 {
 
-std::vector<std::u16string> commandLinePaths(const std::vector<std::string>& arguments,
-                                             const std::string& workingDirectory) {
+namespace {
+
+using NativeString = std::filesystem::path::string_type;
+
+// A name in the system's form and the viewer's UTF-16, both ways without
+// loss: wchar_t is a UTF-16 unit on Windows; elsewhere names are bytes.
+std::u16string fromNativeString(const NativeString& name) {
+#if defined(_WIN32)
+    return std::u16string(name.begin(), name.end());
+#else
+    return pathFromNative(name);
+#endif
+}
+
+NativeString toNativeString(const std::u16string& name) {
+#if defined(_WIN32)
+    return NativeString(name.begin(), name.end());
+#else
+    return pathToNative(name);
+#endif
+}
+
+}  // namespace
+
+std::vector<std::u16string> commandLinePaths(const std::vector<NativeString>& arguments,
+                                             const NativeString& workingDirectory) {
     std::vector<std::u16string> paths;
-    for (const std::string& a : arguments) {
+    for (const NativeString& a : arguments) {
         if (a.empty()) continue;
         std::filesystem::path p(a);
         if (p.is_relative()) p = std::filesystem::path(workingDirectory) / p;
-        paths.push_back(pathFromNative(p.lexically_normal().native()));
+        paths.push_back(fromNativeString(p.lexically_normal().native()));
     }
     return paths;
 }
 
 CNIRS_VX31App::CNIRS_VX31App(int& argc, char** argv) : QApplication(argc, argv) {
     // QApplication has taken its own options out of argv by now.
+#if defined(_WIN32)
+    // Qt rebuilds the remaining arguments from the wide command line.
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype k = 1; k < arguments.size(); ++k) rawArguments_.push_back(arguments[k].toStdWString());
+#else
     for (int k = 1; k < argc; ++k) rawArguments_.emplace_back(argv[k]);
+#endif
     setApplicationName(QStringLiteral("nirs-vx31"));
     registerFontSubstitutions();
     installQtJapanese(*this);
@@ -41,16 +69,16 @@ int CNIRS_VX31App::InitInstance() {
     // The arguments keep their bytes (a file name need not be UTF-8); the
     // surrogate escapes of pathFromNative take them through UTF-16 intact.
     std::vector<std::u16string> given;
-    for (const std::string& a : rawArguments_) given.push_back(pathFromNative(a));
+    for (const NativeString& a : rawArguments_) given.push_back(fromNativeString(a));
     const LaunchArguments launch = parseLaunchArguments(given);
     // Files named on the command line ("open with" of a file manager) are
     // made absolute against the folder the viewer was started in, before
     // the working directory may change.
-    std::string cwd(PATH_MAX + 1, '\0');
-    if (!::getcwd(cwd.data(), cwd.size())) cwd.clear();
-    cwd.resize(std::char_traits<char>::length(cwd.c_str()));
-    std::vector<std::string> files;
-    for (const std::u16string& f : launch.files) files.push_back(pathToNative(f));
+    // No working directory (removed meanwhile): the names stay as given.
+    std::error_code noFolder;
+    const NativeString cwd = std::filesystem::current_path(noFolder).native();
+    std::vector<NativeString> files;
+    for (const std::u16string& f : launch.files) files.push_back(toNativeString(f));
     const std::vector<std::u16string> paths = commandLinePaths(files, cwd);
     if (launch.homeFolder && !QDir::setCurrent(QDir::homePath()))
         qWarning("cannot change to the home folder %s", qPrintable(QDir::homePath()));

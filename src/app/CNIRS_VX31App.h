@@ -2,6 +2,7 @@
 // The application object: creates the main dialog, runs it modally and ends.
 
 #include <QApplication>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,18 @@ public:
     int InitInstance();
 
 private:
-    // The arguments after the program name as the bytes the system passed,
-    // Qt's own options removed: a file name need not be valid UTF-8, and
-    // QString would not give its bytes back.
-    std::vector<std::string> rawArguments_;
+    // The arguments after the program name in the system's own form, Qt's
+    // own options removed: on Linux the bytes the system passed (a file name
+    // need not be valid UTF-8, and QString would not give its bytes back);
+    // on Windows the UTF-16 of the wide command line (argv there is in the
+    // ANSI code page, which loses what it cannot spell).
+    std::vector<std::filesystem::path::string_type> rawArguments_;
 };
 
 // The command line's files as full paths: relative ones joined to
-// `workingDirectory`, "." and ".." resolved by name, bytes kept losslessly
-// (see pathFromNative).
-std::vector<std::u16string> commandLinePaths(const std::vector<std::string>& arguments,
-                                             const std::string& workingDirectory);
+// `workingDirectory`, "." and ".." resolved by name, names kept losslessly
+// (bytes through pathFromNative on Linux, UTF-16 units on Windows).
+std::vector<std::u16string> commandLinePaths(const std::vector<std::filesystem::path::string_type>& arguments,
+                                             const std::filesystem::path::string_type& workingDirectory);
 
 }  // namespace vx31

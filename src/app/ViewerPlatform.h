@@ -21,8 +21,10 @@ struct ViewerPlatform {
     std::unique_ptr<DeviceChangeWatcher> deviceWatcher;
 };
 
-// The real ones: sysfs discovery, a POSIX serial port, the removable volumes
-// of /proc and /sys, the inotify watch on /dev.
+// The real ones: on Linux sysfs discovery, a POSIX serial port, the removable
+// volumes of /proc and /sys, the inotify watch on /dev; on Windows SetupAPI
+// discovery, a COM port, the removable drive letters and a watch that polls
+// the FTDI ports.
 ViewerPlatform makeSystemPlatform();
 
 }  // namespace vx31

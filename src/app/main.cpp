@@ -26,7 +26,9 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
     // Answered before the application object exists: no window opens and
-    // nothing is created in the working directory.
+    // nothing is created in the working directory. (On Windows argv is in
+    // the ANSI code page; only the options are read from it here, the files
+    // come from the wide command line in CNIRS_VX31App.)
     std::vector<std::u16string> args;
     for (int k = 1; k < argc; ++k) args.push_back(vx31::pathFromNative(argv[k]));
     const vx31::LaunchArguments launch = vx31::parseLaunchArguments(args);
@@ -43,13 +45,16 @@ int main(int argc, char** argv) {
         std::printf("nirs-vx31 %s\n", VX31_VERSION);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+#if !defined(_WIN32)
     // A file size limit makes a write fail (and be reported) instead of
     // killing the viewer half-way through it.
     std::signal(SIGXFSZ, SIG_IGN);
     // Stopped by SIGTERM (a session ending), SIGHUP or Ctrl+C in the middle of
     // a save, the viewer removes the files it was writing and says which were
-    // not saved before it ends.
+    // not saved before it ends. Windows ends a window program through its
+    // window messages instead (not yet handled there).
     vx31::installInterruptCleanup("nirs-vx31");
+#endif
     vx31::CNIRS_VX31App app(argc, argv);
     return app.InitInstance();
 }

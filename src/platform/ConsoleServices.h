@@ -2,11 +2,12 @@
 // Services for the command-line tool: messages a window would show in a
 // box go to standard error; dialogs are never shown (they answer "cancel").
 
-#include "platform/PosixFileSystem.h"
+#include "platform/NativeFileSystem.h"
+#include "platform/SystemServices.h"
 
 namespace vx31 {
 
-class ConsoleServices : public SystemServices, public PosixFileSystem {
+class ConsoleServices : public SystemServices, public NativeFileSystem {
 public:
     MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
                                 MessageBoxType type) override;

@@ -1,7 +1,7 @@
 #pragma once
 // The real file system of the system being built for: PosixFileSystem, or
-// WinFileSystem on Windows. For code that needs files on disk without
-// caring whose calls reach them (the test doubles).
+// WinFileSystem on Windows. The services of the viewer and the tool
+// (QtServices, ConsoleServices) and the test doubles build on it.
 
 #if defined(_WIN32)
 #include "platform/win/WinFileSystem.h"

@@ -142,4 +142,35 @@ TEST(DeviceChangeNotifier, DeliversTerminalChangesThroughTheEventLoop) {
     fs::remove_all(dev);
 }
 
+// A watch with nothing to wait on (the Windows one polls the FTDI ports):
+// without polling the watchdog would never hear of a change.
+class PolledWatcher final : public DeviceChangeWatcher {
+public:
+    explicit PolledWatcher(int& asked, int& stopped) : asked_(asked), stopped_(stopped) {}
+    bool start() override { return true; }
+    void stop() override { ++stopped_; }
+    int fd() const override { return -1; }
+    bool takeChanges() override { return ++asked_ == 2; }  // the first look sees no change, the second one
+
+private:
+    int& asked_;
+    int& stopped_;
+};
+
+TEST(DeviceChangeNotifier, AsksAWatcherWithoutChannelOnATimer) {
+    test::ensureApp();
+    int asked = 0, stopped = 0, calls = 0;
+    {
+        DeviceChangeNotifier notifier(std::make_unique<PolledWatcher>(asked, stopped), [&] { ++calls; });
+        ASSERT_TRUE(notifier.active());
+        QElapsedTimer t;
+        t.start();
+        while (asked < 2 && t.elapsed() < 10 * DeviceChangeNotifier::kPollMilliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_GE(asked, 2);
+        EXPECT_EQ(calls, 1) << "only the look that saw a change reports one";
+    }
+    EXPECT_EQ(stopped, 1);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Window and system services on Qt (dialogs, message boxes, cursor, event
-// pump) and POSIX (files, folders, clock).
+// pump) and the system's own file system (NativeFileSystem: files, folders)
+// and clock.
 
 #include <QPointer>
 #include <QWidget>
@@ -8,12 +9,12 @@
 class QPrintDialog;
 class QPrinter;
 
-#include "platform/PosixFileSystem.h"
+#include "platform/NativeFileSystem.h"
 #include "platform/qt/LastFolder.h"
 
 namespace vx31 {
 
-class QtServices : public SystemServices, public PosixFileSystem {
+class QtServices : public SystemServices, public NativeFileSystem {
 public:
     // `settingsFile`: where the dialogs' last folder is kept (empty: the
     // user's settings of the viewer).
