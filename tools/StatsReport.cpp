@@ -104,6 +104,7 @@ Json statsJson(const StatsReport& r) {
     settings["drop"] = decimal(set.dropPercent);
     settings["baseline"] = Json{{"from", decimal(set.baselineFromSeconds)}, {"to", decimal(set.baselineToSeconds)}};
     settings["minEvent"] = decimal(set.minEventSeconds);
+    settings["bridge"] = decimal(set.bridgeSeconds);
     j["settings"] = settings;
     j["samples"] = s.samples;
     Json interval;

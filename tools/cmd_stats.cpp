@@ -21,13 +21,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: nirs-vx31-tool stats FILE [--average N] [--threshold T] [--drop R] [--baseline FROM-TO]\n"
-    "                              [--min-event S] [--start I] [--end I] [--text]\n"
+    "                              [--min-event S] [--bridge S] [--start I] [--end I] [--text]\n"
     "  --average N        the viewer's moving-average box: 1 the raw values (default), 2..30 the values\n"
     "                     smoothed over N samples on each side; 0 is still taken as 1 in this release\n"
     "  --threshold T      absolute rSO2 level in %, 0..100 (default 50)\n"
     "  --drop R           drop below the baseline in %, 0..100 (default 20)\n"
     "  --baseline FROM-TO baseline interval in elapsed seconds, 0 <= FROM < TO <= 1209600 (default 0-300)\n"
     "  --min-event S      shortest run below a level that counts as an event, seconds 0..86400 (default 15)\n"
+    "  --bridge S         gaps without rSO2 data of up to S seconds inside a run below a level do not end\n"
+    "                     it and add no time or area, seconds 0..60 (default 2; 0 ends a run at every gap)\n"
     "  --start I, --end I sample indices as in render: samples start .. end - 1 (default all); both must lie\n"
     "                     within the recording\n"
     "  --text             an aligned table for people instead of JSON\n"
@@ -111,6 +113,7 @@ CommandRun defineStats(CLI::App& app) {
     addDecimal(app, "--threshold", 0.0, 100.0, true, s.thresholdPercent, "a number from 0 to 100");
     addDecimal(app, "--drop", 0.0, 100.0, true, s.dropPercent, "a number from 0 to 100");
     addDecimal(app, "--min-event", 0.0, 86400.0, true, s.minEventSeconds, "a number of seconds from 0 to 86400");
+    addDecimal(app, "--bridge", 0.0, 60.0, true, s.bridgeSeconds, "a number of seconds from 0 to 60");
     addChecked(app, "--baseline", "FROM-TO with 0 <= FROM < TO <= 1209600 seconds", [o](const std::string& text) {
         return parseBaseline(text, &o->settings.baselineFromSeconds, &o->settings.baselineToSeconds);
     });
@@ -120,10 +123,11 @@ CommandRun defineStats(CLI::App& app) {
     return [o] { return runStats(*o); };
 }
 
-const Registrar registrar({"stats",
-                           "stats FILE [--average N] [--threshold T] [--drop R] [--baseline FROM-TO] "
-                           "[--min-event S] [--start I] [--end I] [--text]   desaturation statistics as JSON",
-                           defineStats, kUsage});
+const Registrar registrar(
+    {"stats",
+     "stats FILE [--average N] [--threshold T] [--drop R] [--baseline FROM-TO] "
+     "[--min-event S] [--bridge S] [--start I] [--end I] [--text]   desaturation statistics as JSON",
+     defineStats, kUsage});
 
 }  // namespace
 }  // namespace vx31::tool

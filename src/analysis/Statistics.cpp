@@ -11,14 +11,19 @@ constexpr int64_t kDayHalfSeconds = 172800;
 
 // Time of day of each sample, walked forward one sample at a time: an
 // anchor sets it, every other sample adds half a second. Hours are counted
-// on past midnight, so that a recording of more than a day keeps its order:
-// an anchor more than half a day earlier than the sample before it is on the
-// next day. (A smaller step back, a restart within the same second, say,
-// stays on the same day.)
+// on past midnight, so that a recording of more than a day keeps its order.
+// An anchor is placed on the day of the sample before it, or on the day
+// after when that would put it more than half a day earlier (a smaller step
+// back, a restart within the same second, say, stays on the same day). The
+// day is the previous sample's own, not a count of restarts: a stretch that
+// ran through two midnights without a time stamp has already left day 0.
+// A first sample without a time stamp starts at the header's time, as the
+// CSV export times it.
 class TimeWalker {
 public:
     TimeWalker(const MeasurementRecord& r, int32_t first) : time_(r.sampleTime.data()) {
-        start_ = now_ = time_[0] < 0 ? 0 : 2 * static_cast<int64_t>(time_[0]);
+        const int64_t header = int64_t{r.startHour} * 3600 + int64_t{r.startMinute} * 60 + r.startSecond;
+        start_ = now_ = 2 * (time_[0] < 0 ? header : static_cast<int64_t>(time_[0]));
         for (int32_t i = 1; i <= first && i < r.sampleCount; ++i) advance(i);
     }
     // Call for every sample after `first`, in order.
@@ -27,11 +32,8 @@ public:
             ++now_;
             return;
         }
-        int64_t t = 2 * static_cast<int64_t>(time_[i]) + day_;
-        if (now_ - t > kDayHalfSeconds / 2) {
-            day_ += kDayHalfSeconds;
-            t += kDayHalfSeconds;
-        }
+        int64_t t = 2 * static_cast<int64_t>(time_[i]) + now_ / kDayHalfSeconds * kDayHalfSeconds;
+        if (now_ - t > kDayHalfSeconds / 2) t += kDayHalfSeconds;
         now_ = t;
     }
     int64_t ofDay() const { return now_; }
@@ -42,13 +44,16 @@ private:
     const int32_t* time_;
     int64_t start_ = 0;
     int64_t now_ = 0;
-    int64_t day_ = 0;
 };
 
-// Runs below one level: time, area and the events among them.
+// Runs below one level: time, area and the events among them. A run may
+// bridge a short gap of samples without rSO2 data (a probe that lost contact
+// for a moment is no end of a desaturation); the gap adds no seconds and no
+// area, and the event ends with its last sample below the level.
 class LevelWalk {
 public:
-    LevelWalk(double level, double minEventSeconds, int64_t start) : minSeconds_(minEventSeconds), start_(start) {
+    LevelWalk(double level, double minEventSeconds, double bridgeSeconds, int64_t start)
+        : minSeconds_(minEventSeconds), bridgeSeconds_(bridgeSeconds), start_(start) {
         out_.level = level;
     }
     double level() const { return out_.level; }
@@ -59,19 +64,30 @@ public:
             runStart_ = i;
             runStartOfDay_ = ofDay;
             nadir_ = v;
+            runSamples_ = 0;
         } else {
             nadir_ = std::min(nadir_, v);
         }
+        ++runSamples_;
+        gap_ = 0;
+        runEnd_ = i + 1;
         runEndOfDay_ = ofDay + 1;
     }
-    // Sample `end` does not continue a run.
-    void endRun(int32_t end) {
+    // A sample without rSO2 data: ends a run once the gap is longer than
+    // the bridge.
+    void noData() {
         if (runStart_ < 0) return;
-        const double seconds = 0.5 * (end - runStart_);
+        ++gap_;
+        if (0.5 * static_cast<double>(gap_) > bridgeSeconds_) endRun();
+    }
+    // A sample at or above the level, a restart, or the interval's end.
+    void endRun() {
+        if (runStart_ < 0) return;
+        const double seconds = 0.5 * static_cast<double>(runSamples_);
         if (seconds >= minSeconds_) {
             DesaturationEvent e;
             e.firstSample = runStart_;
-            e.endSample = end;
+            e.endSample = runEnd_;
             e.startOfDayHalfSeconds = runStartOfDay_;
             e.endOfDayHalfSeconds = runEndOfDay_;
             e.startElapsedHalfSeconds = runStartOfDay_ - start_;
@@ -81,9 +97,10 @@ public:
             out_.events.push_back(e);
         }
         runStart_ = -1;
+        gap_ = 0;
     }
-    LevelStatistics finish(int32_t end) {
-        endRun(end);
+    LevelStatistics finish() {
+        endRun();
         out_.seconds = 0.5 * static_cast<double>(count_);
         out_.areaPercentSeconds = 0.5 * area_;
         out_.areaPercentMinutes = out_.areaPercentSeconds / 60.0;
@@ -93,10 +110,14 @@ public:
 private:
     LevelStatistics out_;
     double minSeconds_;
+    double bridgeSeconds_;
     int64_t start_;
     int64_t count_ = 0;
     double area_ = 0.0;  // sum of (level - value), one sample at a time
     int32_t runStart_ = -1;
+    int32_t runEnd_ = 0;      // one past the run's last sample below the level
+    int64_t runSamples_ = 0;  // below the level, gaps left out
+    int64_t gap_ = 0;         // samples without data since the last one below
     int64_t runStartOfDay_ = 0, runEndOfDay_ = 0;
     double nadir_ = 0.0;
 };
@@ -176,33 +197,37 @@ MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterv
 
     TimeWalker t(r, first);
     const int64_t start = t.start();
-    LevelWalk threshold(s.thresholdPercent, s.minEventSeconds, start);
+    LevelWalk threshold(s.thresholdPercent, s.minEventSeconds, s.bridgeSeconds, start);
     std::optional<LevelWalk> drop;
-    if (out.baseline) drop.emplace(*out.baseline * (1.0 - s.dropPercent / 100.0), s.minEventSeconds, start);
+    if (out.baseline)
+        drop.emplace(*out.baseline * (1.0 - s.dropPercent / 100.0), s.minEventSeconds, s.bridgeSeconds, start);
 
     const int32_t* time = r.sampleTime.data();
     const float* rawRso2 = r.rawRso2.data();
     const float* rawOx = r.rawOxHb.data();
+    const float* rawDx = r.rawDxHb.data();
     ChannelSum rso2, ox, dx, to;
     out.startOfDayHalfSeconds = t.ofDay();
     for (int32_t i = first; i < end; ++i) {
         if (i > first) t.advance(i);
         // A restart begins a new stretch of measurement: no run crosses it.
         if (i > 0 && time[i] >= 0) {
-            threshold.endRun(i);
-            if (drop) drop->endRun(i);
+            threshold.endRun();
+            if (drop) drop->endRun();
         }
         if (!(rawOx[i] >= 0.0f)) {  // break sample (NaN included)
-            threshold.endRun(i);
-            if (drop) drop->endRun(i);
+            threshold.noData();
+            if (drop) drop->noData();
             continue;
         }
         ox.add(v.ox[i]);
         dx.add(v.dx[i]);
-        to.add(v.to[i]);
+        // The reader computes toHb only where oxHb and dxHb are both above
+        // 0 and leaves a placeholder 0 elsewhere: that is no measurement.
+        if (rawOx[i] > 0.0f && rawDx[i] > 0.0f) to.add(v.to[i]);
         if (!(rawRso2[i] > 0.01f)) {
-            threshold.endRun(i);
-            if (drop) drop->endRun(i);
+            threshold.noData();
+            if (drop) drop->noData();
             continue;
         }
         const float value = v.rso2[i];
@@ -211,12 +236,12 @@ MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterv
         if (d < threshold.level())
             threshold.below(i, d, t.ofDay());
         else
-            threshold.endRun(i);
+            threshold.endRun();
         if (drop) {
             if (d < drop->level())
                 drop->below(i, d, t.ofDay());
             else
-                drop->endRun(i);
+                drop->endRun();
         }
     }
     out.endOfDayHalfSeconds = end > first ? t.ofDay() + 1 : out.startOfDayHalfSeconds;
@@ -225,8 +250,8 @@ MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterv
     out.oxHb = ox.result(len);
     out.dxHb = dx.result(len);
     out.toHb = to.result(len);
-    out.threshold = threshold.finish(end);
-    if (drop) out.drop = drop->finish(end);
+    out.threshold = threshold.finish();
+    if (drop) out.drop = drop->finish();
     return out;
 }
 

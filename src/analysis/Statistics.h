@@ -25,6 +25,9 @@ struct StatisticsSettings {
     double thresholdPercent = 50.0;  // absolute level T
     double dropPercent = 20.0;       // R: the drop level is baseline * (1 - R / 100)
     double minEventSeconds = 15.0;   // shorter runs below a level are no event
+    // Gaps without rSO2 data of up to this many seconds inside a run below a
+    // level do not end it; 0 ends a run at every gap.
+    double bridgeSeconds = 2.0;
     // Baseline interval in elapsed seconds, from included, to excluded.
     double baselineFromSeconds = 0.0;
     double baselineToSeconds = 300.0;

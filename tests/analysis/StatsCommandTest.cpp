@@ -65,6 +65,7 @@ TEST_F(StatsCommand, JsonHasTheAgreedNamesAndTheDipsNumbers) {
     EXPECT_EQ(settings["baseline"].toObject()["from"].toDouble(), 0.0);
     EXPECT_EQ(settings["baseline"].toObject()["to"].toDouble(), 300.0);
     EXPECT_EQ(settings["minEvent"].toDouble(), 15.0);
+    EXPECT_EQ(settings["bridge"].toDouble(), 2.0);
 
     const QJsonObject rso2 = o["rso2"].toObject();
     EXPECT_EQ(keysOf(rso2),
@@ -128,6 +129,30 @@ TEST_F(StatsCommand, OptionsChangeLevelsIntervalBaselineAndEvents) {
     // A five-sample window either side rounds the dip's edges.
     rso2 = json("DIP.VMR --average 5")["rso2"].toObject();
     EXPECT_LT(rso2["threshold"].toObject()["seconds"].toDouble(), 30.0);
+}
+
+// Half a second without rSO2 inside the dip used to split its event in two.
+TEST_F(StatsCommand, AOneSampleGapInADipKeepsOneEventUnlessTheBridgeIsZero) {
+    BinaryBuilder b;
+    b.stamp(0x10, 0x00, 0x00);
+    for (int k = 1; k < 600; ++k) b.plain(0.6f);
+    for (int k = 0; k < 60; ++k) b.plain(k == 30 ? 0.0f : 0.45f);
+    for (int k = 0; k < 20; ++k) b.plain(0.6f);
+    dir.write("GAP.VMR", b.bytes);
+    struct Case {
+        const char* args;
+        double bridge;
+        int events;
+    };
+    for (const Case& c : {Case{"GAP.VMR --min-event 20", 2.0, 1}, Case{"GAP.VMR --min-event 20 --bridge 0", 0.0, 0}}) {
+        SCOPED_TRACE(c.args);
+        const QJsonObject o = json(c.args);
+        EXPECT_EQ(o["settings"].toObject()["bridge"].toDouble(), c.bridge);
+        const QJsonObject threshold = o["rso2"].toObject()["threshold"].toObject();
+        EXPECT_EQ(threshold["seconds"].toDouble(), 29.5) << "the gap adds no time";
+        EXPECT_EQ(threshold["events"].toInt(), c.events) << "halves of 15 s and 14.5 s are too short";
+    }
+    EXPECT_NE(stats("GAP.VMR --bridge 61").status, 0);
 }
 
 TEST_F(StatsCommand, TextIsAnAlignedTable) {
