@@ -22,8 +22,7 @@ constexpr int64_t kDayHalfSeconds = 172800;
 class TimeWalker {
 public:
     TimeWalker(const MeasurementRecord& r, int32_t first) : time_(r.sampleTime.data()) {
-        const int64_t header = int64_t{r.startHour} * 3600 + int64_t{r.startMinute} * 60 + r.startSecond;
-        start_ = now_ = 2 * (time_[0] < 0 ? header : static_cast<int64_t>(time_[0]));
+        start_ = now_ = measurementStartHalfSeconds(r);
         for (int32_t i = 1; i <= first && i < r.sampleCount; ++i) advance(i);
     }
     // Call for every sample after `first`, in order.
@@ -178,6 +177,11 @@ std::optional<double> baselineOf(const MeasurementRecord& r, const float* rso2, 
 }
 
 }  // namespace
+
+int64_t measurementStartHalfSeconds(const MeasurementRecord& r) {
+    const int64_t header = int64_t{r.startHour} * 3600 + int64_t{r.startMinute} * 60 + r.startSecond;
+    return 2 * (r.sampleCount > 0 && r.sampleTime[0] >= 0 ? static_cast<int64_t>(r.sampleTime[0]) : header);
+}
 
 MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterval interval,
                                         const StatisticsSettings& s) {

@@ -82,6 +82,11 @@ struct MeasurementStatistics {
 MeasurementStatistics computeStatistics(const MeasurementRecord& record, SampleInterval interval,
                                         const StatisticsSettings& settings);
 
+// The time of day of the record's first sample in half seconds: its time
+// stamp, or the header's start time when it has none. Elapsed time (and a
+// marker's onset) counts from here.
+int64_t measurementStartHalfSeconds(const MeasurementRecord& record);
+
 // Whether sample i has rSO2 data: no break sample and rSO2 above 0.01 (the
 // raw value, as the graph decides what to draw).
 inline bool hasRso2Data(const MeasurementRecord& r, int32_t i) {
