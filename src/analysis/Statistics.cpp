@@ -154,7 +154,20 @@ Arrays valuesOf(const MeasurementRecord& r, int averageLength) {
     return {r.rawRso2.data(), r.rawOxHb.data(), r.rawDxHb.data(), r.rawToHb.data()};
 }
 
-std::optional<double> baselineOf(const MeasurementRecord& r, const float* rso2, const StatisticsSettings& s) {
+// One flag a sample, set inside the excluded intervals; empty when none.
+std::vector<uint8_t> excludedMask(int32_t n, const StatisticsSettings& s) {
+    std::vector<uint8_t> mask;
+    for (const SampleInterval& e : s.excluded) {
+        const int32_t from = std::clamp(e.start, 0, n), to = std::clamp(e.end, from, n);
+        if (from == to) continue;
+        if (mask.empty()) mask.assign(static_cast<size_t>(n), 0);
+        std::fill(mask.begin() + from, mask.begin() + to, uint8_t{1});
+    }
+    return mask;
+}
+
+std::optional<double> baselineOf(const MeasurementRecord& r, const float* rso2, const StatisticsSettings& s,
+                                 const std::vector<uint8_t>& excluded) {
     const int32_t n = r.sampleCount;
     if (n < 1) return std::nullopt;
     const float* rawRso2 = r.rawRso2.data();
@@ -167,6 +180,7 @@ std::optional<double> baselineOf(const MeasurementRecord& r, const float* rso2, 
     for (int32_t i = 0; i < n; ++i) {
         if (i > 0) t.advance(i);
         if (!(rawOx[i] >= 0.0f) || !(rawRso2[i] > 0.01f)) continue;
+        if (!excluded.empty() && excluded[static_cast<size_t>(i)]) continue;
         const auto e = static_cast<double>(t.elapsed());
         if (e < from || e >= to) continue;
         sum += rso2[i];
@@ -183,6 +197,26 @@ int64_t measurementStartHalfSeconds(const MeasurementRecord& r) {
     return 2 * (r.sampleCount > 0 && r.sampleTime[0] >= 0 ? static_cast<int64_t>(r.sampleTime[0]) : header);
 }
 
+std::vector<int64_t> elapsedOfSamples(const MeasurementRecord& r) {
+    const int32_t n = std::clamp(std::min(r.sampleCount, r.capacity), 0, MeasurementRecord::kMaxSampleCount);
+    std::vector<int64_t> out(static_cast<size_t>(n));
+    if (n == 0) return out;
+    TimeWalker t(r, 0);
+    for (int32_t i = 0; i < n; ++i) {
+        if (i > 0) t.advance(i);
+        out[static_cast<size_t>(i)] = t.elapsed();
+    }
+    return out;
+}
+
+SampleInterval samplesBetween(const std::vector<int64_t>& elapsed, int64_t from, int64_t to) {
+    // Elapsed time only grows, but for a restart within the same second;
+    // the first sample at or after a time is found by a search all the same.
+    const auto first = std::lower_bound(elapsed.begin(), elapsed.end(), from);
+    const auto last = std::lower_bound(first, elapsed.end(), to);
+    return {static_cast<int32_t>(first - elapsed.begin()), static_cast<int32_t>(last - elapsed.begin())};
+}
+
 MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterval interval,
                                         const StatisticsSettings& s) {
     MeasurementStatistics out;
@@ -197,7 +231,8 @@ MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterv
     if (n == 0) return out;
 
     const Arrays v = valuesOf(r, s.averageLength);
-    out.baseline = baselineOf(r, v.rso2, s);
+    const std::vector<uint8_t> excluded = excludedMask(n, s);
+    out.baseline = baselineOf(r, v.rso2, s, excluded);
 
     TimeWalker t(r, first);
     const int64_t start = t.start();
@@ -219,7 +254,8 @@ MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterv
             threshold.endRun();
             if (drop) drop->endRun();
         }
-        if (!(rawOx[i] >= 0.0f)) {  // break sample (NaN included)
+        // A break sample (NaN included), or one inside an artefact interval.
+        if (!(rawOx[i] >= 0.0f) || (!excluded.empty() && excluded[static_cast<size_t>(i)])) {
             threshold.noData();
             if (drop) drop->noData();
             continue;

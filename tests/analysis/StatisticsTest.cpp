@@ -408,5 +408,43 @@ TEST(Statistics, ToHbCountsOnlyWhereOxHbAndDxHbAreBothAboveZero) {
     EXPECT_NEAR(s.toHb.share, 10.0 / 12.0, 1e-12);
 }
 
+// An artefact interval is no data everywhere: channels, baseline, runs.
+TEST(Statistics, ExcludedSamplesCountAsSamplesWithoutData) {
+    Recording rec;
+    rec.repeat(300, 80.0f).repeat(300, 60.0f).repeat(40, 45.0f).repeat(20, 30.0f).repeat(40, 45.0f);
+    StatisticsSettings set;
+    set.excluded = {{0, 300}, {640, 660}};  // the first 150 s, and 10 s of the dip
+    const MeasurementStatistics s = rec.stats(set);
+    EXPECT_EQ(s.rso2.valid, 700 - 320);
+    EXPECT_EQ(s.oxHb.valid, 700 - 320);
+    EXPECT_EQ(s.toHb.valid, 700 - 320);
+    EXPECT_FLOAT_EQ(s.rso2.min, 45.0f) << "the excluded 30 % is no minimum";
+    EXPECT_DOUBLE_EQ(*s.baseline, 60.0) << "the excluded 80 % is no baseline";
+    EXPECT_DOUBLE_EQ(s.threshold.seconds, 40.0);
+    ASSERT_EQ(s.threshold.events.size(), 2u) << "10 s excluded are longer than the bridge";
+    set.bridgeSeconds = 10.0;
+    EXPECT_EQ(rec.stats(set).threshold.events.size(), 1u);
+}
+
+// Samples are found by elapsed time, which a restart moves on.
+TEST(Statistics, SamplesBetweenElapsedTimesFollowTheClockOverARestart) {
+    Recording rec;
+    rec.repeat(20, 60.0f).restart(10 * 3600 + 100).repeat(20, 60.0f);  // the second stretch from elapsed 100 s
+    const std::vector<int64_t> elapsed = elapsedOfSamples(rec.r);
+    ASSERT_EQ(elapsed.size(), 40u);
+    EXPECT_EQ(elapsed[19], 19);
+    EXPECT_EQ(elapsed[20], 200);
+    struct Case {
+        int64_t from, to;
+        int32_t start, end;
+    };
+    for (const Case& c : {Case{0, 10, 0, 10}, Case{10, 200, 10, 20}, Case{50, 205, 20, 25}, Case{300, 400, 40, 40}}) {
+        SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to));
+        const SampleInterval i = samplesBetween(elapsed, c.from, c.to);
+        EXPECT_EQ(i.start, c.start);
+        EXPECT_EQ(i.end, c.end);
+    }
+}
+
 }  // namespace
 }  // namespace vx31

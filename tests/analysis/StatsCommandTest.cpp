@@ -155,6 +155,41 @@ TEST_F(StatsCommand, AOneSampleGapInADipKeepsOneEventUnlessTheBridgeIsZero) {
     EXPECT_NE(stats("GAP.VMR --bridge 61").status, 0);
 }
 
+// The square dip is 300-330 s. A point marker at 310 s and an excluded
+// interval 320-325 s: by hand, 10 s below 50 % before the marker and 15 s
+// after it (5 s excluded), each at 5 % below the level.
+TEST_F(StatsCommand, PhasesSplitAtMarkersAndExcludedIntervalsAreNoData) {
+    ASSERT_EQ(runTool(dir, "markers DIP.VMR --add 310 clamp").status, 0);
+    ASSERT_EQ(runTool(dir, "markers DIP.VMR --add 320 artefact --duration 5 --exclude").status, 0);
+    const QJsonObject o = json("DIP.VMR --phases");
+    const QJsonArray excluded = o["settings"].toObject()["excluded"].toArray();
+    ASSERT_EQ(excluded.size(), 1);
+    EXPECT_EQ(excluded.at(0).toObject()["from"].toDouble(), 320.0);
+    EXPECT_EQ(o["rso2"].toObject()["valid"].toInt(), 680 - 10);
+    EXPECT_EQ(o["rso2"].toObject()["threshold"].toObject()["seconds"].toDouble(), 25.0);
+
+    const QJsonArray phases = o["phases"].toArray();
+    ASSERT_EQ(phases.size(), 2);
+    struct Expected {
+        const char* name;
+        double start, end, seconds;
+    };
+    const Expected expected[] = {{"start", 0, 310, 10.0}, {"clamp", 310, 340, 15.0}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(expected[k].name);
+        const QJsonObject p = phases.at(k).toObject();
+        EXPECT_EQ(p["name"].toString(), expected[k].name);
+        EXPECT_EQ(p["startSeconds"].toDouble(), expected[k].start);
+        EXPECT_EQ(p["endSeconds"].toDouble(), expected[k].end);
+        const QJsonObject t = p["rso2"].toObject()["threshold"].toObject();
+        EXPECT_EQ(t["seconds"].toDouble(), expected[k].seconds);
+        EXPECT_EQ(t["areaPercentSeconds"].toDouble(), 5.0 * expected[k].seconds);
+        EXPECT_NEAR(p["rso2"].toObject()["baseline"].toDouble(), 60.0, 1e-5) << "one baseline for all phases";
+    }
+    EXPECT_FALSE(json("DIP.VMR").contains("phases"));
+    EXPECT_NE(stats("DIP.VMR --phases --text").out.find("clamp"), std::string::npos);
+}
+
 TEST_F(StatsCommand, TextIsAnAlignedTable) {
     const ToolRun r = stats("DIP.VMR --text");
     ASSERT_EQ(r.status, 0) << r.err;
