@@ -20,7 +20,7 @@ add_link_options(-static)
 add_compile_options(-Wa,-muse-unaligned-vector-move)
 
 set(VX31_POSIX_ONLY
-    Clock.cpp ConsoleServices.cpp Cp932Icu.cpp DevWatcher.cpp LinuxRemovableVolumes.cpp NewFile.cpp
+    Clock.cpp ConsoleServices.cpp Cp932Icu.cpp DevWatcher.cpp InterruptedWrites.cpp LinuxRemovableVolumes.cpp NewFile.cpp
     PosixFileSystem.cpp PosixSerialPort.cpp SysfsSerialDiscovery.cpp SystemError.cpp)
 
 function(vx31_windows_module name dir)
