@@ -127,6 +127,16 @@ CLI::Option* addPath(CLI::App& app, const std::string& name, std::string& path) 
     return app.add_option(name, path)->type_name(name)->required();
 }
 
+CLI::Option* addPair(CLI::App& app, const std::string& name, const std::string& shown,
+                     std::vector<std::string>& values) {
+    return app.add_option(name, values)->expected(2)->type_name(shown)->allow_extra_args(false);
+}
+
+CLI::Option* addText(CLI::App& app, const std::string& name, const std::string& shown,
+                     std::function<void(const std::string&)> set) {
+    return app.add_option_function<std::string>(name, std::move(set))->type_name(shown);
+}
+
 CLI::Option* addFlag(CLI::App& app, const std::string& name, bool& on) { return app.add_flag(name, on); }
 
 void require(CLI::Option* option) { option->required(); }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -63,6 +64,14 @@ inline constexpr const char* kAverageHelp =
 CLI::Option* addMeasurementFile(CLI::App& app, const std::string& name, std::string& path);
 // A required positional argument taken as it is (an output name, a folder).
 CLI::Option* addPath(CLI::App& app, const std::string& name, std::string& path);
+// An option that takes two values ("--add ONSET LABEL"), named `shown`.
+CLI::Option* addPair(CLI::App& app, const std::string& name, const std::string& shown,
+                     std::vector<std::string>& values);
+
+// An option whose value is free text, taken as it is.
+CLI::Option* addText(CLI::App& app, const std::string& name, const std::string& shown,
+                     std::function<void(const std::string&)> set);
+
 // An option without a value.
 CLI::Option* addFlag(CLI::App& app, const std::string& name, bool& on);
 // Makes `option` one that must be given ("--seed is required").

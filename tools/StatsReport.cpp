@@ -93,6 +93,24 @@ void levelJson(Json& j, const LevelStatistics* l) {
 std::string clockWithTenths(int64_t halfSeconds) { return hoursMinutesSeconds(halfSeconds, 2, true); }
 std::string elapsedWithTenths(int64_t halfSeconds) { return hoursMinutesSeconds(halfSeconds, 1, true); }
 
+namespace {
+
+// The "rso2" object: channel summary, baseline and the two levels.
+Json rso2Json(const MeasurementStatistics& s) {
+    Json rso2 = channelJson(s.rso2);
+    rso2["baseline"] = baselineKnown(s) ? decimal(*s.baseline) : Json(nullptr);
+    Json threshold;
+    levelJson(threshold, &s.threshold);
+    rso2["threshold"] = threshold;
+    Json drop;
+    drop["percent"] = decimal(s.dropPercent);
+    levelJson(drop, dropOf(s));
+    rso2["drop"] = drop;
+    return rso2;
+}
+
+}  // namespace
+
 Json statsJson(const StatsReport& r) {
     const MeasurementStatistics& s = r.statistics;
     const StatisticsSettings& set = r.settings;
@@ -104,6 +122,11 @@ Json statsJson(const StatsReport& r) {
     settings["drop"] = decimal(set.dropPercent);
     settings["baseline"] = Json{{"from", decimal(set.baselineFromSeconds)}, {"to", decimal(set.baselineToSeconds)}};
     settings["minEvent"] = decimal(set.minEventSeconds);
+    settings["bridge"] = decimal(set.bridgeSeconds);
+    Json excluded = Json::array();
+    for (const auto& [from, to] : r.excludedSeconds)
+        excluded.push_back(Json{{"from", decimal(from)}, {"to", decimal(to)}});
+    settings["excluded"] = excluded;
     j["settings"] = settings;
     j["samples"] = s.samples;
     Json interval;
@@ -114,19 +137,22 @@ Json statsJson(const StatsReport& r) {
     interval["endSample"] = s.interval.end;
     j["interval"] = interval;
 
-    Json rso2 = channelJson(s.rso2);
-    rso2["baseline"] = baselineKnown(s) ? decimal(*s.baseline) : Json(nullptr);
-    Json threshold;
-    levelJson(threshold, &s.threshold);
-    rso2["threshold"] = threshold;
-    Json drop;
-    drop["percent"] = decimal(s.dropPercent);
-    levelJson(drop, dropOf(s));
-    rso2["drop"] = drop;
-    j["rso2"] = rso2;
+    j["rso2"] = rso2Json(s);
     j["oxHb"] = channelJson(s.oxHb);
     j["dxHb"] = channelJson(s.dxHb);
     j["toHb"] = channelJson(s.toHb);
+    if (r.phases) {
+        Json phases = Json::array();
+        for (const PhaseReport& p : *r.phases) {
+            Json o;
+            o["name"] = p.name;
+            o["startSeconds"] = decimal(p.startSeconds);
+            o["endSeconds"] = decimal(p.endSeconds);
+            o["rso2"] = rso2Json(p.statistics);
+            phases.push_back(o);
+        }
+        j["phases"] = phases;
+    }
     return j;
 }
 
@@ -183,6 +209,14 @@ void printStatsText(const StatsReport& r) {
     };
     eventTable(thresholdName, &s.threshold);
     eventTable(dropName, dropOf(s));
+
+    if (!r.phases) return;
+    std::printf("\nphases (below the threshold)\n");
+    std::printf("  %-20s %10s %10s %10s %12s %7s\n", "name", "from s", "to s", "seconds", "area %*s", "events");
+    for (const PhaseReport& p : *r.phases)
+        std::printf("  %-20s %10s %10s %10s %12s %7zu\n", p.name.c_str(), fixed(p.startSeconds, 1).c_str(),
+                    fixed(p.endSeconds, 1).c_str(), fixed(p.statistics.threshold.seconds, 1).c_str(),
+                    fixed(p.statistics.threshold.areaPercentSeconds, 1).c_str(), p.statistics.threshold.events.size());
 }
 
 }  // namespace vx31::tool

@@ -3,7 +3,10 @@
 // table for people, both telling the same things (the settings used, the
 // interval, each channel, the baseline, each level and its events).
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Json.h"
 #include "analysis/Statistics.h"
@@ -12,11 +15,21 @@ namespace vx31::tool {
 
 // The statistics as computed and the settings that gave them; `average` is
 // the moving-average box as given (1 the raw values).
+// The statistics of one phase of the recording (markers/Phases.h).
+struct PhaseReport {
+    std::string name;
+    double startSeconds = 0.0, endSeconds = 0.0;  // elapsed
+    MeasurementStatistics statistics;
+};
+
 struct StatsReport {
     std::string file;
     int average = 1;
     StatisticsSettings settings;
     MeasurementStatistics statistics;
+    // The excluded markers' intervals in elapsed seconds, from and to.
+    std::vector<std::pair<double, double>> excludedSeconds;
+    std::optional<std::vector<PhaseReport>> phases;  // with --phases
 };
 
 // A value that cannot be computed is null together with everything derived

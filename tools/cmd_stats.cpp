@@ -13,6 +13,8 @@
 #include "StatsReport.h"
 #include "analysis/Statistics.h"
 #include "data/MovingAverage.h"
+#include "markers/MarkerStore.h"
+#include "markers/Phases.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
 
@@ -21,21 +23,27 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: nirs-vx31-tool stats FILE [--average N] [--threshold T] [--drop R] [--baseline FROM-TO]\n"
-    "                              [--min-event S] [--start I] [--end I] [--text]\n"
+    "                              [--min-event S] [--bridge S] [--start I] [--end I] [--phases] [--text]\n"
     "  --average N        the viewer's moving-average box: 1 the raw values (default), 2..30 the values\n"
     "                     smoothed over N samples on each side; 0 is still taken as 1 in this release\n"
     "  --threshold T      absolute rSO2 level in %, 0..100 (default 50)\n"
     "  --drop R           drop below the baseline in %, 0..100 (default 20)\n"
     "  --baseline FROM-TO baseline interval in elapsed seconds, 0 <= FROM < TO <= 1209600 (default 0-300)\n"
     "  --min-event S      shortest run below a level that counts as an event, seconds 0..86400 (default 15)\n"
+    "  --bridge S         gaps without rSO2 data of up to S seconds inside a run below a level do not end\n"
+    "                     it and add no time or area, seconds 0..60 (default 2; 0 ends a run at every gap)\n"
     "  --start I, --end I sample indices as in render: samples start .. end - 1 (default all); both must lie\n"
     "                     within the recording\n"
+    "  --phases           the rSO2 statistics of each phase as well: the stretches between point markers\n"
+    "                     (named by the marker that opens them, \"start\" for the first) and each interval\n"
+    "                     marker that is not excluded\n"
     "  --text             an aligned table for people instead of JSON\n"
     "The JSON tells the settings used, each channel's valid share, and each event's start and end as time\n"
     "of day with tenths and as elapsed seconds. A value that cannot be computed is null together with\n"
     "everything derived from it (no rSO2 data in the baseline interval: the baseline and the whole drop\n"
     "level, with a warning on standard error). \"file\" is FILE as UTF-8 (bytes that are not UTF-8 as\n"
-    "U+FFFD), \"fileBytes\" FILE's bytes when they differ. Nothing is created.\n";
+    "U+FFFD), \"fileBytes\" FILE's bytes when they differ. Nothing is created. The samples inside the\n"
+    "excluded markers of FILE.events.tsv (see markers) count as samples without data.\n";
 
 constexpr double kMaxBaselineSeconds = 1209600.0;  // the longest record: 14 days
 
@@ -45,6 +53,7 @@ struct StatsOptions {
     StatisticsSettings settings;
     std::optional<long long> start, end;
     bool text = false;
+    bool phases = false;
 };
 
 bool parseBaseline(const std::string& s, double* from, double* to) {
@@ -88,7 +97,34 @@ int runStats(const StatsOptions& o) {
     SampleInterval interval{0, record.sampleCount};
     if (o.start) interval.start = static_cast<int32_t>(*o.start);
     if (o.end) interval.end = static_cast<int32_t>(*o.end);
+    // The markers beside the file: excluded intervals are no data, and
+    // --phases splits the recording at them.
+    const MarkerLoad markers = loadMarkers(services, path);
+    if (!markers.ok()) {
+        std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(markers.problem).c_str());
+        return kExitFile;
+    }
+    const std::vector<int64_t> elapsed = elapsedOfSamples(record);
+    report.settings.excluded = excludedSamples(markers.markers, elapsed);
+    for (const Marker& m : markers.markers)
+        if (m.exclude && m.durationHalfSeconds > 0)
+            report.excludedSeconds.emplace_back(0.5 * static_cast<double>(m.onsetHalfSeconds),
+                                                0.5 * static_cast<double>(m.onsetHalfSeconds + m.durationHalfSeconds));
     report.statistics = computeStatistics(record, interval, report.settings);
+    if (o.phases) {
+        const MeasurementStatistics whole = computeStatistics(record, {0, record.sampleCount}, report.settings);
+        const int64_t end = whole.endOfDayHalfSeconds - measurementStartHalfSeconds(record);
+        report.phases.emplace();
+        for (const Phase& p : phasesOf(markers.markers, end)) {
+            PhaseReport pr;
+            pr.name = p.name;
+            pr.startSeconds = 0.5 * static_cast<double>(p.startHalfSeconds);
+            pr.endSeconds = 0.5 * static_cast<double>(p.endHalfSeconds);
+            pr.statistics = computeStatistics(record, samplesBetween(elapsed, p.startHalfSeconds, p.endHalfSeconds),
+                                              report.settings);
+            report.phases->push_back(std::move(pr));
+        }
+    }
     if (!(report.statistics.baseline && std::isfinite(*report.statistics.baseline)))
         std::fprintf(stderr,
                      "nirs-vx31-tool: %s: no rSO2 data in the baseline interval (elapsed %g-%g s); the baseline and "
@@ -111,19 +147,22 @@ CommandRun defineStats(CLI::App& app) {
     addDecimal(app, "--threshold", 0.0, 100.0, true, s.thresholdPercent, "a number from 0 to 100");
     addDecimal(app, "--drop", 0.0, 100.0, true, s.dropPercent, "a number from 0 to 100");
     addDecimal(app, "--min-event", 0.0, 86400.0, true, s.minEventSeconds, "a number of seconds from 0 to 86400");
+    addDecimal(app, "--bridge", 0.0, 60.0, true, s.bridgeSeconds, "a number of seconds from 0 to 60");
     addChecked(app, "--baseline", "FROM-TO with 0 <= FROM < TO <= 1209600 seconds", [o](const std::string& text) {
         return parseBaseline(text, &o->settings.baselineFromSeconds, &o->settings.baselineToSeconds);
     });
     addInteger(app, "--start", 0, MeasurementRecord::kMaxSampleCount, [o](long long v) { o->start = v; });
     addInteger(app, "--end", 0, MeasurementRecord::kMaxSampleCount, [o](long long v) { o->end = v; });
     addFlag(app, "--text", o->text);
+    addFlag(app, "--phases", o->phases);
     return [o] { return runStats(*o); };
 }
 
-const Registrar registrar({"stats",
-                           "stats FILE [--average N] [--threshold T] [--drop R] [--baseline FROM-TO] "
-                           "[--min-event S] [--start I] [--end I] [--text]   desaturation statistics as JSON",
-                           defineStats, kUsage});
+const Registrar registrar(
+    {"stats",
+     "stats FILE [--average N] [--threshold T] [--drop R] [--baseline FROM-TO] "
+     "[--min-event S] [--bridge S] [--start I] [--end I] [--phases] [--text]   desaturation statistics as JSON",
+     defineStats, kUsage});
 
 }  // namespace
 }  // namespace vx31::tool

@@ -66,6 +66,10 @@ int parseArguments(const Command& command, CLI::App& app, int argc, char** argv)
         const auto* option = name.empty() ? nullptr : app.get_option_no_throw(name);
         if (option && what.find("missing") != std::string::npos)
             return usageError(command.name, name + " needs a value: " + option->get_type_name());
+        // An option of two values ("--add ONSET LABEL") given only one.
+        if (option && option->get_items_expected_min() > 1 && what.find("At Most") == std::string::npos)
+            return usageError(command.name, name + " needs " + std::to_string(option->get_items_expected_min()) +
+                                                " values: " + option->get_type_name());
         if (option) return usageError(command.name, name + " is given more than once");
         return usageError(command.name, what);
     } catch (const CLI::ParseError& e) {

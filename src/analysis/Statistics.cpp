@@ -11,14 +11,18 @@ constexpr int64_t kDayHalfSeconds = 172800;
 
 // Time of day of each sample, walked forward one sample at a time: an
 // anchor sets it, every other sample adds half a second. Hours are counted
-// on past midnight, so that a recording of more than a day keeps its order:
-// an anchor more than half a day earlier than the sample before it is on the
-// next day. (A smaller step back, a restart within the same second, say,
-// stays on the same day.)
+// on past midnight, so that a recording of more than a day keeps its order.
+// An anchor is placed on the day of the sample before it, or on the day
+// after when that would put it more than half a day earlier (a smaller step
+// back, a restart within the same second, say, stays on the same day). The
+// day is the previous sample's own, not a count of restarts: a stretch that
+// ran through two midnights without a time stamp has already left day 0.
+// A first sample without a time stamp starts at the header's time, as the
+// CSV export times it.
 class TimeWalker {
 public:
     TimeWalker(const MeasurementRecord& r, int32_t first) : time_(r.sampleTime.data()) {
-        start_ = now_ = time_[0] < 0 ? 0 : 2 * static_cast<int64_t>(time_[0]);
+        start_ = now_ = measurementStartHalfSeconds(r);
         for (int32_t i = 1; i <= first && i < r.sampleCount; ++i) advance(i);
     }
     // Call for every sample after `first`, in order.
@@ -27,11 +31,8 @@ public:
             ++now_;
             return;
         }
-        int64_t t = 2 * static_cast<int64_t>(time_[i]) + day_;
-        if (now_ - t > kDayHalfSeconds / 2) {
-            day_ += kDayHalfSeconds;
-            t += kDayHalfSeconds;
-        }
+        int64_t t = 2 * static_cast<int64_t>(time_[i]) + now_ / kDayHalfSeconds * kDayHalfSeconds;
+        if (now_ - t > kDayHalfSeconds / 2) t += kDayHalfSeconds;
         now_ = t;
     }
     int64_t ofDay() const { return now_; }
@@ -42,13 +43,16 @@ private:
     const int32_t* time_;
     int64_t start_ = 0;
     int64_t now_ = 0;
-    int64_t day_ = 0;
 };
 
-// Runs below one level: time, area and the events among them.
+// Runs below one level: time, area and the events among them. A run may
+// bridge a short gap of samples without rSO2 data (a probe that lost contact
+// for a moment is no end of a desaturation); the gap adds no seconds and no
+// area, and the event ends with its last sample below the level.
 class LevelWalk {
 public:
-    LevelWalk(double level, double minEventSeconds, int64_t start) : minSeconds_(minEventSeconds), start_(start) {
+    LevelWalk(double level, double minEventSeconds, double bridgeSeconds, int64_t start)
+        : minSeconds_(minEventSeconds), bridgeSeconds_(bridgeSeconds), start_(start) {
         out_.level = level;
     }
     double level() const { return out_.level; }
@@ -59,19 +63,30 @@ public:
             runStart_ = i;
             runStartOfDay_ = ofDay;
             nadir_ = v;
+            runSamples_ = 0;
         } else {
             nadir_ = std::min(nadir_, v);
         }
+        ++runSamples_;
+        gap_ = 0;
+        runEnd_ = i + 1;
         runEndOfDay_ = ofDay + 1;
     }
-    // Sample `end` does not continue a run.
-    void endRun(int32_t end) {
+    // A sample without rSO2 data: ends a run once the gap is longer than
+    // the bridge.
+    void noData() {
         if (runStart_ < 0) return;
-        const double seconds = 0.5 * (end - runStart_);
+        ++gap_;
+        if (0.5 * static_cast<double>(gap_) > bridgeSeconds_) endRun();
+    }
+    // A sample at or above the level, a restart, or the interval's end.
+    void endRun() {
+        if (runStart_ < 0) return;
+        const double seconds = 0.5 * static_cast<double>(runSamples_);
         if (seconds >= minSeconds_) {
             DesaturationEvent e;
             e.firstSample = runStart_;
-            e.endSample = end;
+            e.endSample = runEnd_;
             e.startOfDayHalfSeconds = runStartOfDay_;
             e.endOfDayHalfSeconds = runEndOfDay_;
             e.startElapsedHalfSeconds = runStartOfDay_ - start_;
@@ -81,9 +96,10 @@ public:
             out_.events.push_back(e);
         }
         runStart_ = -1;
+        gap_ = 0;
     }
-    LevelStatistics finish(int32_t end) {
-        endRun(end);
+    LevelStatistics finish() {
+        endRun();
         out_.seconds = 0.5 * static_cast<double>(count_);
         out_.areaPercentSeconds = 0.5 * area_;
         out_.areaPercentMinutes = out_.areaPercentSeconds / 60.0;
@@ -93,10 +109,14 @@ public:
 private:
     LevelStatistics out_;
     double minSeconds_;
+    double bridgeSeconds_;
     int64_t start_;
     int64_t count_ = 0;
     double area_ = 0.0;  // sum of (level - value), one sample at a time
     int32_t runStart_ = -1;
+    int32_t runEnd_ = 0;      // one past the run's last sample below the level
+    int64_t runSamples_ = 0;  // below the level, gaps left out
+    int64_t gap_ = 0;         // samples without data since the last one below
     int64_t runStartOfDay_ = 0, runEndOfDay_ = 0;
     double nadir_ = 0.0;
 };
@@ -134,7 +154,20 @@ Arrays valuesOf(const MeasurementRecord& r, int averageLength) {
     return {r.rawRso2.data(), r.rawOxHb.data(), r.rawDxHb.data(), r.rawToHb.data()};
 }
 
-std::optional<double> baselineOf(const MeasurementRecord& r, const float* rso2, const StatisticsSettings& s) {
+// One flag a sample, set inside the excluded intervals; empty when none.
+std::vector<uint8_t> excludedMask(int32_t n, const StatisticsSettings& s) {
+    std::vector<uint8_t> mask;
+    for (const SampleInterval& e : s.excluded) {
+        const int32_t from = std::clamp(e.start, 0, n), to = std::clamp(e.end, from, n);
+        if (from == to) continue;
+        if (mask.empty()) mask.assign(static_cast<size_t>(n), 0);
+        std::fill(mask.begin() + from, mask.begin() + to, uint8_t{1});
+    }
+    return mask;
+}
+
+std::optional<double> baselineOf(const MeasurementRecord& r, const float* rso2, const StatisticsSettings& s,
+                                 const std::vector<uint8_t>& excluded) {
     const int32_t n = r.sampleCount;
     if (n < 1) return std::nullopt;
     const float* rawRso2 = r.rawRso2.data();
@@ -147,6 +180,7 @@ std::optional<double> baselineOf(const MeasurementRecord& r, const float* rso2, 
     for (int32_t i = 0; i < n; ++i) {
         if (i > 0) t.advance(i);
         if (!(rawOx[i] >= 0.0f) || !(rawRso2[i] > 0.01f)) continue;
+        if (!excluded.empty() && excluded[static_cast<size_t>(i)]) continue;
         const auto e = static_cast<double>(t.elapsed());
         if (e < from || e >= to) continue;
         sum += rso2[i];
@@ -157,6 +191,31 @@ std::optional<double> baselineOf(const MeasurementRecord& r, const float* rso2, 
 }
 
 }  // namespace
+
+int64_t measurementStartHalfSeconds(const MeasurementRecord& r) {
+    const int64_t header = int64_t{r.startHour} * 3600 + int64_t{r.startMinute} * 60 + r.startSecond;
+    return 2 * (r.sampleCount > 0 && r.sampleTime[0] >= 0 ? static_cast<int64_t>(r.sampleTime[0]) : header);
+}
+
+std::vector<int64_t> elapsedOfSamples(const MeasurementRecord& r) {
+    const int32_t n = std::clamp(std::min(r.sampleCount, r.capacity), 0, MeasurementRecord::kMaxSampleCount);
+    std::vector<int64_t> out(static_cast<size_t>(n));
+    if (n == 0) return out;
+    TimeWalker t(r, 0);
+    for (int32_t i = 0; i < n; ++i) {
+        if (i > 0) t.advance(i);
+        out[static_cast<size_t>(i)] = t.elapsed();
+    }
+    return out;
+}
+
+SampleInterval samplesBetween(const std::vector<int64_t>& elapsed, int64_t from, int64_t to) {
+    // Elapsed time only grows, but for a restart within the same second;
+    // the first sample at or after a time is found by a search all the same.
+    const auto first = std::lower_bound(elapsed.begin(), elapsed.end(), from);
+    const auto last = std::lower_bound(first, elapsed.end(), to);
+    return {static_cast<int32_t>(first - elapsed.begin()), static_cast<int32_t>(last - elapsed.begin())};
+}
 
 MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterval interval,
                                         const StatisticsSettings& s) {
@@ -172,37 +231,43 @@ MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterv
     if (n == 0) return out;
 
     const Arrays v = valuesOf(r, s.averageLength);
-    out.baseline = baselineOf(r, v.rso2, s);
+    const std::vector<uint8_t> excluded = excludedMask(n, s);
+    out.baseline = baselineOf(r, v.rso2, s, excluded);
 
     TimeWalker t(r, first);
     const int64_t start = t.start();
-    LevelWalk threshold(s.thresholdPercent, s.minEventSeconds, start);
+    LevelWalk threshold(s.thresholdPercent, s.minEventSeconds, s.bridgeSeconds, start);
     std::optional<LevelWalk> drop;
-    if (out.baseline) drop.emplace(*out.baseline * (1.0 - s.dropPercent / 100.0), s.minEventSeconds, start);
+    if (out.baseline)
+        drop.emplace(*out.baseline * (1.0 - s.dropPercent / 100.0), s.minEventSeconds, s.bridgeSeconds, start);
 
     const int32_t* time = r.sampleTime.data();
     const float* rawRso2 = r.rawRso2.data();
     const float* rawOx = r.rawOxHb.data();
+    const float* rawDx = r.rawDxHb.data();
     ChannelSum rso2, ox, dx, to;
     out.startOfDayHalfSeconds = t.ofDay();
     for (int32_t i = first; i < end; ++i) {
         if (i > first) t.advance(i);
         // A restart begins a new stretch of measurement: no run crosses it.
         if (i > 0 && time[i] >= 0) {
-            threshold.endRun(i);
-            if (drop) drop->endRun(i);
+            threshold.endRun();
+            if (drop) drop->endRun();
         }
-        if (!(rawOx[i] >= 0.0f)) {  // break sample (NaN included)
-            threshold.endRun(i);
-            if (drop) drop->endRun(i);
+        // A break sample (NaN included), or one inside an artefact interval.
+        if (!(rawOx[i] >= 0.0f) || (!excluded.empty() && excluded[static_cast<size_t>(i)])) {
+            threshold.noData();
+            if (drop) drop->noData();
             continue;
         }
         ox.add(v.ox[i]);
         dx.add(v.dx[i]);
-        to.add(v.to[i]);
+        // The reader computes toHb only where oxHb and dxHb are both above
+        // 0 and leaves a placeholder 0 elsewhere: that is no measurement.
+        if (rawOx[i] > 0.0f && rawDx[i] > 0.0f) to.add(v.to[i]);
         if (!(rawRso2[i] > 0.01f)) {
-            threshold.endRun(i);
-            if (drop) drop->endRun(i);
+            threshold.noData();
+            if (drop) drop->noData();
             continue;
         }
         const float value = v.rso2[i];
@@ -211,12 +276,12 @@ MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterv
         if (d < threshold.level())
             threshold.below(i, d, t.ofDay());
         else
-            threshold.endRun(i);
+            threshold.endRun();
         if (drop) {
             if (d < drop->level())
                 drop->below(i, d, t.ofDay());
             else
-                drop->endRun(i);
+                drop->endRun();
         }
     }
     out.endOfDayHalfSeconds = end > first ? t.ofDay() + 1 : out.startOfDayHalfSeconds;
@@ -225,8 +290,8 @@ MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterv
     out.oxHb = ox.result(len);
     out.dxHb = dx.result(len);
     out.toHb = to.result(len);
-    out.threshold = threshold.finish(end);
-    if (drop) out.drop = drop->finish(end);
+    out.threshold = threshold.finish();
+    if (drop) out.drop = drop->finish();
     return out;
 }
 

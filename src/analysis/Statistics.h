@@ -25,6 +25,12 @@ struct StatisticsSettings {
     double thresholdPercent = 50.0;  // absolute level T
     double dropPercent = 20.0;       // R: the drop level is baseline * (1 - R / 100)
     double minEventSeconds = 15.0;   // shorter runs below a level are no event
+    // Gaps without rSO2 data of up to this many seconds inside a run below a
+    // level do not end it; 0 ends a run at every gap.
+    double bridgeSeconds = 2.0;
+    // Artefact intervals (samples start .. end - 1): their samples count as
+    // samples without data everywhere, the baseline included.
+    std::vector<SampleInterval> excluded;
     // Baseline interval in elapsed seconds, from included, to excluded.
     double baselineFromSeconds = 0.0;
     double baselineToSeconds = 300.0;
@@ -78,6 +84,19 @@ struct MeasurementStatistics {
 // that the visible window and the whole measurement share one drop level.
 MeasurementStatistics computeStatistics(const MeasurementRecord& record, SampleInterval interval,
                                         const StatisticsSettings& settings);
+
+// The time of day of the record's first sample in half seconds: its time
+// stamp, or the header's start time when it has none. Elapsed time (and a
+// marker's onset) counts from here.
+int64_t measurementStartHalfSeconds(const MeasurementRecord& record);
+
+// The elapsed half seconds of every sample, on the clock above.
+std::vector<int64_t> elapsedOfSamples(const MeasurementRecord& record);
+
+// The samples whose elapsed time lies in [from, to) half seconds, as an
+// interval: from the first sample at or after `from` to the first at or
+// after `to`.
+SampleInterval samplesBetween(const std::vector<int64_t>& elapsed, int64_t from, int64_t to);
 
 // Whether sample i has rSO2 data: no break sample and rSO2 above 0.01 (the
 // raw value, as the graph decides what to draw).

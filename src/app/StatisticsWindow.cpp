@@ -40,7 +40,8 @@ bool StatisticsWindow::Inputs::operator==(const Inputs& o) const {
            values == o.values && startSecondOfDay == o.startSecondOfDay && startDate == o.startDate &&
            deviceId == o.deviceId && a.averageLength == b.averageLength && a.thresholdPercent == b.thresholdPercent &&
            a.dropPercent == b.dropPercent && a.minEventSeconds == b.minEventSeconds &&
-           a.baselineFromSeconds == b.baselineFromSeconds && a.baselineToSeconds == b.baselineToSeconds;
+           a.bridgeSeconds == b.bridgeSeconds && a.baselineFromSeconds == b.baselineFromSeconds &&
+           a.baselineToSeconds == b.baselineToSeconds;
 }
 
 StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphView& view,
@@ -55,11 +56,13 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     threshold_ = spinBox(0.0, 100.0, defaults.thresholdPercent, 1, 1.0, QStringLiteral(" %"), this);
     drop_ = spinBox(0.0, 100.0, defaults.dropPercent, 1, 1.0, QStringLiteral(" %"), this);
     minEvent_ = spinBox(0.0, 86400.0, defaults.minEventSeconds, 1, 0.5, QStringLiteral(" 秒"), this);
+    bridge_ = spinBox(0.0, 60.0, defaults.bridgeSeconds, 1, 0.5, QStringLiteral(" 秒"), this);
     baselineFrom_ = spinBox(0.0, 1209600.0, defaults.baselineFromSeconds, 1, 10.0, QStringLiteral(" 秒"), this);
     baselineTo_ = spinBox(0.0, 1209600.0, defaults.baselineToSeconds, 1, 10.0, QStringLiteral(" 秒"), this);
     threshold_->setToolTip(QStringLiteral("rSO2 の絶対閾値"));
     drop_->setToolTip(QStringLiteral("ベースラインからの低下率"));
     minEvent_->setToolTip(QStringLiteral("これより短く下回った区間はイベントに数えない"));
+    bridge_->setToolTip(QStringLiteral("下回っている間のこれ以下の欠測ではイベントを分けない (0: 分ける)"));
     baselineFrom_->setToolTip(QStringLiteral("ベースライン区間の始め (測定開始からの経過時間)"));
     baselineTo_->setToolTip(QStringLiteral("ベースライン区間の終わり (測定開始からの経過時間)"));
 
@@ -77,6 +80,8 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     settingsGrid->addWidget(baselineFrom_, 1, 3);
     settingsGrid->addWidget(label(u"〜"), 1, 4);
     settingsGrid->addWidget(baselineTo_, 1, 5);
+    settingsGrid->addWidget(label(u"欠測の橋渡し"), 2, 0);
+    settingsGrid->addWidget(bridge_, 2, 1);
 
     table_ = new QTableWidget(0, 3, this);
     table_->setHorizontalHeaderLabels(statisticsHeadings());
@@ -100,7 +105,7 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     layout->addWidget(table_, 1);
     layout->addLayout(buttons);
 
-    for (QDoubleSpinBox* b : {threshold_, drop_, minEvent_, baselineFrom_, baselineTo_})
+    for (QDoubleSpinBox* b : {threshold_, drop_, minEvent_, bridge_, baselineFrom_, baselineTo_})
         connect(b, &QDoubleSpinBox::valueChanged, this, [this](double) { refresh(); });
     connect(copy_, &QPushButton::clicked, this, [this] { copyTable(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -132,6 +137,7 @@ StatisticsSettings StatisticsWindow::settings() const {
     s.thresholdPercent = threshold_->value();
     s.dropPercent = drop_->value();
     s.minEventSeconds = minEvent_->value();
+    s.bridgeSeconds = bridge_->value();
     s.baselineFromSeconds = baselineFrom_->value();
     s.baselineToSeconds = baselineTo_->value();
     return s;

@@ -42,6 +42,7 @@ public:
     QDoubleSpinBox* thresholdBox() const { return threshold_; }
     QDoubleSpinBox* dropBox() const { return drop_; }
     QDoubleSpinBox* minEventBox() const { return minEvent_; }
+    QDoubleSpinBox* bridgeBox() const { return bridge_; }
     QDoubleSpinBox* baselineFromBox() const { return baselineFrom_; }
     QDoubleSpinBox* baselineToBox() const { return baselineTo_; }
     QPushButton* copyButton() const { return copy_; }
@@ -67,8 +68,8 @@ private:
     const GraphView& view_;
     std::function<int()> averageLength_;
     QTableWidget* table_ = nullptr;
-    QDoubleSpinBox *threshold_ = nullptr, *drop_ = nullptr, *minEvent_ = nullptr, *baselineFrom_ = nullptr,
-                   *baselineTo_ = nullptr;
+    QDoubleSpinBox *threshold_ = nullptr, *drop_ = nullptr, *minEvent_ = nullptr, *bridge_ = nullptr,
+                   *baselineFrom_ = nullptr, *baselineTo_ = nullptr;
     QPushButton* copy_ = nullptr;
     QTimer pending_;
     std::optional<Inputs> shown_;

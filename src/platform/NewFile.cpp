@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "platform/InterruptedWrites.h"
 #include "platform/SystemError.h"
@@ -120,6 +121,69 @@ FileWriteResult placeOverClaim(const NewFileCalls& calls, const std::string& tmp
     claimNoted.release();  // the claim is the complete file now
     return {};
 }
+
+// Makes a temporary file in `path`'s folder and notes it for removal on an
+// interrupt; the descriptor, or -1 with errno set.
+int createTemporaryBeside(const NewFileCalls& calls, const std::string& path, std::string* tmp,
+                          std::optional<RemoveOnInterrupt>* noted) {
+    const std::string folder = folderOf(path);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char name[40];
+        std::snprintf(name, sizeof name, "%s%016llx%s", kTempPrefix, static_cast<unsigned long long>(unpredictable()),
+                      kTempSuffix);
+        *tmp = folder + name;
+        // Made and noted in one step, so that a signal never leaves it
+        // behind, nor removes a file of that name that is not ours.
+        InterruptHold hold;
+        const int fd = calls.open(tmp->c_str(), kCreateFlags, 0666);
+        if (fd >= 0) {
+            noted->emplace(*tmp);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes `data` to a new temporary file beside `target` and renames it over
+// `target`. Used only for the files replaced on purpose.
+FileWriteResult renameOver(const NewFileCalls& calls, const std::string& target, const uint8_t* data, size_t size) {
+    std::string tmp;
+    std::optional<RemoveOnInterrupt> tmpNoted;
+    const int fd = createTemporaryBeside(calls, target, &tmp, &tmpNoted);
+    if (fd < 0) return failure(errno);
+    int error = fillAndClose(calls, fd, data, size);
+    InterruptHold hold;
+    if (error == 0 && calls.rename(tmp.c_str(), target.c_str()) == 0) {
+        tmpNoted->release();
+        return {};
+    }
+    if (error == 0) error = errno;
+    calls.unlink(tmp.c_str());
+    tmpNoted->release();
+    return failure(error);
+}
+
+// The whole of a regular file that is no link, or an errno.
+int readWhole(const std::string& path, std::vector<uint8_t>* out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return error;
+        }
+        if (n == 0) break;
+        out->insert(out->end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return 0;
+}
 }  // namespace
 
 const NewFileCalls& posixNewFileCalls() {
@@ -148,23 +212,10 @@ FileWriteResult createNewFile(const std::string& path, const uint8_t* data, size
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) return failure(EEXIST);
 
-    const std::string folder = folderOf(path);
     std::string tmp;
-    int fd = -1;
     std::optional<RemoveOnInterrupt> tmpNoted;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        char name[40];
-        std::snprintf(name, sizeof name, "%s%016llx%s", kTempPrefix, static_cast<unsigned long long>(unpredictable()),
-                      kTempSuffix);
-        tmp = folder + name;
-        // Made and noted in one step, so that a signal never leaves it
-        // behind, nor removes a file of that name that is not ours.
-        InterruptHold hold;
-        fd = calls.open(tmp.c_str(), kCreateFlags, 0666);
-        if (fd < 0 && errno != EEXIST) return failure(errno);
-        if (fd >= 0) tmpNoted.emplace(tmp);
-    }
-    if (fd < 0) return failure(EEXIST);
+    const int fd = createTemporaryBeside(calls, path, &tmp, &tmpNoted);
+    if (fd < 0) return failure(errno);
 
     int error = fillAndClose(calls, fd, data, size);
     // Putting the file in place and forgetting the temporary file go
@@ -193,6 +244,32 @@ FileWriteResult createNewFile(const std::string& path, const uint8_t* data, size
     calls.unlink(tmp.c_str());
     tmpNoted->release();
     return result;
+}
+
+FileWriteResult replaceFile(const std::string& path, const uint8_t* data, size_t size, const std::string& backup,
+                            const NewFileCalls& calls) {
+    if (path.empty() || backup.empty()) return failure(ENOENT);
+    PendingOutput pending(path);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return failure(errno);
+        FileWriteResult r = createNewFile(path, data, size, calls);
+        if (r.ok()) pending.release();
+        return r;
+    }
+    if (S_ISLNK(st.st_mode)) return failure(ELOOP);
+    if (!S_ISREG(st.st_mode)) return failure(EISDIR);
+    struct stat backupStat {};
+    if (::lstat(backup.c_str(), &backupStat) == 0 && !S_ISREG(backupStat.st_mode)) return failure(EEXIST);
+
+    // The previous version first: once the new one is in place, the old
+    // bytes are safe beside it.
+    std::vector<uint8_t> previous;
+    if (const int error = readWhole(path, &previous); error != 0) return failure(error);
+    if (FileWriteResult r = renameOver(calls, backup, previous.data(), previous.size()); !r.ok()) return r;
+    FileWriteResult r = renameOver(calls, path, data, size);
+    if (r.ok()) pending.release();
+    return r;
 }
 
 }  // namespace vx31

@@ -54,6 +54,19 @@ const NewFileCalls& posixNewFileCalls();
 FileWriteResult createNewFile(const std::string& path, const uint8_t* data, size_t size,
                               const NewFileCalls& calls = posixNewFileCalls());
 
+// Replaces `path` on purpose (the one file the program does so: a
+// measurement's markers), keeping its previous contents as `backup`. The
+// bytes go to a temporary file beside it as for createNewFile, are flushed,
+// the previous contents are copied the same way to a flushed temporary file
+// renamed over `backup`, and the new file is renamed over `path`. Readers
+// see the old file or the new one, never a part; a crash leaves at most a
+// temporary file. `path` that is a symbolic link or no regular file is
+// refused (ELOOP, EISDIR): rename would replace the link itself, and a
+// file written through a link planted there is the fault the writer
+// exists to prevent. A missing `path` is created, with no backup.
+FileWriteResult replaceFile(const std::string& path, const uint8_t* data, size_t size, const std::string& backup,
+                            const NewFileCalls& calls = posixNewFileCalls());
+
 // The temporary files the writer makes are named ".vx31-<16 hex digits>.part"
 // in the target's folder.
 bool isNewFileTemporaryName(const std::string& name);

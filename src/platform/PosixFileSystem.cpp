@@ -180,4 +180,9 @@ FileWriteResult PosixFileSystem::writeNewFileDetailed(std::u16string_view path, 
     return createNewFile(u8(path), bytes.data(), bytes.size(), *newFileCalls_);
 }
 
+FileWriteResult PosixFileSystem::replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
+                                                          std::u16string_view backup) {
+    return replaceFile(u8(path), bytes.data(), bytes.size(), u8(backup), *newFileCalls_);
+}
+
 }  // namespace vx31

@@ -4,6 +4,7 @@
 // event pump. The Qt implementation lives in platform/qt, the scriptable
 // double for tests in platform/testing.
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -100,6 +101,17 @@ public:
     virtual FileWriteResult writeNewFileDetailed(std::u16string_view path, const std::vector<uint8_t>& bytes) = 0;
     bool writeNewFile(std::u16string_view path, const std::vector<uint8_t>& bytes) {
         return writeNewFileDetailed(path, bytes).ok();
+    }
+    // The one file the program replaces on purpose (a measurement's
+    // markers): atomically, never through a symbolic link, the previous
+    // contents kept as `backup` (see replaceFile in platform/NewFile.h). A
+    // file system without it refuses (ENOSYS).
+    virtual FileWriteResult replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
+                                                     std::u16string_view backup) {
+        (void)path;
+        (void)bytes;
+        (void)backup;
+        return FileWriteResult{ENOSYS, "Function not implemented"};
     }
 };
 

@@ -252,5 +252,199 @@ TEST(Statistics, IntervalIsClampedAndCutsRunsAtItsEnds) {
     EXPECT_FALSE(s.baseline.has_value());
 }
 
+// Long recordings built in one allocation: stretches of samples at a
+// constant rSO2, each opened by a time stamp (seconds of the day).
+struct Stretch {
+    int32_t stamp;
+    int32_t samples;
+};
+MeasurementRecord longRecording(std::initializer_list<Stretch> stretches, float rso2) {
+    MeasurementRecord r;
+    r.initialise();
+    int32_t n = 0;
+    for (const Stretch& s : stretches) n += s.samples;
+    r.growCapacity(static_cast<uint32_t>(n));
+    int32_t i = 0;
+    for (const Stretch& s : stretches)
+        for (int32_t k = 0; k < s.samples; ++k, ++i) {
+            const auto u = static_cast<size_t>(i);
+            r.sampleTime[u] = k == 0 ? s.stamp : -1;
+            r.rawRso2[u] = rso2;
+            r.rawOxHb[u] = 1.0f;
+            r.rawDxHb[u] = 0.4f;
+            r.rawToHb[u] = 1.4f;
+        }
+    r.sampleCount = n;
+    return r;
+}
+
+constexpr int32_t kHour = 3600;
+
+// Guards against a restart placed one day after the last time stamp instead
+// of after the sample before it: a stretch running through two midnights had
+// its restart a day early (26:10:00 instead of 50:10:00).
+TEST(Statistics, RestartAfterAStretchThroughTwoMidnightsLiesOnTheDayAfterThePreviousSample) {
+    // 20:00:00 for 30 h (to 50:00:00, 02:00 two days on), then a restart at
+    // 02:10:00 with a 20-s dip.
+    MeasurementRecord r = longRecording({{20 * kHour, 30 * 2 * kHour}, {2 * kHour + 600, 200}}, 70.0f);
+    const int32_t dip = 30 * 2 * kHour + 20;
+    for (int32_t k = dip; k < dip + 40; ++k) r.rawRso2[static_cast<size_t>(k)] = 40.0f;
+    const MeasurementStatistics s = computeStatistics(r, {0, r.sampleCount}, {});
+    ASSERT_EQ(s.threshold.events.size(), 1u);
+    const DesaturationEvent& e = s.threshold.events[0];
+    EXPECT_EQ(e.startOfDayHalfSeconds, 2 * (50 * kHour + 600 + 10));  // 50:10:10
+    EXPECT_EQ(e.startElapsedHalfSeconds, 2 * (30 * kHour + 600 + 10));
+    EXPECT_EQ(s.endOfDayHalfSeconds, 2 * (50 * kHour + 600 + 100));
+}
+
+// The same fault over 100 hours: the baseline of an interval after the
+// restart found no samples there.
+TEST(Statistics, BaselineLateInAHundredHourRecordingFindsItsSamples) {
+    // 08:00 for 50 h (to 58:00), a restart at 10:30 (58:30, elapsed 50.5 h)
+    // for another 50 h.
+    MeasurementRecord r = longRecording({{8 * kHour, 50 * 2 * kHour}, {10 * kHour + 1800, 50 * 2 * kHour}}, 70.0f);
+    // Elapsed 330000 s lies 148200 s into the second stretch.
+    const int32_t at = 50 * 2 * kHour + 2 * (330000 - (50 * kHour + 1800));
+    for (int32_t k = at; k < at + 600; ++k) r.rawRso2[static_cast<size_t>(k)] = 67.0f;
+    StatisticsSettings set;
+    set.baselineFromSeconds = 330000.0;
+    set.baselineToSeconds = 330300.0;
+    const MeasurementStatistics s = computeStatistics(r, {0, r.sampleCount}, set);
+    ASSERT_TRUE(s.baseline.has_value());
+    EXPECT_DOUBLE_EQ(*s.baseline, 67.0);
+    EXPECT_EQ(s.endOfDayHalfSeconds, 2 * (108 * kHour + 1800));  // 108:30:00
+}
+
+// The CSV export times a first sample without a time stamp from the
+// header's start; the statistics used 00:00:00, which moved the baseline
+// interval and the events' times.
+TEST(Statistics, FirstSampleWithoutATimeStampStartsAtTheHeaderTime) {
+    Recording rec;
+    rec.repeat(600, 60.0f).repeat(40, 45.0f);
+    rec.r.sampleTime[0] = -1;
+    rec.r.startHour = 9;
+    rec.r.startMinute = 30;
+    rec.r.startSecond = 5;
+    const MeasurementStatistics s = rec.stats();
+    const int64_t start = 2 * (9 * kHour + 30 * 60 + 5);
+    EXPECT_EQ(s.startOfDayHalfSeconds, start);
+    ASSERT_EQ(s.threshold.events.size(), 1u);
+    EXPECT_EQ(s.threshold.events[0].startOfDayHalfSeconds, start + 600);
+    EXPECT_EQ(s.threshold.events[0].startElapsedHalfSeconds, 600);
+}
+
+// A moment without rSO2 data inside a dip split one desaturation into two
+// halves. Up to the bridge it no longer ends the run, and it adds neither
+// seconds nor area; a longer gap, a restart or bridge 0 still split.
+TEST(Statistics, ShortGapsWithoutRso2InsideARunAreBridgedWithoutSecondsOrArea) {
+    struct Case {
+        const char* what;
+        double bridge;
+        void (*gap)(Recording&);
+        int gapSamples;
+        size_t events;
+    };
+    const Case cases[] = {
+        {"one sample of rSO2 0", 2.0, [](Recording& r) { r.repeat(1, 0.0f); }, 1, 1},
+        {"a pause of 2 s", 2.0, [](Recording& r) { r.pause(4); }, 4, 1},
+        {"a pause of 2.5 s", 2.0, [](Recording& r) { r.pause(5); }, 5, 2},
+        {"bridge 0 splits as before", 0.0, [](Recording& r) { r.repeat(1, 0.0f); }, 1, 2},
+        {"a wider bridge", 5.0, [](Recording& r) { r.pause(10); }, 10, 1},
+        {"a restart still splits", 2.0, [](Recording& r) { r.restart(10 * 3600 + 320); }, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recording rec;
+        rec.repeat(600, 60.0f).repeat(40, 45.0f);
+        c.gap(rec);
+        rec.repeat(40, 45.0f).repeat(20, 60.0f);
+        StatisticsSettings set;
+        set.bridgeSeconds = c.bridge;
+        const MeasurementStatistics s = rec.stats(set);
+        EXPECT_DOUBLE_EQ(s.threshold.seconds, 40.0) << "the gap adds no time";
+        EXPECT_DOUBLE_EQ(s.threshold.areaPercentSeconds, 80 * 5.0 * 0.5) << "nor area";
+        ASSERT_EQ(s.threshold.events.size(), c.events);
+        if (c.events == 1) {
+            const DesaturationEvent& e = s.threshold.events[0];
+            EXPECT_EQ(e.firstSample, 600);
+            EXPECT_EQ(e.endSample, 680 + c.gapSamples);
+            EXPECT_DOUBLE_EQ(e.seconds, 40.0);
+            EXPECT_EQ(e.endElapsedHalfSeconds - e.startElapsedHalfSeconds, 80 + c.gapSamples);
+        } else {
+            EXPECT_EQ(s.threshold.events[0].endSample, 640);
+            EXPECT_EQ(s.threshold.events[1].firstSample, 640 + c.gapSamples);
+        }
+    }
+}
+
+// A gap at the end of a run: the event ends with its last sample below the
+// level, not with the gap, and a gap that a rise ends bridges nothing.
+TEST(Statistics, ARunEndsWithItsLastSampleBelowTheLevelNotWithAGapAfterIt) {
+    Recording rec;
+    rec.repeat(600, 60.0f).repeat(40, 45.0f).pause(2).repeat(10, 60.0f);
+    MeasurementStatistics s = rec.stats();
+    ASSERT_EQ(s.threshold.events.size(), 1u);
+    EXPECT_EQ(s.threshold.events[0].endSample, 640);
+    EXPECT_EQ(s.threshold.events[0].endElapsedHalfSeconds, 640);
+
+    Recording atEnd;
+    atEnd.repeat(600, 60.0f).repeat(40, 45.0f).pause(3);
+    s = atEnd.stats();
+    ASSERT_EQ(s.threshold.events.size(), 1u);
+    EXPECT_EQ(s.threshold.events[0].endSample, 640);
+}
+
+// The reader leaves toHb at 0 where oxHb or dxHb is not above 0: that is no
+// measurement and no minimum of 0.
+TEST(Statistics, ToHbCountsOnlyWhereOxHbAndDxHbAreBothAboveZero) {
+    Recording rec;
+    rec.repeat(10, 60.0f).add(60.0f, 0.0f, 0.4f).add(60.0f, 0.8f, 0.0f);
+    rec.r.rawToHb[10] = rec.r.rawToHb[11] = 0.0f;
+    const MeasurementStatistics s = rec.stats();
+    EXPECT_EQ(s.oxHb.valid, 12);
+    EXPECT_EQ(s.dxHb.valid, 12);
+    EXPECT_EQ(s.toHb.valid, 10);
+    EXPECT_FLOAT_EQ(s.toHb.min, 1.4f);
+    EXPECT_NEAR(s.toHb.share, 10.0 / 12.0, 1e-12);
+}
+
+// An artefact interval is no data everywhere: channels, baseline, runs.
+TEST(Statistics, ExcludedSamplesCountAsSamplesWithoutData) {
+    Recording rec;
+    rec.repeat(300, 80.0f).repeat(300, 60.0f).repeat(40, 45.0f).repeat(20, 30.0f).repeat(40, 45.0f);
+    StatisticsSettings set;
+    set.excluded = {{0, 300}, {640, 660}};  // the first 150 s, and 10 s of the dip
+    const MeasurementStatistics s = rec.stats(set);
+    EXPECT_EQ(s.rso2.valid, 700 - 320);
+    EXPECT_EQ(s.oxHb.valid, 700 - 320);
+    EXPECT_EQ(s.toHb.valid, 700 - 320);
+    EXPECT_FLOAT_EQ(s.rso2.min, 45.0f) << "the excluded 30 % is no minimum";
+    EXPECT_DOUBLE_EQ(*s.baseline, 60.0) << "the excluded 80 % is no baseline";
+    EXPECT_DOUBLE_EQ(s.threshold.seconds, 40.0);
+    ASSERT_EQ(s.threshold.events.size(), 2u) << "10 s excluded are longer than the bridge";
+    set.bridgeSeconds = 10.0;
+    EXPECT_EQ(rec.stats(set).threshold.events.size(), 1u);
+}
+
+// Samples are found by elapsed time, which a restart moves on.
+TEST(Statistics, SamplesBetweenElapsedTimesFollowTheClockOverARestart) {
+    Recording rec;
+    rec.repeat(20, 60.0f).restart(10 * 3600 + 100).repeat(20, 60.0f);  // the second stretch from elapsed 100 s
+    const std::vector<int64_t> elapsed = elapsedOfSamples(rec.r);
+    ASSERT_EQ(elapsed.size(), 40u);
+    EXPECT_EQ(elapsed[19], 19);
+    EXPECT_EQ(elapsed[20], 200);
+    struct Case {
+        int64_t from, to;
+        int32_t start, end;
+    };
+    for (const Case& c : {Case{0, 10, 0, 10}, Case{10, 200, 10, 20}, Case{50, 205, 20, 25}, Case{300, 400, 40, 40}}) {
+        SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to));
+        const SampleInterval i = samplesBetween(elapsed, c.from, c.to);
+        EXPECT_EQ(i.start, c.start);
+        EXPECT_EQ(i.end, c.end);
+    }
+}
+
 }  // namespace
 }  // namespace vx31

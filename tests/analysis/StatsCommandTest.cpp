@@ -65,6 +65,7 @@ TEST_F(StatsCommand, JsonHasTheAgreedNamesAndTheDipsNumbers) {
     EXPECT_EQ(settings["baseline"].toObject()["from"].toDouble(), 0.0);
     EXPECT_EQ(settings["baseline"].toObject()["to"].toDouble(), 300.0);
     EXPECT_EQ(settings["minEvent"].toDouble(), 15.0);
+    EXPECT_EQ(settings["bridge"].toDouble(), 2.0);
 
     const QJsonObject rso2 = o["rso2"].toObject();
     EXPECT_EQ(keysOf(rso2),
@@ -128,6 +129,65 @@ TEST_F(StatsCommand, OptionsChangeLevelsIntervalBaselineAndEvents) {
     // A five-sample window either side rounds the dip's edges.
     rso2 = json("DIP.VMR --average 5")["rso2"].toObject();
     EXPECT_LT(rso2["threshold"].toObject()["seconds"].toDouble(), 30.0);
+}
+
+// Half a second without rSO2 inside the dip used to split its event in two.
+TEST_F(StatsCommand, AOneSampleGapInADipKeepsOneEventUnlessTheBridgeIsZero) {
+    BinaryBuilder b;
+    b.stamp(0x10, 0x00, 0x00);
+    for (int k = 1; k < 600; ++k) b.plain(0.6f);
+    for (int k = 0; k < 60; ++k) b.plain(k == 30 ? 0.0f : 0.45f);
+    for (int k = 0; k < 20; ++k) b.plain(0.6f);
+    dir.write("GAP.VMR", b.bytes);
+    struct Case {
+        const char* args;
+        double bridge;
+        int events;
+    };
+    for (const Case& c : {Case{"GAP.VMR --min-event 20", 2.0, 1}, Case{"GAP.VMR --min-event 20 --bridge 0", 0.0, 0}}) {
+        SCOPED_TRACE(c.args);
+        const QJsonObject o = json(c.args);
+        EXPECT_EQ(o["settings"].toObject()["bridge"].toDouble(), c.bridge);
+        const QJsonObject threshold = o["rso2"].toObject()["threshold"].toObject();
+        EXPECT_EQ(threshold["seconds"].toDouble(), 29.5) << "the gap adds no time";
+        EXPECT_EQ(threshold["events"].toInt(), c.events) << "halves of 15 s and 14.5 s are too short";
+    }
+    EXPECT_NE(stats("GAP.VMR --bridge 61").status, 0);
+}
+
+// The square dip is 300-330 s. A point marker at 310 s and an excluded
+// interval 320-325 s: by hand, 10 s below 50 % before the marker and 15 s
+// after it (5 s excluded), each at 5 % below the level.
+TEST_F(StatsCommand, PhasesSplitAtMarkersAndExcludedIntervalsAreNoData) {
+    ASSERT_EQ(runTool(dir, "markers DIP.VMR --add 310 clamp").status, 0);
+    ASSERT_EQ(runTool(dir, "markers DIP.VMR --add 320 artefact --duration 5 --exclude").status, 0);
+    const QJsonObject o = json("DIP.VMR --phases");
+    const QJsonArray excluded = o["settings"].toObject()["excluded"].toArray();
+    ASSERT_EQ(excluded.size(), 1);
+    EXPECT_EQ(excluded.at(0).toObject()["from"].toDouble(), 320.0);
+    EXPECT_EQ(o["rso2"].toObject()["valid"].toInt(), 680 - 10);
+    EXPECT_EQ(o["rso2"].toObject()["threshold"].toObject()["seconds"].toDouble(), 25.0);
+
+    const QJsonArray phases = o["phases"].toArray();
+    ASSERT_EQ(phases.size(), 2);
+    struct Expected {
+        const char* name;
+        double start, end, seconds;
+    };
+    const Expected expected[] = {{"start", 0, 310, 10.0}, {"clamp", 310, 340, 15.0}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(expected[k].name);
+        const QJsonObject p = phases.at(k).toObject();
+        EXPECT_EQ(p["name"].toString(), expected[k].name);
+        EXPECT_EQ(p["startSeconds"].toDouble(), expected[k].start);
+        EXPECT_EQ(p["endSeconds"].toDouble(), expected[k].end);
+        const QJsonObject t = p["rso2"].toObject()["threshold"].toObject();
+        EXPECT_EQ(t["seconds"].toDouble(), expected[k].seconds);
+        EXPECT_EQ(t["areaPercentSeconds"].toDouble(), 5.0 * expected[k].seconds);
+        EXPECT_NEAR(p["rso2"].toObject()["baseline"].toDouble(), 60.0, 1e-5) << "one baseline for all phases";
+    }
+    EXPECT_FALSE(json("DIP.VMR").contains("phases"));
+    EXPECT_NE(stats("DIP.VMR --phases --text").out.find("clamp"), std::string::npos);
 }
 
 TEST_F(StatsCommand, TextIsAnAlignedTable) {

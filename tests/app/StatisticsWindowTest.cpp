@@ -160,11 +160,13 @@ TEST_F(StatisticsWindowTest, ColumnsFollowTheViewTheMovingAverageAndTheSettings)
     w->thresholdBox()->setValue(65.0);
     w->dropBox()->setValue(10.0);
     w->minEventBox()->setValue(30.0);
+    w->bridgeBox()->setValue(0.0);
     w->baselineFromBox()->setValue(600.0);
     w->baselineToBox()->setValue(1200.0);
     s.thresholdPercent = 65.0;
     s.dropPercent = 10.0;
     s.minEventSeconds = 30.0;
+    s.bridgeSeconds = 0.0;
     s.baselineFromSeconds = 600.0;
     s.baselineToSeconds = 1200.0;
     expectSameRows(w->rows(), expectedRows(s));

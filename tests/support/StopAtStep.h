@@ -44,11 +44,13 @@ struct StoppedWrite {
     std::string err;       // what the child said on standard error
 };
 
-// Writes `bytes` to `path` in a child stopped by `sig` before step `n`, with
+// Runs a write in a child stopped by `sig` before step `n`, with
 // the interrupt cleanup installed (it cannot catch SIGKILL). Writes go in
 // pieces of `piece` bytes so that the file has steps in the middle.
-inline StoppedWrite writeStoppedAt(const std::string& path, const std::vector<uint8_t>& bytes, int n, int sig,
-                                   const NewFileCalls& calls = posixNewFileCalls(), size_t piece = 1 << 16) {
+// `write` makes the write with the calls it is given and tells whether it
+// succeeded.
+template <class Write>
+StoppedWrite runStoppedAt(int n, int sig, const NewFileCalls& calls, size_t piece, Write write) {
     const std::string errFile =
         (std::filesystem::temp_directory_path() / ("vx31-stopped-" + std::to_string(::getpid()) + ".stderr")).string();
     std::fflush(nullptr);
@@ -68,9 +70,9 @@ inline StoppedWrite writeStoppedAt(const std::string& path, const std::vector<ui
         stopdetail::base = &pieces;
         stopdetail::stopAt = n;
         stopdetail::stopSignal = sig;
-        const auto r = createNewFile(path, bytes.data(), bytes.size(), stopdetail::kCalls);
+        const bool ok = write(stopdetail::kCalls);
         std::fflush(nullptr);
-        ::_exit(r.ok() ? 0 : 1);
+        ::_exit(ok ? 0 : 1);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -82,6 +84,21 @@ inline StoppedWrite writeStoppedAt(const std::string& path, const std::vector<ui
     std::error_code ec;
     std::filesystem::remove(errFile, ec);
     return out;
+}
+
+inline StoppedWrite writeStoppedAt(const std::string& path, const std::vector<uint8_t>& bytes, int n, int sig,
+                                   const NewFileCalls& calls = posixNewFileCalls(), size_t piece = 1 << 16) {
+    return runStoppedAt(n, sig, calls, piece,
+                        [&](const NewFileCalls& c) { return createNewFile(path, bytes.data(), bytes.size(), c).ok(); });
+}
+
+// The same for a file replaced on purpose, keeping `backup`.
+inline StoppedWrite replaceStoppedAt(const std::string& path, const std::vector<uint8_t>& bytes,
+                                     const std::string& backup, int n, int sig,
+                                     const NewFileCalls& calls = posixNewFileCalls(), size_t piece = 1 << 16) {
+    return runStoppedAt(n, sig, calls, piece, [&](const NewFileCalls& c) {
+        return replaceFile(path, bytes.data(), bytes.size(), backup, c).ok();
+    });
 }
 
 }  // namespace vx31::testing

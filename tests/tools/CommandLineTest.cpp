@@ -31,6 +31,7 @@ const CommandForm kCommands[] = {
     {"dump", "", "", "in.VMR", "--average", "1..30"},
     {"edf", "", " out.edf", "in.VMR", "--average", "1..30"},
     {"info", "", "", "in.VMR", "", ""},
+    {"markers", "", "", "in.VMR", "--remove", "1..1000000"},
     {"print", "", " out.pdf", "in.VMR", "--dpi", "72..2400"},
     {"render", "", " out.png", "in.VMR", "--zoom", "0..4"},
     {"stats", "", "", "in.VMR", "--start", "0..2419200"},

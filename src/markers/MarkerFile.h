@@ -1,0 +1,63 @@
+#pragma once
+// The markers' file, NAME.EXT.events.tsv beside the measurement NAME.EXT: a
+// UTF-8 tab-separated table whose first columns are BIDS' events columns, so
+// that MNE-BIDS and pandas read it as it is:
+//
+//   onset	duration	trial_type	time_of_day	exclude	note
+//
+// onset and duration in seconds (half-second resolution), trial_type the
+// label, time_of_day hh:mm:ss with hours past 24 as the statistics show
+// them (written for people; onset is what counts), exclude 1 or 0, note free
+// text. Tabs, line breaks and backslashes in a label or note are escaped
+// (\t, \n, \r, \\); an empty note is BIDS' "n/a".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "markers/Marker.h"
+
+namespace vx31 {
+
+inline constexpr std::string_view kMarkerFileHeader = "onset\tduration\ttrial_type\ttime_of_day\texclude\tnote";
+
+struct MarkerFileProblem {
+    int line = 0;         // 1-based line of the file
+    std::string message;  // what is wrong with it, in English
+};
+
+struct ParsedMarkers {
+    std::vector<Marker> markers;               // in the file's order
+    std::optional<MarkerFileProblem> problem;  // set: the file is malformed, markers empty
+};
+
+// Reads the file's text. A malformed file gives the first problem, naming
+// its line, and no markers (a partly read list saved again would lose the
+// rest).
+ParsedMarkers parseMarkerFile(std::string_view text);
+
+// The file's text for `markers` in the order given; `startHalfSeconds` is the
+// time of day of the first sample (measurementStartHalfSeconds), for the
+// time_of_day column.
+std::string formatMarkerFile(const std::vector<Marker>& markers, int64_t startHalfSeconds);
+
+// hh:mm:ss of a time of day in half seconds, hours not wrapped (26:10:00);
+// the half second is dropped.
+std::string clockText(int64_t halfSeconds);
+
+// Seconds from text such as "600", "600.5" or "1.2e3", rounded to the half
+// second; nullopt for anything else, a negative or non-finite value.
+std::optional<int64_t> parseHalfSeconds(std::string_view text);
+// "600", "600.5": the shortest text of a whole number of half seconds.
+std::string halfSecondsText(int64_t halfSeconds);
+
+// A time of day "hh:mm:ss" (hours 0..999) in half seconds, or nullopt.
+std::optional<int64_t> parseClock(std::string_view text);
+
+// Escaping of a label or note for one cell, and back.
+std::string escapeCell(std::string_view text);
+std::string unescapeCell(std::string_view cell);
+
+}  // namespace vx31

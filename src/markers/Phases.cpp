@@ -1,0 +1,38 @@
+#include "markers/Phases.h"
+
+#include <algorithm>
+
+#include "markers/MarkerStore.h"
+
+namespace vx31 {
+
+std::vector<Phase> phasesOf(std::vector<Marker> markers, int64_t endHalfSeconds) {
+    sortMarkers(markers);
+    std::vector<Phase> out;
+    Phase current{"start", 0, 0};
+    for (const Marker& m : markers) {
+        if (m.durationHalfSeconds != 0) continue;
+        const int64_t at = std::min(m.onsetHalfSeconds, endHalfSeconds);
+        current.endHalfSeconds = at;
+        // A marker at the very start opens the first phase instead of
+        // leaving an empty one before it.
+        if (current.endHalfSeconds > current.startHalfSeconds) out.push_back(current);
+        current = Phase{m.label, at, at};
+    }
+    current.endHalfSeconds = endHalfSeconds;
+    if (current.endHalfSeconds > current.startHalfSeconds || out.empty()) out.push_back(current);
+    for (const Marker& m : markers)
+        if (m.durationHalfSeconds != 0 && !m.exclude)
+            out.push_back(Phase{m.label, m.onsetHalfSeconds, m.onsetHalfSeconds + m.durationHalfSeconds});
+    return out;
+}
+
+std::vector<SampleInterval> excludedSamples(const std::vector<Marker>& markers, const std::vector<int64_t>& elapsed) {
+    std::vector<SampleInterval> out;
+    for (const Marker& m : markers)
+        if (m.exclude && m.durationHalfSeconds > 0)
+            out.push_back(samplesBetween(elapsed, m.onsetHalfSeconds, m.onsetHalfSeconds + m.durationHalfSeconds));
+    return out;
+}
+
+}  // namespace vx31

@@ -1,0 +1,75 @@
+// Markers saved beside the measurement through the real file system: the
+// measurement untouched, the previous version kept, a malformed file named.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "markers/MarkerStore.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/Text.h"
+
+namespace vx31 {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MarkerStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vx31-markers-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "M.VMR", std::ios::binary) << "measurement";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::u16string measurement() const { return pathFromNative((dir / "M.VMR").string()); }
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    fs::path dir;
+    PosixFileSystem files;
+};
+
+TEST_F(MarkerStore, SavedSortedBesideTheMeasurementWhichStaysUntouched) {
+    MarkerLoad none = loadMarkers(files, measurement());
+    EXPECT_TRUE(none.ok());
+    EXPECT_FALSE(none.exists);
+
+    std::vector<Marker> list = {{2400, 0, "B", false, ""}, {1200, 0, "A", false, ""}};
+    ASSERT_TRUE(saveMarkers(files, measurement(), list, 2 * 36000).ok());
+    list.push_back({3600, 600, "C", true, "note"});
+    ASSERT_TRUE(saveMarkers(files, measurement(), list, 2 * 36000).ok());
+
+    const MarkerLoad back = loadMarkers(files, measurement());
+    ASSERT_TRUE(back.ok()) << back.problem;
+    ASSERT_EQ(back.markers.size(), 3u);
+    EXPECT_EQ(back.markers[0].label, "A");
+    EXPECT_EQ(back.markers[2].label, "C");
+    EXPECT_EQ(read("M.VMR"), "measurement");
+    EXPECT_NE(read("M.VMR.events.tsv~").find("\tB\t"), std::string::npos) << "the previous version";
+    EXPECT_EQ(read("M.VMR.events.tsv~").find("\tC\t"), std::string::npos);
+}
+
+TEST_F(MarkerStore, AMalformedFileIsNamedWithItsLine) {
+    std::ofstream(dir / "M.VMR.events.tsv", std::ios::binary)
+        << "onset\tduration\ttrial_type\ttime_of_day\texclude\tnote\n600\t0\tA\t10:10:00\t0\n";
+    const MarkerLoad load = loadMarkers(files, measurement());
+    EXPECT_TRUE(load.exists);
+    EXPECT_EQ(load.problem, "M.VMR.events.tsv line 2: 5 columns instead of 6");
+    EXPECT_TRUE(load.markers.empty());
+}
+
+TEST_F(MarkerStore, ALinkPlantedAtTheMarkersNameIsNotWrittenThrough) {
+    fs::create_symlink(dir / "M.VMR", dir / "M.VMR.events.tsv");
+    const FileWriteResult r = saveMarkers(files, measurement(), {{0, 0, "A", false, ""}}, 0);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(read("M.VMR"), "measurement");
+}
+
+}  // namespace
+}  // namespace vx31
