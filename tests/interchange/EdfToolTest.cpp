@@ -10,6 +10,7 @@
 #include "data/DataTestSupport.h"
 #include "interchange/EdfReadBack.h"
 #include "platform/PosixFileSystem.h"
+#include "support/BackwardsCsv.h"
 #include "support/RunTool.h"
 
 namespace vx31 {
@@ -19,6 +20,7 @@ using testing::readEdf;
 using testing::runTool;
 using testing::TempDir;
 using testing::ToolRun;
+using testing::writeBackwardsCsv;
 
 TEST(EdfTool, ConvertsOneFileNamesItAndNeverReplaces) {
     TempDir dir;
@@ -87,24 +89,6 @@ TEST(EdfTool, DirConvertsWhatItCanAndHelpGoesToStandardOutput) {
     EXPECT_EQ(help.out.rfind("usage: nirs-vx31-tool edf FILE OUT.edf", 0), 0u);
     EXPECT_EQ(runTool(dir, "edf a.VMR").status, 2);
     EXPECT_EQ(runTool(dir, "edf missing.vmr x.edf").status, 1);
-}
-
-// A measurement whose clock goes back at sample 4, so that it needs a
-// continuation file.
-void writeBackwardsCsv(const TempDir& dir, const std::string& name) {
-    MeasurementRecord rec;
-    rec.initialise();
-    rec.deviceId = u"0000000000007";
-    rec.startYear = 25, rec.startMonth = 1, rec.startDay = 2, rec.startHour = 10;
-    rec.endHour = 11;
-    rec.durationHalfSeconds = 7200;
-    rec.sampleCount = 8;
-    for (size_t k = 0; k < 8; ++k) {
-        rec.sampleTime[k] = k == 0 ? 36000 : k == 4 ? 36001 : -1;
-        rec.rawRso2[k] = 60, rec.rawOxHb[k] = 0.5f, rec.rawDxHb[k] = 0.25f, rec.rawToHb[k] = 0.75f;
-    }
-    PosixFileSystem files;
-    ASSERT_TRUE(writeMeasurementCsv(rec, files, dir.u16(name), false, 1));
 }
 
 TEST(EdfTool, DirOutputsNeverMeetAContinuationFile) {

@@ -10,11 +10,11 @@
 #include <memory>
 #include <regex>
 
-#include "data/CsvMeasurement.h"
 #include "data/DataTestSupport.h"
 #include "data/MeasurementRecord.h"
 #include "platform/NewFile.h"
 #include "platform/PosixFileSystem.h"
+#include "support/BackwardsCsv.h"
 #include "support/FuseImage.h"
 #include "support/RunTool.h"
 
@@ -82,18 +82,7 @@ TEST_F(ToolInterrupt, StoppedWhileWritingLeavesNothingOnFat) {
 // while it writes the second: the first, already in place, is taken back
 // too, since half an export would look complete in an analysis tool.
 TEST_F(ToolInterrupt, StoppedBetweenTwoEdfFilesLeavesNeither) {
-    MeasurementRecord rec;
-    rec.initialise();
-    rec.deviceId = u"0000000000007";
-    rec.startYear = 25, rec.startMonth = 1, rec.startDay = 2, rec.startHour = 10, rec.endHour = 11;
-    rec.durationHalfSeconds = 7200;
-    rec.sampleCount = 8;
-    for (size_t k = 0; k < 8; ++k) {
-        rec.sampleTime[k] = k == 0 ? 36000 : k == 4 ? 36001 : -1;
-        rec.rawRso2[k] = 60, rec.rawOxHb[k] = 0.5f, rec.rawDxHb[k] = 0.25f, rec.rawToHb[k] = 0.75f;
-    }
-    PosixFileSystem files;
-    ASSERT_TRUE(writeMeasurementCsv(rec, files, dir.u16("m.csv"), false, 1));
+    testing::writeBackwardsCsv(dir, "m.csv");
     ASSERT_EQ(runTool(dir, "edf m.csv whole.edf").status, 0);
     ASSERT_TRUE(fs::exists(dir.file("whole-2.edf")));
     const auto first = fs::file_size(dir.file("whole.edf"));
