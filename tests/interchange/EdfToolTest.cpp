@@ -50,19 +50,7 @@ TEST(EdfTool, ConvertsOneFileNamesItAndNeverReplaces) {
 
 TEST(EdfTool, ARestartGoingBackGivesASecondFile) {
     TempDir dir;
-    MeasurementRecord rec;
-    rec.initialise();
-    rec.deviceId = u"0000000000007";
-    rec.startYear = 25, rec.startMonth = 1, rec.startDay = 2, rec.startHour = 10;
-    rec.endHour = 11;
-    rec.durationHalfSeconds = 7200;
-    rec.sampleCount = 8;
-    for (size_t k = 0; k < 8; ++k) {
-        rec.sampleTime[k] = k == 0 ? 36000 : k == 4 ? 36001 : -1;
-        rec.rawRso2[k] = 60, rec.rawOxHb[k] = 0.5f, rec.rawDxHb[k] = 0.25f, rec.rawToHb[k] = 0.75f;
-    }
-    PosixFileSystem files;
-    ASSERT_TRUE(writeMeasurementCsv(rec, files, dir.u16("back.csv"), false, 1));
+    writeBackwardsCsv(dir, "back.csv");
     const ToolRun r = runTool(dir, "edf back.csv out");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "out\nout-2\n");
