@@ -116,9 +116,10 @@ std::optional<std::string> parseTals(std::string_view bytes, bool first, std::ve
             if (!duration) return "a duration is not a number of seconds";
         }
         const int64_t onsetHalf = halfSeconds(negative ? -*onset : *onset);
+        // The texts, each closed by a separator (the TAL ends with one, so
+        // each is found); a TAL of one separator only ("+10\x14") holds none.
         std::string_view texts = tal.substr(textStart + 1);
-        texts.remove_suffix(1);  // the closing separator
-        while (true) {
+        while (!texts.empty()) {
             const size_t sep = texts.find('\x14');
             const std::string_view text = texts.substr(0, sep);
             if (!text.empty() && !timeKeeping) {
@@ -126,7 +127,6 @@ std::optional<std::string> parseTals(std::string_view bytes, bool first, std::ve
                     return "more than " + std::to_string(kMaxEdfAnnotations) + " annotations";
                 out.push_back({onsetHalf, duration ? halfSeconds(*duration) : -1, std::string(text)});
             }
-            if (sep == std::string_view::npos) break;
             texts.remove_prefix(sep + 1);
         }
         timeKeeping = false;

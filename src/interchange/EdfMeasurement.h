@@ -22,7 +22,7 @@ struct EdfSettings {
     bool smoothed = false;  // the moving-average arrays instead of the raw ones
     // Written as annotations (EdfMarkers.h); none: the bytes of an export
     // without markers.
-    std::vector<Marker> markers;
+    std::vector<Marker> markers{};
 };
 
 struct EdfWriteResult {
