@@ -45,7 +45,7 @@ constexpr const char* kUsage =
     "                     annotations the export writes for stretches without data, pauses and restarts\n"
     "                     left out; \"BAD\" at the start makes an excluded marker, \"label: note\" a note) or\n"
     "                     another events file; one with the same onset, duration and label as a marker\n"
-    "                     already listed is skipped. A marker outside FILE's recording refuses the import\n"
+    "                     already listed is skipped. A marker outside FILE's recording refuses the import.\n"
     "  --json             JSON instead of the tab-separated table\n"
     "A change replaces FILE.events.tsv atomically and keeps the version before as FILE.events.tsv~; the\n"
     "list after it is printed. A malformed FILE.events.tsv is named with its line and never changed.\n";
