@@ -4,9 +4,9 @@
 # Qt viewer and the tool are not part of it.
 #
 # Left out here: the POSIX implementations; ICU (code page 932 goes through
-# the system's own conversion); the EDF+ export (interchange, and output,
-# which uses it), which needs EDFlib compiled for Windows from its source and
-# a Windows form of its private scratch file; the device tests, whose
+# the system's own conversion); the EDF+ export (interchange but its
+# annotation reader, and output, which uses it), which needs a Windows form
+# of its private scratch file; the device tests, whose
 # simulated device sits on a pseudo-terminal; and the tests that run the
 # tool or draw with Qt.
 
@@ -46,6 +46,12 @@ vx31_windows_module(vx31_graph src/graph vx31_data vx31_platform)
 vx31_windows_module(vx31_library src/library vx31_graph vx31_data vx31_platform)
 vx31_windows_module(vx31_device src/device vx31_platform)
 vx31_windows_module(vx31_analysis src/analysis vx31_data)
+# Of interchange, the EDF+ annotation reader and the markers made from its
+# texts (markers --import): plain C++ without the export's scratch file.
+add_library(vx31_edf_annotations STATIC src/interchange/EdfAnnotationReader.cpp src/interchange/EdfMarkers.cpp
+                                        src/interchange/EdfPlan.cpp)
+target_include_directories(vx31_edf_annotations PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+target_link_libraries(vx31_edf_annotations PUBLIC vx31_data)
 
 # Test doubles that need no POSIX (the pseudo-terminal device does).
 add_library(vx31_platform_testing STATIC src/platform/testing/RecordingSurface.cpp
@@ -98,3 +104,4 @@ vx31_windows_tests(graph LIBS vx31_graph SOURCES
   LayoutTest.cpp LogoTest.cpp NavigationTest.cpp PointerNavigationTest.cpp PolylineBufferTest.cpp RendererTest.cpp
   ScaleTest.cpp TimeWalkTest.cpp)
 vx31_windows_tests(library LIBS vx31_library SOURCES ListLineTest.cpp LoadEntryTest.cpp MeasurementListTest.cpp)
+vx31_windows_tests(interchange LIBS vx31_edf_annotations SOURCES EdfAnnotationReaderTest.cpp)

@@ -54,7 +54,7 @@ bool convertMeasurement(ConsoleServices& services, MeasurementRecord& record, co
     }
     const bool smoothed = average > 1;
     if (smoothed) applyMovingAverage(record, average);
-    return write(services, record, smoothed, average, out, failedPath, error);
+    return write(services, record, smoothed, average, in, out, failedPath, error);
 }
 
 int convertFile(ConsoleServices& services, const std::u16string& in, const std::u16string& out, int average,

@@ -20,11 +20,13 @@ class MeasurementRecord;
 
 namespace vx31::tool {
 
-// Writes `record` to `out`: the smoothed arrays when `smoothed` (the moving
-// average of half-width `average` has been applied), else the raw ones. On
-// failure sets the path that failed and the reason, and returns false.
+// Writes `record`, read from `in`, to `out`: the smoothed arrays when
+// `smoothed` (the moving average of half-width `average` has been applied),
+// else the raw ones. On failure sets the path that failed and the reason,
+// and returns false.
 using MeasurementWriter = bool (*)(FileSystem& files, const MeasurementRecord& record, bool smoothed, int average,
-                                   const std::u16string& out, std::u16string* failedPath, std::string* error);
+                                   const std::u16string& in, const std::u16string& out, std::u16string* failedPath,
+                                   std::string* error);
 
 // Reads `in` into `record`, applies the moving average of half-width
 // `average` when it is above 1 and hands the record to `write`. On failure

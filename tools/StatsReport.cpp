@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Text.h"
+
 namespace vx31::tool {
 namespace {
 
@@ -121,6 +123,7 @@ Json statsJson(const StatsReport& r) {
     settings["threshold"] = decimal(set.thresholdPercent);
     settings["drop"] = decimal(set.dropPercent);
     settings["baseline"] = Json{{"from", decimal(set.baselineFromSeconds)}, {"to", decimal(set.baselineToSeconds)}};
+    if (r.baselineMarker) settings["baseline"]["marker"] = toUtf8(fromUtf8(*r.baselineMarker));
     settings["minEvent"] = decimal(set.minEventSeconds);
     settings["bridge"] = decimal(set.bridgeSeconds);
     Json excluded = Json::array();
@@ -176,9 +179,10 @@ void printStatsText(const StatsReport& r) {
                     fixed(100.0 * c->share, 1).c_str(), known ? fixed(c->min, d).c_str() : "-",
                     known ? fixed(c->max, d).c_str() : "-", known ? fixed(c->mean, d).c_str() : "-");
     }
-    std::printf("\nbaseline  %s  (elapsed %s-%s s)\n\n",
-                baselineKnown(s) ? (fixed(*s.baseline, 2) + " %").c_str() : "-",
-                shortNumber(set.baselineFromSeconds).c_str(), shortNumber(set.baselineToSeconds).c_str());
+    const std::string before = r.baselineMarker ? ", before the first marker " + *r.baselineMarker : "";
+    std::printf(
+        "\nbaseline  %s  (elapsed %s-%s s%s)\n\n", baselineKnown(s) ? (fixed(*s.baseline, 2) + " %").c_str() : "-",
+        shortNumber(set.baselineFromSeconds).c_str(), shortNumber(set.baselineToSeconds).c_str(), before.c_str());
 
     const std::string dropName = "drop " + shortNumber(s.dropPercent) + " %";
     const std::string thresholdName = "below " + shortNumber(s.threshold.level) + " %";

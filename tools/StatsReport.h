@@ -30,6 +30,9 @@ struct StatsReport {
     // The excluded markers' intervals in elapsed seconds, from and to.
     std::vector<std::pair<double, double>> excludedSeconds;
     std::optional<std::vector<PhaseReport>> phases;  // with --phases
+    // With --baseline-marker: the label whose first marker the baseline
+    // interval ends at.
+    std::optional<std::string> baselineMarker;
 };
 
 // A value that cannot be computed is null together with everything derived

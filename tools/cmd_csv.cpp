@@ -30,8 +30,8 @@ constexpr const char* kUsage =
     "an existing file is never replaced; the names on standard error are told one to a line, control\n"
     "characters written \\n, \\t, \\xHH and a backslash doubled\n";
 
-bool writeCsv(FileSystem& files, const MeasurementRecord& rec, bool smoothed, int average, const std::u16string& out,
-              std::u16string* failedPath, std::string* error) {
+bool writeCsv(FileSystem& files, const MeasurementRecord& rec, bool smoothed, int average, const std::u16string&,
+              const std::u16string& out, std::u16string* failedPath, std::string* error) {
     const FileWriteResult written = writeMeasurementCsv(rec, files, out, smoothed, average);
     if (!written) {
         *failedPath = out;

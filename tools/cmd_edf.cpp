@@ -13,6 +13,7 @@
 #include "LoadFile.h"
 #include "OutputFile.h"
 #include "interchange/EdfMeasurement.h"
+#include "markers/MarkerStore.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
 
@@ -28,6 +29,9 @@ constexpr const char* kUsage =
     "OUT-2.edf, OUT-3.edf, ... Existing files are never replaced. Prints the name\n"
     "of every file written, one per line: control characters as \\n, \\t, \\xHH\n"
     "and a backslash doubled.\n"
+    "The markers of FILE.events.tsv (see markers) become annotations: onset, duration\n"
+    "and \"label\" or \"label: note\", an excluded interval's text beginning with\n"
+    "\"BAD \" so that MNE-Python leaves it out.\n"
     "With --dir every measurement file of IN_DIR goes into OUT_DIR (created when\n"
     "missing): NAME.EXT becomes NAME.edf; where two inputs would both become\n"
     "NAME.edf (a.VMR and a.csv), or one could become the other's continuation\n"
@@ -36,9 +40,18 @@ constexpr const char* kUsage =
 
 // Every file written (more than one when a restart goes back in time) is
 // named on standard output.
-bool writeEdf(FileSystem& files, const MeasurementRecord& rec, bool smoothed, int, const std::u16string& out,
-              std::u16string* failedPath, std::string* error) {
-    const auto result = writeMeasurementEdf(rec, files, out, EdfSettings{smoothed});
+// The markers beside the measurement (FILE.events.tsv) become annotations;
+// a malformed events file stops the export rather than leave its markers out
+// unnoticed.
+bool writeEdf(FileSystem& files, const MeasurementRecord& rec, bool smoothed, int, const std::u16string& in,
+              const std::u16string& out, std::u16string* failedPath, std::string* error) {
+    MarkerLoad markers = loadMarkers(files, in);
+    if (!markers.ok()) {
+        *failedPath = in;
+        *error = "its markers: " + markers.problem + "; nothing was exported";
+        return false;
+    }
+    const auto result = writeMeasurementEdf(rec, files, out, EdfSettings{smoothed, std::move(markers.markers)});
     if (!result.ok) {
         *failedPath = result.failedPath;
         *error = result.error.empty() ? writeFailureText(result.cause) : result.error;

@@ -1,6 +1,6 @@
 // nirs-vx31-tool markers FILE: the markers kept beside a measurement in
-// FILE.events.tsv, listed, added to or removed from. The measurement file
-// is only read.
+// FILE.events.tsv, listed, added to, removed from or imported into. The
+// measurement file is only read.
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Command.h"
@@ -15,7 +16,9 @@
 #include "Json.h"
 #include "LoadFile.h"
 #include "analysis/Statistics.h"
+#include "interchange/MarkerImport.h"
 #include "markers/MarkerFile.h"
+#include "markers/MarkerMerge.h"
 #include "markers/MarkerStore.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
@@ -27,6 +30,7 @@ constexpr const char* kUsage =
     "usage: nirs-vx31-tool markers FILE [--json]\n"
     "       nirs-vx31-tool markers FILE --add ONSET LABEL [--duration S] [--exclude] [--note TEXT] [--json]\n"
     "       nirs-vx31-tool markers FILE --remove INDEX [--json]\n"
+    "       nirs-vx31-tool markers FILE --import X [--json]\n"
     "The markers of the measurement FILE, kept beside it in FILE.events.tsv (onset, duration, trial_type,\n"
     "time_of_day, exclude, note; tab-separated, UTF-8), printed as that file reads or with --json as JSON.\n"
     "  --add ONSET LABEL  a marker at ONSET: elapsed seconds from the first sample (600, 600.5) or a time\n"
@@ -36,6 +40,12 @@ constexpr const char* kUsage =
     "  --exclude          an artefact: the interval is left out of the statistics\n"
     "  --note TEXT        a note (UTF-8)\n"
     "  --remove INDEX     removes the INDEX-th marker as listed, counting from 1\n"
+    "  --import X         adds the markers of X: an EDF+ file's annotations (the export of FILE, perhaps\n"
+    "                     edited in EDFbrowser; its start date and time placed on FILE's clock; the\n"
+    "                     annotations the export writes for stretches without data, pauses and restarts\n"
+    "                     left out; \"BAD\" at the start makes an excluded marker, \"label: note\" a note) or\n"
+    "                     another events file; one with the same onset, duration and label as a marker\n"
+    "                     already listed is skipped. A marker outside FILE's recording refuses the import.\n"
     "  --json             JSON instead of the tab-separated table\n"
     "A change replaces FILE.events.tsv atomically and keeps the version before as FILE.events.tsv~; the\n"
     "list after it is printed. A malformed FILE.events.tsv is named with its line and never changed.\n";
@@ -47,6 +57,7 @@ struct MarkersOptions {
     bool exclude = false;
     std::optional<std::string> note;
     std::optional<long long> remove;
+    std::optional<std::string> import;
     bool json = false;
 };
 
@@ -121,8 +132,50 @@ std::optional<std::string> change(const MarkersOptions& o, std::vector<Marker>& 
     return std::nullopt;
 }
 
+// A file to import is read whole; the longest EDF+ export (14 days) takes
+// about 30 MB.
+constexpr size_t kMaxImportBytes = size_t{512} << 20;
+
+std::string markerLine(const Marker& m) {
+    return halfSecondsText(m.onsetHalfSeconds) + " s" +
+           (m.durationHalfSeconds > 0 ? " to " + halfSecondsText(m.onsetHalfSeconds + m.durationHalfSeconds) + " s"
+                                      : std::string()) +
+           " '" + oneLine(m.label) + "'";
+}
+
+// --import X: the markers X holds, or why nothing is imported (reported
+// here; the exit status then).
+std::variant<MarkerImport, int> readImport(ConsoleServices& services, const std::string& name,
+                                           const MeasurementRecord& record, int64_t end) {
+    const auto bytes = services.readFile(pathFromNative(name), kMaxImportBytes);
+    if (!bytes) {
+        reportFileError(pathFromNative(name), "cannot be read; the markers were not changed");
+        return kExitFile;
+    }
+    MarkerImport in = readMarkerImport(*bytes, record, end);
+    if (!in.ok()) {
+        reportFileError(pathFromNative(name), oneLine(in.error) + "; the markers were not changed");
+        return kExitFile;
+    }
+    if (!in.outside.empty()) {
+        std::fprintf(stderr,
+                     "nirs-vx31-tool: %s: %zu of its markers lie outside the recording (0 to %s s, to %s); nothing "
+                     "was imported:\n",
+                     oneLine(name).c_str(), in.outside.size(), halfSecondsText(end).c_str(),
+                     clockText(measurementStartHalfSeconds(record) + end).c_str());
+        constexpr size_t kShown = 10;
+        for (size_t k = 0; k < in.outside.size() && k < kShown; ++k)
+            std::fprintf(stderr, "  %s\n", markerLine(in.outside[k]).c_str());
+        if (in.outside.size() > kShown) std::fprintf(stderr, "  ...\n");
+        return kExitFile;
+    }
+    return in;
+}
+
 int runMarkers(const MarkersOptions& o) {
     const bool adding = !o.add.empty();
+    if ((adding || o.remove) && o.import)
+        return usageError("markers", "--import cannot be given together with --add or --remove");
     if (adding && o.remove) return usageError("markers", "--add and --remove cannot be given together");
     if (!adding && (o.durationHalfSeconds || o.exclude || o.note))
         return usageError("markers", "--duration, --exclude and --note belong to --add");
@@ -136,16 +189,29 @@ int runMarkers(const MarkersOptions& o) {
     MarkerLoad load = loadMarkers(services, path);
     if (!load.ok()) {
         std::fprintf(stderr, "nirs-vx31-tool: %s%s\n", oneLine(load.problem).c_str(),
-                     adding || o.remove ? "; the markers were not changed" : "");
+                     adding || o.remove || o.import ? "; the markers were not changed" : "");
         return kExitFile;
     }
     std::vector<Marker> markers = std::move(load.markers);
     sortMarkers(markers);
-    if (!adding && !o.remove) return print(o, markers, start);
+    if (!adding && !o.remove && !o.import) return print(o, markers, start);
 
     const MeasurementStatistics whole = computeStatistics(record, {0, record.sampleCount}, {});
     const int64_t end = whole.endOfDayHalfSeconds - start;
-    if (const auto problem = change(o, markers, start, end)) return usageError("markers", *problem);
+    if (o.import) {
+        auto read = readImport(services, *o.import, record, end);
+        if (const int* status = std::get_if<int>(&read)) return *status;
+        const MarkerImport& in = std::get<MarkerImport>(read);
+        MarkerMerge merge = mergeMarkers(std::move(markers), in.markers);
+        std::fprintf(stderr, "nirs-vx31-tool: %s: %d markers imported, %d already listed", oneLine(*o.import).c_str(),
+                     merge.added, merge.duplicates);
+        if (in.fromEdf) std::fprintf(stderr, ", %d annotations of the export's own left out", in.ownSkipped);
+        std::fprintf(stderr, "\n");
+        markers = std::move(merge.markers);
+        if (merge.added == 0) return print(o, markers, start);
+    } else if (const auto problem = change(o, markers, start, end)) {
+        return usageError("markers", *problem);
+    }
     const FileWriteResult saved = saveMarkers(services, path, markers, start);
     if (!saved.ok()) {
         const std::string reason = saved.error == ELOOP ? "is a symbolic link; markers are never written through one"
@@ -167,14 +233,16 @@ CommandRun defineMarkers(CLI::App& app) {
     addFlag(app, "--exclude", o->exclude);
     addText(app, "--note", "TEXT", [o](const std::string& text) { o->note = text; });
     addInteger(app, "--remove", 1, 1000000, [o](long long v) { o->remove = v; });
+    addText(app, "--import", "X", [o](const std::string& text) { o->import = text; });
     addFlag(app, "--json", o->json);
     return [o] { return runMarkers(*o); };
 }
 
-const Registrar registrar({"markers",
-                           "markers FILE [--add ONSET LABEL [--duration S] [--exclude] [--note TEXT] | --remove INDEX] "
-                           "[--json]   the markers beside a measurement",
-                           defineMarkers, kUsage});
+const Registrar registrar(
+    {"markers",
+     "markers FILE [--add ONSET LABEL [--duration S] [--exclude] [--note TEXT] | --remove INDEX | --import X] "
+     "[--json]   the markers beside a measurement",
+     defineMarkers, kUsage});
 
 }  // namespace
 }  // namespace vx31::tool

@@ -22,13 +22,17 @@ namespace vx31::tool {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: nirs-vx31-tool stats FILE [--average N] [--threshold T] [--drop R] [--baseline FROM-TO]\n"
-    "                              [--min-event S] [--bridge S] [--start I] [--end I] [--phases] [--text]\n"
+    "usage: nirs-vx31-tool stats FILE [--average N] [--threshold T] [--drop R]\n"
+    "                              [--baseline FROM-TO | --baseline-marker LABEL] [--min-event S] [--bridge S]\n"
+    "                              [--start I] [--end I] [--phases] [--text]\n"
     "  --average N        the viewer's moving-average box: 1 the raw values (default), 2..30 the values\n"
     "                     smoothed over N samples on each side; 0 is still taken as 1 in this release\n"
     "  --threshold T      absolute rSO2 level in %, 0..100 (default 50)\n"
     "  --drop R           drop below the baseline in %, 0..100 (default 20)\n"
     "  --baseline FROM-TO baseline interval in elapsed seconds, 0 <= FROM < TO <= 1209600 (default 0-300)\n"
+    "  --baseline-marker LABEL\n"
+    "                     the baseline is the 300 s before the first marker labelled LABEL (from the start\n"
+    "                     when it lies less than 300 s in); a label no marker has is an error\n"
     "  --min-event S      shortest run below a level that counts as an event, seconds 0..86400 (default 15)\n"
     "  --bridge S         gaps without rSO2 data of up to S seconds inside a run below a level do not end\n"
     "                     it and add no time or area, seconds 0..60 (default 2; 0 ends a run at every gap)\n"
@@ -54,6 +58,8 @@ struct StatsOptions {
     std::optional<long long> start, end;
     bool text = false;
     bool phases = false;
+    bool baselineGiven = false;
+    std::optional<std::string> baselineMarker;
 };
 
 bool parseBaseline(const std::string& s, double* from, double* to) {
@@ -81,6 +87,8 @@ std::optional<std::string> windowProblem(const StatsOptions& o, int32_t samples)
 }
 
 int runStats(const StatsOptions& o) {
+    if (o.baselineGiven && o.baselineMarker)
+        return usageError("stats", "--baseline and --baseline-marker cannot be given together");
     if (o.start && o.end && *o.start >= *o.end)
         return usageError(
             "stats", "--start (" + std::to_string(*o.start) + ") must be below --end (" + std::to_string(*o.end) + ")");
@@ -106,6 +114,17 @@ int runStats(const StatsOptions& o) {
     }
     const std::vector<int64_t> elapsed = elapsedOfSamples(record);
     report.settings.excluded = excludedSamples(markers.markers, elapsed);
+    if (o.baselineMarker) {
+        const auto baseline = baselineBeforeMarker(markers.markers, *o.baselineMarker);
+        if (!baseline) {
+            std::fprintf(stderr, "nirs-vx31-tool: %s: no marker is labelled '%s' (see markers)\n",
+                         oneLine(o.file).c_str(), oneLine(*o.baselineMarker).c_str());
+            return kExitFile;
+        }
+        report.settings.baselineFromSeconds = 0.5 * static_cast<double>(baseline->fromHalfSeconds);
+        report.settings.baselineToSeconds = 0.5 * static_cast<double>(baseline->toHalfSeconds);
+        report.baselineMarker.emplace(*o.baselineMarker);
+    }
     for (const Marker& m : markers.markers)
         if (m.exclude && m.durationHalfSeconds > 0)
             report.excludedSeconds.emplace_back(0.5 * static_cast<double>(m.onsetHalfSeconds),
@@ -129,7 +148,7 @@ int runStats(const StatsOptions& o) {
         std::fprintf(stderr,
                      "nirs-vx31-tool: %s: no rSO2 data in the baseline interval (elapsed %g-%g s); the baseline and "
                      "the drop level are not known\n",
-                     oneLine(o.file).c_str(), o.settings.baselineFromSeconds, o.settings.baselineToSeconds);
+                     oneLine(o.file).c_str(), report.settings.baselineFromSeconds, report.settings.baselineToSeconds);
     if (o.text) {
         printStatsText(report);
         return std::fflush(stdout) == 0 ? kExitOk : kExitFile;
@@ -149,8 +168,10 @@ CommandRun defineStats(CLI::App& app) {
     addDecimal(app, "--min-event", 0.0, 86400.0, true, s.minEventSeconds, "a number of seconds from 0 to 86400");
     addDecimal(app, "--bridge", 0.0, 60.0, true, s.bridgeSeconds, "a number of seconds from 0 to 60");
     addChecked(app, "--baseline", "FROM-TO with 0 <= FROM < TO <= 1209600 seconds", [o](const std::string& text) {
+        o->baselineGiven = true;
         return parseBaseline(text, &o->settings.baselineFromSeconds, &o->settings.baselineToSeconds);
     });
+    addText(app, "--baseline-marker", "LABEL", [o](const std::string& text) { o->baselineMarker = text; });
     addInteger(app, "--start", 0, MeasurementRecord::kMaxSampleCount, [o](long long v) { o->start = v; });
     addInteger(app, "--end", 0, MeasurementRecord::kMaxSampleCount, [o](long long v) { o->end = v; });
     addFlag(app, "--text", o->text);
@@ -161,7 +182,8 @@ CommandRun defineStats(CLI::App& app) {
 const Registrar registrar(
     {"stats",
      "stats FILE [--average N] [--threshold T] [--drop R] [--baseline FROM-TO] "
-     "[--min-event S] [--bridge S] [--start I] [--end I] [--phases] [--text]   desaturation statistics as JSON",
+     "[--baseline-marker LABEL] [--min-event S] [--bridge S] [--start I] [--end I] [--phases] [--text]   "
+     "desaturation statistics as JSON",
      defineStats, kUsage});
 
 }  // namespace

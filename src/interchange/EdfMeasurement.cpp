@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "interchange/EdfMarkers.h"
 #include "platform/InterruptedWrites.h"
 #include "platform/SystemError.h"
 #include "platform/SystemServices.h"
@@ -23,7 +24,8 @@ std::u16string edfPartPath(const std::u16string& path, int n) {
 EdfWriteResult writeMeasurementEdf(const MeasurementRecord& record, FileSystem& files, const std::u16string& path,
                                    const EdfSettings& settings) {
     EdfWriteResult result;
-    const auto parts = planEdfParts(record, settings.smoothed);
+    auto parts = planEdfParts(record, settings.smoothed);
+    addMarkerAnnotations(parts, settings.markers);
     if (parts.empty()) {
         result.failedPath = path;
         result.error = "the measurement has no samples";

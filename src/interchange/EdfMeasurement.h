@@ -11,6 +11,7 @@
 #include "data/MeasurementRecord.h"
 #include "interchange/EdfEncoder.h"
 #include "interchange/EdfPlan.h"
+#include "markers/Marker.h"
 #include "platform/NewFile.h"
 
 namespace vx31 {
@@ -19,6 +20,9 @@ class FileSystem;
 
 struct EdfSettings {
     bool smoothed = false;  // the moving-average arrays instead of the raw ones
+    // Written as annotations (EdfMarkers.h); none: the bytes of an export
+    // without markers.
+    std::vector<Marker> markers{};
 };
 
 struct EdfWriteResult {

@@ -27,6 +27,14 @@ std::vector<Phase> phasesOf(std::vector<Marker> markers, int64_t endHalfSeconds)
     return out;
 }
 
+std::optional<BaselineInterval> baselineBeforeMarker(const std::vector<Marker>& markers, std::string_view label) {
+    std::optional<int64_t> first;
+    for (const Marker& m : markers)
+        if (m.label == label && (!first || m.onsetHalfSeconds < *first)) first = m.onsetHalfSeconds;
+    if (!first) return std::nullopt;
+    return BaselineInterval{std::max<int64_t>(0, *first - kBaselineBeforeMarkerHalfSeconds), *first};
+}
+
 std::vector<SampleInterval> excludedSamples(const std::vector<Marker>& markers, const std::vector<int64_t>& elapsed) {
     std::vector<SampleInterval> out;
     for (const Marker& m : markers)

@@ -2,6 +2,8 @@
 
 #include "data/MeasurementRecord.h"
 #include "interchange/EdfMeasurement.h"
+#include "library/MeasurementList.h"
+#include "markers/MarkerStore.h"
 #include "output/CsvExport.h"
 #include "output/SaveTarget.h"
 #include "platform/SystemServices.h"
@@ -19,7 +21,18 @@ EdfExportOutcome exportEdf(SystemServices& services, const MeasurementList& list
 
     const std::optional<bool> smoothed = askApplySmoothing(services, averageLength);
     if (!smoothed) return EdfExportOutcome::Cancelled;
-    const EdfSettings settings{*smoothed};
+    // The markers saved beside the measurement become annotations, as in
+    // the tool's export. A malformed events file stops the export: leaving
+    // its markers out would go unnoticed.
+    EdfSettings settings{*smoothed, {}};
+    if (const int selected = list.SelectedIndex(); selected >= 0) {
+        MarkerLoad markers = loadMarkers(services, list.EntryAt(selected).path);
+        if (!markers.ok()) {
+            services.messageBox(cannotSaveFileMessage(markers.problem), u"", MessageBoxType::Ok);
+            return EdfExportOutcome::Failed;
+        }
+        settings.markers = std::move(markers.markers);
+    }
 
     // A continuation file that exists already, a full disk or a date EDF+
     // cannot hold: the writer then leaves nothing of this export behind.

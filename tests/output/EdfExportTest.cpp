@@ -1,5 +1,6 @@
 // The EDF+ export command with scripted dialogs and real temporary folders.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -63,6 +64,33 @@ TEST_F(EdfExportTest, SmoothingQuestionDecidesTheArrays) {
     EXPECT_NEAR(firstRso2("yes.edf"), 60.0, 0.002);
     EXPECT_NEAR(firstRso2("no.edf"), 70.0, 0.002);
     EXPECT_FALSE(fs::exists(dir / "cancel.edf"));
+}
+
+// The markers saved beside the shown measurement go into the file as the
+// tool writes them; a malformed events file stops the export with its line.
+TEST_F(EdfExportTest, TheMarkersBesideTheMeasurementBecomeAnnotations) {
+    std::ofstream(dir / "a.vmr") << "measurement";
+    std::ofstream(dir / "a.vmr.events.tsv") << "onset\tduration\ttrial_type\ttime_of_day\texclude\tnote\n"
+                                               "5\t0\t輸血\t10:20:35\t0\tRCC\n"
+                                               "10\t4.5\tアーチファクト\t10:20:40\t1\tn/a\n";
+    list.Append(u"line", at("a.vmr"), at("a.vmr"));
+    list.Select(1);
+    services.saveAnswers = {at("marked.edf"), at("broken.edf")};
+    EXPECT_EQ(run(), EdfExportOutcome::Written);
+    const auto edf = testing::readEdf((dir / "marked.edf").string());
+    ASSERT_TRUE(edf.ok);
+    EXPECT_NE(std::find(edf.annotations.begin(), edf.annotations.end(), testing::ReadAnnotation{5, -1, "輸血: RCC"}),
+              edf.annotations.end());
+    EXPECT_NE(std::find(edf.annotations.begin(), edf.annotations.end(),
+                        testing::ReadAnnotation{10, 4.5, "BAD アーチファクト"}),
+              edf.annotations.end());
+
+    std::ofstream(dir / "a.vmr.events.tsv") << "onset\tduration\ttrial_type\ttime_of_day\texclude\tnote\nsoon\n";
+    EXPECT_EQ(run(), EdfExportOutcome::Failed);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(toUtf8(services.messages[0].text).find("a.vmr.events.tsv line 2"), std::string::npos)
+        << toUtf8(services.messages[0].text);
+    EXPECT_FALSE(fs::exists(dir / "broken.edf"));
 }
 
 TEST_F(EdfExportTest, ExistingTargetIsReportedAndTheDialogShownAgain) {
