@@ -1,8 +1,12 @@
 #include "graph/PointerReadout.h"
 
+#include <cstdlib>
+
 #include "graph/DrawingResources.h"
 #include "graph/GraphScale.h"
+#include "graph/MarkerPlacement.h"
 #include "graph/PointerNavigation.h"
+#include "platform/Text.h"
 
 namespace vx31 {
 
@@ -23,10 +27,34 @@ std::u16string_view channelName(Channel c) {
     return u"rSO2";
 }
 
+// The lines naming the markers under the pointer at x over sample i.
+std::u16string markerLines(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g, int x, int32_t i,
+                           const std::vector<Marker>& markers) {
+    const VisibleRange range = visibleRange(v.windowStart, v.windowEnd, r.sampleCount);
+    const HorizontalScale h(range, pixelsPerSample(g), g.samplesPerWidth);
+    // Placed over the samples up to the last column within reach.
+    int32_t limit = i + 1;
+    while (limit < r.sampleCount && h.x(limit) <= x + kMarkerPickPixels) ++limit;
+    std::u16string out;
+    for (const MarkerSpan& s : placeMarkers(r, markers, limit)) {
+        const Marker& m = markers[s.marker];
+        const bool under = m.durationHalfSeconds > 0
+                               ? s.first <= i && i < s.end
+                               : s.first < limit && std::abs(h.x(s.first) - x) <= kMarkerPickPixels;
+        if (!under) continue;
+        out += u"\n";
+        out += kMarkerReadoutPrefix;
+        out += fromUtf8(m.label);
+        if (m.exclude) out += kExcludedReadoutSuffix;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
-                                             const ViewSelection& selection, int x, int y) {
+                                             const ViewSelection& selection, int x, int y,
+                                             const std::vector<Marker>* markers) {
     if (r.durationHalfSeconds <= 0 || y < g.plotTop || y >= g.plotTop + g.plotHeight) return std::nullopt;
     const auto at = sampleUnderPointer(v, g, r, x);
     if (!at) return std::nullopt;
@@ -36,6 +64,7 @@ std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const G
     text += formatClock(static_cast<uint32_t>(timeOfDaySeconds(r, i)));
     text += u"\n経過 ";
     text += formatClock(static_cast<uint32_t>(r.elapsedHalfSeconds(i) / 2));
+    if (markers && !markers->empty()) text += markerLines(r, v, g, x, i, *markers);
     if (!r.hasData(i)) {
         text += u"\n";
         text += kNoDataText;
