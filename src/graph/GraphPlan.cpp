@@ -452,8 +452,11 @@ void Plan::markerLines() {
 // Labels at the top of the plot, below the time labels, over the traces: a
 // point's right of its line, an interval's at the start of its band (or at
 // the plot's edge when it began before the window). A label that would run
-// into an earlier one drops a row; a label that would leave the plot is
-// moved left into it, and cut where it is wider than the plot.
+// into an earlier one drops a row; where all rows are taken there, it is
+// left out (its line or band stays, and the pointer read-out names it)
+// rather than drawn over the others, which would leave none of them
+// legible. A label that would leave the plot is moved left into it, and cut
+// where it is wider than the plot.
 void Plan::markerLabels() {
     struct Label {
         int x;
@@ -478,6 +481,9 @@ void Plan::markerLabels() {
     rowEnds.fill(INT_MIN / 2);
     s_.selectFont(m_.labelFont);
     for (const Label& l : labels) {
+        // Moving a label left into the plot only takes it further into the
+        // rows' labels: a label that finds no row where it stands finds none.
+        if (*std::min_element(rowEnds.begin(), rowEnds.end()) + m_.gap > std::max(leftmost, l.x)) continue;
         std::u16string t = fromUtf8(l.marker->label);
         int width = s_.textWidth(t);
         while (width > rightmost - leftmost && t.size() > 1) {
@@ -488,7 +494,7 @@ void Plan::markerLabels() {
         const int x = std::max(leftmost, std::min(l.x, rightmost - width));
         int row = 0;
         while (row < kRows && rowEnds[row] + m_.gap > x) ++row;
-        if (row == kRows) row = static_cast<int>(std::min_element(rowEnds.begin(), rowEnds.end()) - rowEnds.begin());
+        if (row == kRows) continue;
         const int y = top + row * rowHeight;
         if (y + rowHeight > m_.plot.bottom) continue;
         rowEnds[row] = x + width;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "GoldenSupport.h"
@@ -265,6 +266,20 @@ TEST_F(MarkerScreen, WithoutMarkersTheDrawingIsCallForCallTheSame) {
     const std::vector<Marker> one = {point(100, "a")};
     render(&one);
     EXPECT_NE(test::callListHash(buffer), none);
+}
+
+TEST_F(MarkerScreen, CrowdedLabelsFillTheRowsAndTheRestAreLeftOutRatherThanDrawnOverThem) {
+    std::vector<Marker> markers;
+    for (int k = 0; k < 7; ++k) markers.push_back(point(100 + k, "輸血"));
+    render(&markers);
+    EXPECT_EQ(indicesWith({1, colors::kUserMarker}).size(), 7u) << "every line stays";
+    std::vector<int> rows;
+    for (const DrawOp* op : buffer.texts())
+        if (op->color == colors::kUserMarkerText) rows.push_back(op->y);
+    ASSERT_EQ(rows.size(), 4u);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(std::unique(rows.begin(), rows.end()), rows.end()) << "two labels in one row";
+    expectInsidePlot();
 }
 
 TEST_F(MarkerScreen, ALabelWiderThanThePlotIsCutToIt) {
