@@ -13,6 +13,7 @@
 #include "data/MovingAverage.h"
 #include "graph/GraphRenderer.h"
 #include "graph/GraphScale.h"
+#include "graph/MarkerPlacement.h"
 #include "markers/Marker.h"
 #include "platform/qt/QtSurface.h"
 
@@ -97,6 +98,14 @@ void BM_RenderNaturalWindowAtEnd(benchmark::State& s) { renderLoop(s, Window::En
 void BM_RenderNaturalWindowAtEnd200Markers(benchmark::State& s) {
     renderLoop(s, Window::End, true, Markers::OverTheDay);
 }
+// The markers' walk alone, over the whole day: what a frame at the day's end
+// adds before it draws anything of them.
+void BM_PlaceMarkersOverTheDay(benchmark::State& state) {
+    DayFixture& f = day();
+    const std::vector<Marker> markers = benchMarkers(Markers::OverTheDay, 0, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(placeMarkers(f.record, markers, f.record.sampleCount));
+}
+
 void BM_RenderWholeDay(benchmark::State& s) { renderLoop(s, Window::Whole, true); }
 void BM_RenderWholeDay200Markers(benchmark::State& s) { renderLoop(s, Window::Whole, true, Markers::OverTheDay); }
 void BM_RenderWholeDayEveryPoint(benchmark::State& s) { renderLoop(s, Window::Whole, false); }
@@ -112,6 +121,7 @@ BENCHMARK(BM_RenderNaturalWindowAtEnd200Markers)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlaceMarkersOverTheDay)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderWholeDay)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderWholeDay200Markers)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderWholeDayEveryPoint)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
