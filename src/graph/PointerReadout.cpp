@@ -27,30 +27,27 @@ std::u16string_view channelName(Channel c) {
     return u"rSO2";
 }
 
-// The lines naming the markers under the pointer at x over sample i.
-std::u16string markerLines(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g, int x, int32_t i,
-                           const std::vector<Marker>& markers) {
+}  // namespace
+
+std::vector<size_t> markersUnderPointer(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
+                                        const std::vector<Marker>& markers, int x) {
+    std::vector<size_t> out;
+    const auto at = sampleUnderPointer(v, g, r, x);
+    if (markers.empty() || !at) return out;
+    const int32_t i = *at;
     const VisibleRange range = visibleRange(v.windowStart, v.windowEnd, r.sampleCount);
     const HorizontalScale h(range, pixelsPerSample(g), g.samplesPerWidth);
     // Placed over the samples up to the last column within reach.
     int32_t limit = i + 1;
     while (limit < r.sampleCount && h.x(limit) <= x + kMarkerPickPixels) ++limit;
-    std::u16string out;
     for (const MarkerSpan& s : placeMarkers(r, markers, limit)) {
-        const Marker& m = markers[s.marker];
-        const bool under = m.durationHalfSeconds > 0
+        const bool under = markers[s.marker].durationHalfSeconds > 0
                                ? s.first <= i && i < s.end
                                : s.first < limit && std::abs(h.x(s.first) - x) <= kMarkerPickPixels;
-        if (!under) continue;
-        out += u"\n";
-        out += kMarkerReadoutPrefix;
-        out += fromUtf8(m.label);
-        if (m.exclude) out += kExcludedReadoutSuffix;
+        if (under) out.push_back(s.marker);
     }
     return out;
 }
-
-}  // namespace
 
 std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
                                              const ViewSelection& selection, int x, int y,
@@ -64,7 +61,13 @@ std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const G
     text += formatClock(static_cast<uint32_t>(timeOfDaySeconds(r, i)));
     text += u"\n経過 ";
     text += formatClock(static_cast<uint32_t>(r.elapsedHalfSeconds(i) / 2));
-    if (markers && !markers->empty()) text += markerLines(r, v, g, x, i, *markers);
+    if (markers)
+        for (size_t k : markersUnderPointer(r, v, g, *markers, x)) {
+            text += u"\n";
+            text += kMarkerReadoutPrefix;
+            text += fromUtf8((*markers)[k].label);
+            if ((*markers)[k].exclude) text += kExcludedReadoutSuffix;
+        }
     if (!r.hasData(i)) {
         text += u"\n";
         text += kNoDataText;

@@ -31,6 +31,13 @@ std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const G
                                              const std::vector<Marker>* markers = nullptr);
 
 inline constexpr int kMarkerPickPixels = 4;
+
+// The user's markers under the pointer at x (graph coordinates), as indices
+// into `markers` in their order: a point marker whose line is at most
+// kMarkerPickPixels away, an interval holding the sample under the pointer.
+// Empty when the pointer is over no drawn sample.
+std::vector<size_t> markersUnderPointer(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
+                                        const std::vector<Marker>& markers, int x);
 inline constexpr std::u16string_view kMarkerReadoutPrefix = u"マーカー ";
 inline constexpr std::u16string_view kExcludedReadoutSuffix = u"（統計から除外）";
 

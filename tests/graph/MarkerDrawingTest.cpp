@@ -311,6 +311,10 @@ TEST_F(MarkerScreen, PointerReadoutNamesTheMarkerUnderThePointer) {
     EXPECT_TRUE(names(x(250), u"人工心肺開始"));
     EXPECT_FALSE(names(x(300) + 1, u"人工心肺開始"));
     EXPECT_TRUE(names(x(430), u"アーチファクト（統計から除外）"));
+    // The same choice for whoever acts on the marker under the pointer.
+    EXPECT_EQ(markersUnderPointer(record, view, g, markers, x(100) + 2), std::vector<size_t>{0});
+    EXPECT_EQ(markersUnderPointer(record, view, g, markers, x(430)), std::vector<size_t>{2});
+    EXPECT_TRUE(markersUnderPointer(record, view, g, markers, x(150)).empty());
     // Without markers the text is what it was.
     EXPECT_EQ(pointerReadout(record, view, g, selection, x(100), y),
               pointerReadout(record, view, g, selection, x(100), y, nullptr));
