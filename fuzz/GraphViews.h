@@ -15,7 +15,10 @@
 // file is everything before them, so that a short input is a file already.
 // The mode byte's bits 0-2 choose whether start, end and offset are taken
 // as they are (any 32-bit value, which no view reaches but the plan must
-// survive) or folded near the samples, where most views are.
+// survive) or folded near the samples, where most views are. Bit 7 of the
+// channel switches adds three markers (a point, an interval and an excluded
+// interval) whose onsets and durations come from the view's offset and
+// pointer bytes, anywhere from the start to well past the last sample.
 
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +32,7 @@
 #include "data/MovingAverage.h"
 #include "graph/GraphRenderer.h"
 #include "graph/Navigation.h"
+#include "markers/Marker.h"
 #include "output/Printing.h"
 #include "platform/testing/RecordingSurface.h"
 
@@ -149,6 +153,16 @@ inline void drawView(const MeasurementRecord& record, ViewReader t) {
     drag.anchorY = drag.lastMoveY = g.plotTop + 1;
     drag.pointerY = g.plotTop + 1 + static_cast<int32_t>(mode >> 3);
 
+    std::vector<Marker> markers;
+    if ((show >> 7) & 1) {
+        const uint32_t seed =
+            offset ^ (static_cast<uint32_t>(drag.anchorX) << 16) ^ static_cast<uint32_t>(drag.pointerX);
+        const auto reach = 2 * static_cast<uint32_t>(std::max(n, 0)) + 100u;
+        markers.push_back({seed % reach, 0, "麻酔導入", false, ""});
+        markers.push_back({(seed >> 7) % reach, (seed >> 3) % (reach / 2), "人工心肺開始", false, ""});
+        markers.push_back({(seed >> 11) % reach, (seed >> 5) % 400 + 1, "アーチファクト", true, ""});
+    }
+
     {
         RecordingSurface screenBuffer(std::max(g.graphWidth, 1), std::max(g.graphHeight, 1));
         GraphView screenView = view;
@@ -156,13 +170,16 @@ inline void drawView(const MeasurementRecord& record, ViewReader t) {
         DragApplication pending(screenDrag);
         const ViewUpdate frame =
             advanceScreenView(screenView, g, selection, record.sampleCount, drag.dragActive ? &pending : nullptr);
-        renderGraph(GraphRenderContext{screenBuffer, nullptr, record, screenView, g, selection}, frame);
+        GraphRenderContext context{screenBuffer, nullptr, record, screenView, g, selection};
+        context.markers = &markers;
+        renderGraph(context, frame);
     }
     {
         RecordingSurface page(3508, 2480, dpi);
         GraphView pageView = view;
         PrintContext ctx{record, pageView, g, selection, std::u16string(u"x.VMR")};
         if (drag.dragActive) ctx.drag = &drag;
+        ctx.markers = &markers;
         drawPrintedPage(page, ctx, advancePrintView(pageView, ctx));
     }
 }

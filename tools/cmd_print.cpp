@@ -1,6 +1,7 @@
 // nirs-vx31-tool print FILE OUT.pdf [view options] [--dpi D]: the viewer's
-// printed page, drawn by the same page code as a PDF in memory. The file
-// name line shows FILE's full path, as for a file opened in the viewer.
+// printed page, drawn by the same page code as a PDF in memory, with the
+// markers kept beside the measurement. The file name line shows FILE's full
+// path, as for a file opened in the viewer.
 
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include "CommandLine.h"
 #include "LoadFile.h"
 #include "OutputFile.h"
+#include "ViewMarkers.h"
 #include "ViewOptions.h"
 #include "output/Printing.h"
 #include "platform/ConsoleServices.h"
@@ -30,7 +32,8 @@ std::string usageText() {
            kViewOptionsDefaults + " --dpi 600\n" +
            "  FILE              a measurement (extension vmr, VMR, csv or CSV)\n"
            "  OUT.pdf           the new PDF (one landscape A4 page); an existing file is never replaced\n" +
-           kViewOptionsUnits + "  --dpi D           resolution of the page in dots per inch, 72..2400\n";
+           kViewOptionsUnits + "  --dpi D           resolution of the page in dots per inch, 72..2400\n" +
+           kViewMarkersUsage;
 }
 
 // The page is drawn into memory and written as a new file only when
@@ -90,10 +93,13 @@ int printFile(PrintOptions& o) {
         reportFileError(pathFromNative(in), "holds no samples; nothing to print");
         return kExitFile;
     }
+    const auto markers = markersToDraw(services, pathFromNative(in));
+    if (!markers) return kExitFile;
     std::error_code ec;
     const auto full = std::filesystem::absolute(in, ec);
     PrintContext ctx{record, options.view, geometry, options.selection,
                      pathFromNative(ec ? in : full.lexically_normal().string())};
+    ctx.markers = &*markers;
     return printToPdf(services, options.view, ctx, outPath, dpi);
 }
 

@@ -1,5 +1,6 @@
 // nirs-vx31-tool render FILE OUT.png [options]: the graph area exactly as the
-// viewer draws it for a given screen, written as a PNG.
+// viewer draws it for a given screen, written as a PNG, with the markers
+// kept beside the measurement.
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include "CommandLine.h"
 #include "LoadFile.h"
 #include "OutputFile.h"
+#include "ViewMarkers.h"
 #include "ViewOptions.h"
 #include "graph/GraphRenderer.h"
 #include "platform/ConsoleServices.h"
@@ -26,7 +28,7 @@ std::string usageText() {
            kViewOptionsDefaults + "\n" +
            "  FILE              a measurement (extension vmr, VMR, csv or CSV)\n"
            "  OUT.png           the new PNG picture (extension png or PNG); an existing file is never replaced\n" +
-           kViewOptionsUnits;
+           kViewOptionsUnits + kViewMarkersUsage;
 }
 
 bool isPngName(const std::string& path) {
@@ -70,11 +72,15 @@ int renderToPng(RenderOptions& o) {
     ConsoleServices services;
     MeasurementRecord record;
     if (!loadForView(record, services, pathFromNative(in), options, geometry)) return kExitFile;
+    const auto markers = markersToDraw(services, pathFromNative(in));
+    if (!markers) return kExitFile;
 
     QtSurface surface(geometry.graphWidth, geometry.graphHeight);
     clearGraphSurface(surface);
     const ViewUpdate frame = advanceScreenView(options.view, geometry, options.selection, record.sampleCount);
-    renderGraph(GraphRenderContext{surface, nullptr, record, options.view, geometry, options.selection}, frame);
+    GraphRenderContext context{surface, nullptr, record, options.view, geometry, options.selection};
+    context.markers = &*markers;
+    renderGraph(context, frame);
     // Encoded in memory, then written as a new file: never replaces a file,
     // never follows a link planted at the name, never leaves a partial file.
     QByteArray png;

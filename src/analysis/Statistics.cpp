@@ -7,8 +7,6 @@ namespace vx31 {
 
 namespace {
 
-constexpr int64_t kDayHalfSeconds = 172800;
-
 // Time of day of each sample, walked forward one sample at a time: an
 // anchor sets it, every other sample adds half a second. Hours are counted
 // on past midnight, so that a recording of more than a day keeps its order.
@@ -31,9 +29,7 @@ public:
             ++now_;
             return;
         }
-        int64_t t = 2 * static_cast<int64_t>(time_[i]) + now_ / kDayHalfSeconds * kDayHalfSeconds;
-        if (now_ - t > kDayHalfSeconds / 2) t += kDayHalfSeconds;
-        now_ = t;
+        now_ = anchorOfDay(now_, time_[i]);
     }
     int64_t ofDay() const { return now_; }
     int64_t elapsed() const { return now_ - start_; }

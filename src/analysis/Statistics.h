@@ -90,6 +90,19 @@ MeasurementStatistics computeStatistics(const MeasurementRecord& record, SampleI
 // marker's onset) counts from here.
 int64_t measurementStartHalfSeconds(const MeasurementRecord& record);
 
+// The time of day, in half seconds counted on past midnight, of an anchor
+// stamped `stampSeconds` that follows a sample at `previousOfDay`: on the
+// previous sample's day, or on the day after when that would put it more
+// than half a day earlier (a smaller step back, a restart within the same
+// second, stays on the same day). Whoever walks the clock over anchors only
+// (the graph's markers) places them as the statistics do.
+inline int64_t anchorOfDay(int64_t previousOfDay, int32_t stampSeconds) {
+    constexpr int64_t kDay = 172800;
+    int64_t t = 2 * static_cast<int64_t>(stampSeconds) + previousOfDay / kDay * kDay;
+    if (previousOfDay - t > kDay / 2) t += kDay;
+    return t;
+}
+
 // The elapsed half seconds of every sample, on the clock above.
 std::vector<int64_t> elapsedOfSamples(const MeasurementRecord& record);
 

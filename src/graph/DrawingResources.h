@@ -26,6 +26,15 @@ inline constexpr Rgb kRso2{192, 96, 164};
 // Titles and labels; restart labels.
 inline constexpr Rgb kText{64, 64, 64};
 inline constexpr Rgb kRestartText{164, 164, 164};
+// The user's markers: a teal that none of the four traces, the grid or the
+// restart markers' red comes near; the bands light enough for the traces
+// to stay plain over them; an excluded interval grey and hatched.
+inline constexpr Rgb kUserMarker{0, 128, 150};
+inline constexpr Rgb kUserMarkerText{0, 96, 112};
+inline constexpr Rgb kUserMarkerBand{218, 238, 243};
+inline constexpr Rgb kExcludedBand{238, 238, 238};
+inline constexpr Rgb kExcludedHatch{160, 160, 160};
+inline constexpr Rgb kExcludedText{96, 96, 96};
 }  // namespace colors
 
 // The four channels in legend order.

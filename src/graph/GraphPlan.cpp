@@ -1,15 +1,19 @@
 #include "graph/GraphPlan.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "graph/Avx2Clones.h"
 #include "graph/DrawingResources.h"
 #include "graph/GraphScale.h"
+#include "graph/MarkerPlacement.h"
 #include "graph/MeasurementDateLine.h"
 #include "graph/TimeWalk.h"
+#include "platform/Text.h"
 
 namespace vx31 {
 
@@ -90,7 +94,7 @@ private:
 
     void header();
     void legend();
-    void markers();
+    void restartMarkers();
     int32_t markerStop() const { return std::min(p_.frame.end, m_.marksLastSample ? n_ : n_ - 1); }
     void valueGrid();
     void timeAxis();
@@ -98,6 +102,16 @@ private:
     void trace(RunWriter& run, Channel c, const Mapping& map);
     void restartLabels();
     void frame();
+
+    // The user's markers.
+    bool hasUserMarkers() const { return p_.markers && !p_.markers->empty(); }
+    const Marker& markerOf(const MarkerSpan& s) const { return (*p_.markers)[s.marker]; }
+    std::optional<std::pair<int, int>> bandColumns(const MarkerSpan& s) const;
+    std::optional<int> lineColumn(const MarkerSpan& s) const;
+    void markerBands();
+    void hatch(int left, int top, int right, int bottom);
+    void markerLines();
+    void markerLabels();
 
     DrawingSurface& s_;
     const DrawingMedium& m_;
@@ -110,6 +124,8 @@ private:
     HorizontalScale hs_;
     VerticalScale vs_;
     float px_ = 0;  // medium pixels per sample, for ownSampleStep
+    std::vector<MarkerSpan> spans_;
+    int32_t spanLimit_ = 0;  // the samples the spans were placed on
 };
 
 void Plan::draw() {
@@ -132,12 +148,18 @@ void Plan::draw() {
     if (samplesInWindow) {
         // The anchors every part below looks up: the window and the marker
         // beyond it on the screen.
-        anchors_.emplace(r_, range_.start, std::min(n_, std::max(markerStop(), range_.end + 1)));
-        markers();
+        spanLimit_ = std::min(n_, std::max(markerStop(), range_.end + 1));
+        anchors_.emplace(r_, range_.start, spanLimit_);
+        if (hasUserMarkers()) {
+            spans_ = placeMarkers(r_, *p_.markers, spanLimit_);
+            markerBands();
+        }
+        restartMarkers();
     }
     valueGrid();
     if (samplesInWindow && range_.end > range_.start) {
         timeAxis();
+        if (hasUserMarkers()) markerLines();
         // Traces: rSO2 first, oxHb last (on top).
         RunWriter run(s_, p_.points ? *p_.points : polylineBuffer(), p_.aggregateColumns);
         for (Channel c : kTraceOrder) {
@@ -148,6 +170,7 @@ void Plan::draw() {
                 trace(run, c, m_.map);
         }
         restartLabels();
+        if (hasUserMarkers()) markerLabels();
     }
     frame();
     if (p_.footer) text(m_.plot.left, m_.plot.bottom + m_.line, *p_.footer);
@@ -186,7 +209,7 @@ void Plan::legend() {
 
 // Restart markers: two adjacent lines at each anchor after the window's
 // first sample.
-void Plan::markers() {
+void Plan::restartMarkers() {
     s_.selectPen(thinPen(colors::kMarker));
     const int32_t stop = markerStop();
     for (int32_t i = anchors_->next(range_.start + 1); i < stop; i = anchors_->next(i + 1)) {
@@ -359,6 +382,123 @@ void Plan::frame() {
         s_.lineTo(b.right + d, b.bottom + d);
         s_.lineTo(b.right + d, b.top - d);
         s_.lineTo(b.left - d, b.top - d);
+    }
+}
+
+// The columns left .. right - 1 an interval covers inside the plot, or
+// nullopt when it lies outside the window. An interval that began before the
+// window or ends after it runs to the plot's edge; a squeezed one keeps a
+// column.
+std::optional<std::pair<int, int>> Plan::bandColumns(const MarkerSpan& s) const {
+    if (s.first >= spanLimit_ || s.end <= range_.start) return std::nullopt;
+    const int inside = m_.plot.left + m_.thin;
+    const int left = s.first <= range_.start ? inside : std::max(inside, sampleX(s.first));
+    const int right = s.end >= spanLimit_ ? m_.plot.right : std::min(m_.plot.right, sampleX(s.end));
+    if (left >= m_.plot.right) return std::nullopt;
+    return std::pair{left, std::max(right, left + 1)};
+}
+
+// The column of a point marker, or nullopt when it is not inside the plot.
+std::optional<int> Plan::lineColumn(const MarkerSpan& s) const {
+    if (s.first >= spanLimit_ || s.first < range_.start) return std::nullopt;
+    const int x = sampleX(s.first);
+    if (x <= m_.plot.left || x >= m_.plot.right) return std::nullopt;
+    return x;
+}
+
+// Interval bands, under the grid and the traces so that both stay plain on
+// them: a light band, an excluded one grey and hatched.
+void Plan::markerBands() {
+    const int top = m_.plot.top + m_.thin, bottom = m_.plot.bottom;
+    for (const MarkerSpan& s : spans_) {
+        const Marker& marker = markerOf(s);
+        if (marker.durationHalfSeconds <= 0) continue;
+        const auto columns = bandColumns(s);
+        if (!columns) continue;
+        const auto [left, right] = *columns;
+        s_.fillSolidRect(left, top, right - left, bottom - top,
+                         marker.exclude ? colors::kExcludedBand : colors::kUserMarkerBand);
+        if (marker.exclude) hatch(left, top, right, bottom);
+    }
+}
+
+// Rising diagonal lines every 8 screen pixels over left .. right - 1, top ..
+// bottom - 1, kept a pen's half width inside so a wide page pen stays in the
+// band. They start from the band's left edge, so the hatching moves with it.
+void Plan::hatch(int left, int top, int right, int bottom) {
+    const int w = m_.thin / 2;
+    left += w, top += w, right -= w, bottom -= w;
+    if (right <= left || bottom <= top) return;
+    const int step = std::max(4, static_cast<int>(8 * m_.map.f));
+    s_.selectPen(thinPen(colors::kExcludedHatch));
+    // The line x + y = c, clipped to the box.
+    for (int c = left + top; c <= right - 1 + bottom - 1; c += step) {
+        const int yLow = std::max(top, c - (right - 1)), yHigh = std::min(bottom - 1, c - left);
+        if (yLow > yHigh) continue;
+        s_.moveTo(c - yHigh, yHigh);
+        s_.lineTo(c - yLow + 1, yLow - 1);  // the end point is left out
+    }
+}
+
+// Point markers: a thin line across the plot, under the traces.
+void Plan::markerLines() {
+    s_.selectPen(thinPen(colors::kUserMarker));
+    for (const MarkerSpan& s : spans_) {
+        if (markerOf(s).durationHalfSeconds > 0) continue;
+        if (const auto x = lineColumn(s)) verticalLine(*x);
+    }
+}
+
+// Labels at the top of the plot, below the time labels, over the traces: a
+// point's right of its line, an interval's at the start of its band (or at
+// the plot's edge when it began before the window). A label that would run
+// into an earlier one drops a row; where all rows are taken there, it is
+// left out (its line or band stays, and the pointer read-out names it)
+// rather than drawn over the others, which would leave none of them
+// legible. A label that would leave the plot is moved left into it, and cut
+// where it is wider than the plot.
+void Plan::markerLabels() {
+    struct Label {
+        int x;
+        const Marker* marker;
+    };
+    std::vector<Label> labels;
+    for (const MarkerSpan& s : spans_) {
+        const Marker& marker = markerOf(s);
+        if (marker.durationHalfSeconds > 0) {
+            if (const auto columns = bandColumns(s)) labels.push_back({columns->first + m_.gap, &marker});
+        } else if (const auto x = lineColumn(s)) {
+            labels.push_back({*x + m_.gap, &marker});
+        }
+    }
+    std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.x < b.x; });
+
+    constexpr int kRows = 4;
+    const int rowHeight = m_.labelFont.height + m_.gap / 2;
+    const int top = m_.timeLabelRows[1] + m_.labelFont.height + m_.gap;
+    const int leftmost = m_.plot.left + m_.gap, rightmost = m_.plot.right - m_.gap;
+    std::array<int, kRows> rowEnds;
+    rowEnds.fill(INT_MIN / 2);
+    s_.selectFont(m_.labelFont);
+    for (const Label& l : labels) {
+        // Moving a label left into the plot only takes it further into the
+        // rows' labels: a label that finds no row where it stands finds none.
+        if (*std::min_element(rowEnds.begin(), rowEnds.end()) + m_.gap > std::max(leftmost, l.x)) continue;
+        std::u16string t = fromUtf8(l.marker->label);
+        int width = s_.textWidth(t);
+        while (width > rightmost - leftmost && t.size() > 1) {
+            t.pop_back();
+            if (!t.empty() && t.back() >= 0xD800 && t.back() < 0xDC00) t.pop_back();  // no half a pair
+            width = s_.textWidth(t);
+        }
+        const int x = std::max(leftmost, std::min(l.x, rightmost - width));
+        int row = 0;
+        while (row < kRows && rowEnds[row] + m_.gap > x) ++row;
+        if (row == kRows) continue;
+        const int y = top + row * rowHeight;
+        if (y + rowHeight > m_.plot.bottom) continue;
+        rowEnds[row] = x + width;
+        text(x, y, t, l.marker->exclude ? colors::kExcludedText : colors::kUserMarkerText);
     }
 }
 

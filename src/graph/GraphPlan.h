@@ -1,14 +1,16 @@
 #pragma once
 // The one drawing plan of the graph, for the screen and the printed page
-// alike: background, titles, legend, date line, restart markers, value grid
-// and labels, time axis, traces, restart labels, frame and the page's file
-// line, in this order. Everything is computed in screen pixels by the
-// scaling rules; the medium (graph/DrawingMedium.h) says how it comes out.
-// The plan draws from a view its update has already advanced and changes
-// nothing but the surface.
+// alike: background, titles, legend, date line, the user's marker bands,
+// restart markers, value grid and labels, time axis, the user's marker
+// lines, traces, restart labels, the user's marker labels, frame and the
+// page's file line, in this order. Everything is computed in screen pixels
+// by the scaling rules; the medium (graph/DrawingMedium.h) says how it comes
+// out. The plan draws from a view its update has already advanced and
+// changes nothing but the surface.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/MeasurementRecord.h"
 #include "graph/DrawingMedium.h"
@@ -16,6 +18,7 @@
 #include "graph/GraphView.h"
 #include "graph/PolylineBuffer.h"
 #include "graph/ViewUpdate.h"
+#include "markers/Marker.h"
 #include "platform/DrawingSurface.h"
 
 namespace vx31 {
@@ -30,6 +33,10 @@ struct GraphPicture {
     std::optional<std::u16string> footer;  // a line below the plot (the page's file name)
     PolylineBuffer* points = nullptr;      // null: the shared polylineBuffer()
     bool aggregateColumns = true;          // reduce each column of a run (same pixels, fewer points)
+    // The user's markers (null or empty: none, and the drawing is the same
+    // call for call as without them): interval bands under the grid, point
+    // lines under the traces, labels over them below the time labels.
+    const std::vector<Marker>* markers = nullptr;
 };
 
 void drawGraph(DrawingSurface& surface, const DrawingMedium& medium, const GraphPicture& picture);

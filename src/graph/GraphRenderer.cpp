@@ -28,9 +28,9 @@ DrawnFrame renderGraph(const GraphRenderContext& ctx, const ViewUpdate& frame) {
     const GraphGeometry& g = ctx.geometry;
     DrawnFrame drawn;
     if (ctx.clock) drawn.startTime = ctx.clock->milliseconds();
-    drawGraph(
-        ctx.buffer, screenMedium(g),
-        GraphPicture{ctx.record, ctx.view, g, ctx.selection, frame, std::nullopt, ctx.points, ctx.aggregateColumns});
+    drawGraph(ctx.buffer, screenMedium(g),
+              GraphPicture{ctx.record, ctx.view, g, ctx.selection, frame, std::nullopt, ctx.points,
+                           ctx.aggregateColumns, ctx.markers});
     if (ctx.window) ctx.window->bitBlt(0, 0, g.graphWidth, g.graphHeight, ctx.buffer, 0, 0);
     for (size_t j = 0; j < drawn.legendBoxes.size(); ++j)
         drawn.legendBoxes[j] = legendEntry(static_cast<int>(j), g.legendUnit).clickBox;

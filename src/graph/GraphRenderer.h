@@ -7,6 +7,7 @@
 // returns what it drew. The drawing itself changes nothing but surfaces.
 
 #include <cstdint>
+#include <vector>
 
 #include "data/MeasurementRecord.h"
 #include "graph/DrawnFrame.h"
@@ -14,6 +15,7 @@
 #include "graph/GraphView.h"
 #include "graph/PolylineBuffer.h"
 #include "graph/ViewUpdate.h"
+#include "markers/Marker.h"
 #include "platform/Clock.h"
 #include "platform/DrawingSurface.h"
 
@@ -25,10 +27,11 @@ struct GraphRenderContext {
     const MeasurementRecord& record;
     const GraphView& view;
     const GraphGeometry& geometry;
-    ViewSelection selection;           // the two boxes as they stand now
-    Clock* clock = nullptr;            // time stamps of the drawing (0 when null)
-    PolylineBuffer* points = nullptr;  // null: the shared polylineBuffer()
-    bool aggregateColumns = true;      // reduce each pixel column of a run (same pixels, fewer points)
+    ViewSelection selection;                       // the two boxes as they stand now
+    Clock* clock = nullptr;                        // time stamps of the drawing (0 when null)
+    PolylineBuffer* points = nullptr;              // null: the shared polylineBuffer()
+    bool aggregateColumns = true;                  // reduce each pixel column of a run (same pixels, fewer points)
+    const std::vector<Marker>* markers = nullptr;  // the user's markers; null or empty: none
 };
 
 // Advances the view for the next screen drawing: the hook's update (the

@@ -6,10 +6,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/MeasurementRecord.h"
 #include "graph/GraphGeometry.h"
 #include "graph/GraphView.h"
+#include "markers/Marker.h"
 
 namespace vx31 {
 
@@ -20,8 +22,23 @@ inline constexpr std::u16string_view kNoDataText = u"データなし";
 // wrapped, as on the axis), "経過 hh:mm:ss", then one line per shown channel
 // in legend order with the value (smoothed when the moving average is above
 // 1) in the number format of its axis labels; "データなし" for a break sample
-// or a value the graph leaves out.
+// or a value the graph leaves out. After the elapsed time, one line
+// "マーカー LABEL" for each of the user's `markers` under the pointer: a
+// point marker whose line is at most kMarkerPickPixels away, an interval
+// holding the sample ("（統計から除外）" after an excluded one's label).
 std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
-                                             const ViewSelection& selection, int x, int y);
+                                             const ViewSelection& selection, int x, int y,
+                                             const std::vector<Marker>* markers = nullptr);
+
+inline constexpr int kMarkerPickPixels = 4;
+
+// The user's markers under the pointer at x (graph coordinates), as indices
+// into `markers` in their order: a point marker whose line is at most
+// kMarkerPickPixels away, an interval holding the sample under the pointer.
+// Empty when the pointer is over no drawn sample.
+std::vector<size_t> markersUnderPointer(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
+                                        const std::vector<Marker>& markers, int x);
+inline constexpr std::u16string_view kMarkerReadoutPrefix = u"マーカー ";
+inline constexpr std::u16string_view kExcludedReadoutSuffix = u"（統計から除外）";
 
 }  // namespace vx31

@@ -103,7 +103,7 @@ DrawnFrame drawPrintedPage(DrawingSurface& surface, const PrintContext& ctx, con
     if (ctx.fileLabel) footer = formatS(kPrintFileNameFormat, *ctx.fileLabel);
     drawGraph(surface, pageMedium(q, ctx.geometry),
               GraphPicture{ctx.record, ctx.view, ctx.geometry, ctx.selection, frame, footer, ctx.points,
-                           ctx.aggregateColumns});
+                           ctx.aggregateColumns, ctx.markers});
     DrawnFrame drawn;
     drawn.shown = frame;
     return drawn;

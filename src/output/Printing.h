@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/MeasurementRecord.h"
 #include "graph/DrawingMedium.h"
@@ -17,6 +18,7 @@
 #include "graph/Navigation.h"
 #include "graph/PolylineBuffer.h"
 #include "graph/ViewUpdate.h"
+#include "markers/Marker.h"
 #include "platform/DrawingSurface.h"
 
 namespace vx31 {
@@ -69,8 +71,9 @@ struct PrintContext {
     // A drag still marked active: the page shows its pending movement the
     // way the next screen drawing would, but nothing of it is stored.
     const DragState* drag = nullptr;
-    PolylineBuffer* points = nullptr;  // null: the shared polylineBuffer()
-    bool aggregateColumns = true;      // reduce each page column of a run (same pixels, fewer points)
+    PolylineBuffer* points = nullptr;              // null: the shared polylineBuffer()
+    bool aggregateColumns = true;                  // reduce each page column of a run (same pixels, fewer points)
+    const std::vector<Marker>* markers = nullptr;  // the user's markers; null or empty: none
 };
 
 // The label of the selected entry, or nullopt without a valid selection.
