@@ -59,6 +59,8 @@ MarkerDialog::MarkerDialog(const Marker& marker, int64_t startHalfSeconds, int64
     setWindowTitle(editing ? QStringLiteral("マーカーを編集") : QStringLiteral("マーカーを追加"));
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowModality(Qt::WindowModal);
+    // A title and a close box, as the viewer's own window has.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     label_ = new QComboBox(this);
     label_->setEditable(true);

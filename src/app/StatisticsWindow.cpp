@@ -122,7 +122,9 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     // measurement or one of the phases the markers make.
     range_ = new QComboBox(this);
     range_->addItems({QStringLiteral("表示範囲"), QStringLiteral("測定全体")});
-    range_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Long phase names widen the list, not the window.
+    range_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    range_->setMinimumContentsLength(16);
     settingsGrid->addWidget(label(u"区間"), 2, 2);
     settingsGrid->addWidget(range_, 2, 3, 1, 3);
 

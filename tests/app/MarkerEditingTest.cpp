@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -314,6 +315,11 @@ TEST_F(MarkerEditingTest, TheStatisticsWindowHasOneRowPerPhaseAndLeavesExcludedI
     EXPECT_EQ(t->item(3, 0)->text(), QStringLiteral("人工心肺"));
     EXPECT_EQ(t->item(1, 1)->text(), QStringLiteral("0:10:00"));
     EXPECT_EQ(w->tabs()->tabText(1), QStringLiteral("全区間"));
+    // The copy takes the table of the tab shown.
+    w->tabs()->setCurrentIndex(1);
+    w->copyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), phaseTsv(phaseHeadings(s), rows));
+    w->tabs()->setCurrentIndex(0);
 
     // The whole measurement leaves the artefact's samples out as no data.
     const MeasurementStatistics whole = computeStatistics(r, {0, r.sampleCount}, s);
