@@ -30,6 +30,9 @@ constexpr size_t kRememberedLabels = 30;
 constexpr std::u16string_view kCannotReadMarkersMessage = u"マーカーのファイルを読み込めません。";
 constexpr std::u16string_view kReplaceUnreadQuestion =
     u"マーカーのファイルを読み込めなかったため、保存するとその内容は失われます。置き換えますか？";
+// "No" leaves the file as it is; selecting the measurement again reads it.
+constexpr std::u16string_view kReplaceChangedQuestion =
+    u"マーカーのファイルは読み込んだ後にほかで変更されています。上書きしますか？";
 constexpr std::u16string_view kCannotSaveMarkersMessage = u"マーカーを保存できません。";
 
 // The first sample at or after an elapsed time (the last sample after the end).
@@ -120,7 +123,7 @@ void MarkerController::openDialog(const Marker& marker, std::optional<size_t> ed
                 else
                     h.add(m);
             },
-            [this] { return mayReplaceUnreadFile(); }));
+            [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
     });
     dialog_->show();
 }
@@ -133,21 +136,24 @@ void MarkerController::edit(size_t index) {
 
 void MarkerController::remove(size_t index) {
     changed(state_.markers.change(
-        services_, [index](MarkerHistory& h) { h.remove(index); }, [this] { return mayReplaceUnreadFile(); }));
+        services_, [index](MarkerHistory& h) { h.remove(index); },
+        [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
 }
 
 void MarkerController::undo() {
-    changed(state_.markers.undo(services_, [this] { return mayReplaceUnreadFile(); }));
+    changed(state_.markers.undo(services_, [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
 }
 
 void MarkerController::redo() {
-    changed(state_.markers.redo(services_, [this] { return mayReplaceUnreadFile(); }));
+    changed(state_.markers.redo(services_, [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
 }
 
-bool MarkerController::mayReplaceUnreadFile() {
+bool MarkerController::mayOverwrite(MarkerSession::Overwrite why) {
     const std::u16string name = baseName(markerFilePath(state_.markers.measurementPath()));
-    return services_.messageBox(std::u16string(kReplaceUnreadQuestion) + u"\n" + name, std::nullopt,
-                                MessageBoxType::YesNo) == MessageBoxResult::Yes;
+    const std::u16string_view question =
+        why == MarkerSession::Overwrite::UnreadFile ? kReplaceUnreadQuestion : kReplaceChangedQuestion;
+    return services_.messageBox(std::u16string(question) + u"\n" + name, std::nullopt, MessageBoxType::YesNo) ==
+           MessageBoxResult::Yes;
 }
 
 void MarkerController::changed(const MarkerSession::Outcome& outcome) {

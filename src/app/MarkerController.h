@@ -56,7 +56,8 @@ private:
     void openDialog(const Marker& marker, std::optional<size_t> editing);
     // Shows the outcome of a change: the failure's cause, or the new markers.
     void changed(const MarkerSession::Outcome& outcome);
-    bool mayReplaceUnreadFile();
+    // Asks whether a save may replace a file it would lose (why: `why`).
+    bool mayOverwrite(MarkerSession::Overwrite why);
     void rememberLabel(const std::string& label);
 
     ViewerState& state_;

@@ -236,6 +236,29 @@ TEST_F(MarkerEditingTest, AMalformedEventsFileIsNamedByItsLineAndReplacedOnlyWhe
     EXPECT_EQ(services.messages.size(), asked);
 }
 
+TEST_F(MarkerEditingTest, AFileChangedElsewhereSinceItWasReadIsOverwrittenOnlyWhenTheUserAgrees) {
+    writeEvents(kHeader + "300\t0\t手術開始\t-\t0\tn/a\n");
+    open();
+    // The tool adds a marker while the viewer shows the measurement.
+    const std::string byTheTool = kHeader + "300\t0\t手術開始\t-\t0\tn/a\n600\t0\t輸血\t-\t0\tn/a\n";
+    writeEvents(byTheTool);
+    services.messageAnswers.push_back(MessageBoxResult::No);
+    markers().remove(0);
+    ASSERT_FALSE(services.messages.empty());
+    EXPECT_EQ(services.messages.back().type, MessageBoxType::YesNo);
+    EXPECT_EQ(onDisk(events()), byTheTool) << "the other change is not lost without asking";
+    EXPECT_EQ(dlg->state().markers.markers().size(), 1u);
+
+    services.messageAnswers.push_back(MessageBoxResult::Yes);
+    markers().remove(0);
+    EXPECT_EQ(onDisk(events()), kHeader);
+    // Its own save is no change made elsewhere: no question the next time.
+    const size_t asked = services.messages.size();
+    markers().undo();
+    EXPECT_EQ(services.messages.size(), asked);
+    EXPECT_EQ(markersOnDisk().size(), 1u);
+}
+
 TEST_F(MarkerEditingTest, ASaveThatFailsShowsItsCauseAndTakesTheChangeBack) {
     open();
     services.failWrites = true;
