@@ -102,30 +102,41 @@ std::vector<PlotMenuEntry> MarkerController::menuEntries(QPoint p) {
 
 void MarkerController::openDialog(const Marker& marker, std::optional<size_t> editing) {
     if (dialog_) dialog_->close();
-    QStringList labels;
-    for (const std::u16string& l : services_.rememberedTexts(kLabelsKey)) labels << QString::fromStdU16String(l);
-    for (const QString& l : standardMarkerLabels())
-        if (!labels.contains(l)) labels << l;
-    // The standard ones first, then the user's own.
-    QStringList ordered = standardMarkerLabels();
-    for (const QString& l : labels)
-        if (!ordered.contains(l)) ordered << l;
-    dialog_ = new MarkerDialog(marker, state_.markers.startHalfSeconds(), recordingEndHalfSeconds(elapsed()), ordered,
+    // The standard labels first, then the user's own, the latest first.
+    QStringList labels = standardMarkerLabels();
+    for (const std::u16string& l : services_.rememberedTexts(kLabelsKey))
+        if (!labels.contains(QString::fromStdU16String(l))) labels << QString::fromStdU16String(l);
+    dialog_ = new MarkerDialog(marker, state_.markers.startHalfSeconds(), recordingEndHalfSeconds(elapsed()), labels,
                                editing.has_value(), &window_);
     dialog_->setFont(font_());
-    connect(dialog_, &MarkerDialog::markerAccepted, this, [this, editing](const Marker& m) {
+    connect(dialog_, &MarkerDialog::markerAccepted, this, [this, editing, original = marker](const Marker& m) {
         rememberLabel(m.label);
+        // The list window's undo may have changed the markers while the
+        // dialog was open: the marker edited is found again by its value.
+        std::optional<size_t> at;
+        if (editing) {
+            at = indexOf(original, *editing);
+            if (!at) return;  // deleted meanwhile
+        }
         changed(state_.markers.change(
             services_,
             [&](MarkerHistory& h) {
-                if (editing)
-                    h.replace(*editing, m);
+                if (at)
+                    h.replace(*at, m);
                 else
                     h.add(m);
             },
             [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
     });
     dialog_->show();
+}
+
+std::optional<size_t> MarkerController::indexOf(const Marker& marker, size_t near) const {
+    const std::vector<Marker>& markers = state_.markers.markers();
+    if (near < markers.size() && markers[near] == marker) return near;
+    for (size_t k = 0; k < markers.size(); ++k)
+        if (markers[k] == marker) return k;
+    return std::nullopt;
 }
 
 void MarkerController::add(int64_t onsetHalfSeconds) { openDialog(Marker{onsetHalfSeconds, 0, "", false, ""}, {}); }

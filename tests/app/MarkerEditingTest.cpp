@@ -204,6 +204,20 @@ TEST_F(MarkerEditingTest, UndoOfADeletionBringsTheMarkerBackAndRedoDeletesItAgai
     EXPECT_EQ(markersOnDisk(), loaded);
 }
 
+TEST_F(MarkerEditingTest, AnEditChangesItsOwnMarkerAfterAnUndoMadeWhileTheDialogWasOpen) {
+    writeEvents(kHeader + "300\t0\tA\t-\t0\tn/a\n900\t0\tB\t-\t0\tn/a\n");
+    open();
+    markers().remove(0);
+    markers().edit(0);  // B
+    ASSERT_NE(markers().dialog(), nullptr);
+    markers().undo();  // A is back before B (Ctrl+Z in the list window)
+    markers().dialog()->labelBox()->setCurrentText(QStringLiteral("B2"));
+    markers().dialog()->okButton()->click();
+    ASSERT_EQ(markersOnDisk().size(), 2u);
+    EXPECT_EQ(markersOnDisk()[0].label, "A");
+    EXPECT_EQ(markersOnDisk()[1].label, "B2");
+}
+
 TEST_F(MarkerEditingTest, AMalformedEventsFileIsNamedByItsLineAndReplacedOnlyWhenTheUserAgrees) {
     const std::string malformed = kHeader + "300\t0\t手術開始\t-\t0\tn/a\nsoon\t0\tX\t-\t0\tn/a\n";
     writeEvents(malformed);
