@@ -14,7 +14,7 @@
 #include "analysis/Statistics.h"
 #include "data/MovingAverage.h"
 #include "markers/MarkerStore.h"
-#include "markers/Phases.h"
+#include "markers/PhaseStatistics.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
 
@@ -131,16 +131,13 @@ int runStats(const StatsOptions& o) {
                                                 0.5 * static_cast<double>(m.onsetHalfSeconds + m.durationHalfSeconds));
     report.statistics = computeStatistics(record, interval, report.settings);
     if (o.phases) {
-        const MeasurementStatistics whole = computeStatistics(record, {0, record.sampleCount}, report.settings);
-        const int64_t end = whole.endOfDayHalfSeconds - measurementStartHalfSeconds(record);
         report.phases.emplace();
-        for (const Phase& p : phasesOf(markers.markers, end)) {
+        for (PhaseStatistics& p : statisticsByPhase(record, markers.markers, report.settings, elapsed)) {
             PhaseReport pr;
-            pr.name = p.name;
-            pr.startSeconds = 0.5 * static_cast<double>(p.startHalfSeconds);
-            pr.endSeconds = 0.5 * static_cast<double>(p.endHalfSeconds);
-            pr.statistics = computeStatistics(record, samplesBetween(elapsed, p.startHalfSeconds, p.endHalfSeconds),
-                                              report.settings);
+            pr.name = p.phase.name;
+            pr.startSeconds = 0.5 * static_cast<double>(p.phase.startHalfSeconds);
+            pr.endSeconds = 0.5 * static_cast<double>(p.phase.endHalfSeconds);
+            pr.statistics = std::move(p.statistics);
             report.phases->push_back(std::move(pr));
         }
     }

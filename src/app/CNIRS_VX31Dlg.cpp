@@ -49,8 +49,8 @@ CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, ViewerPlatform platform, 
     ui_ = createTemplateControls(this);
     statistics_ = std::make_unique<StatisticsController>(state_, *this);
     pointer_ = std::make_unique<PointerController>(state_, *this, *ui_.graph, [this] { renderGraph(); });
-    plotMenu_ = std::make_unique<PlotMenuController>(state_, services_, *this, *statistics_,
-                                                     [this](QPoint p) { return pointer_->toGraph(p); });
+    plotMenu_ = std::make_unique<PlotMenuController>(state_, services_, *this, *statistics_, *pointer_,
+                                                     [this] { renderGraph(); });
     wireMessageMap();
     setAcceptDrops(true);
     deviceLink_ =
@@ -234,6 +234,7 @@ ListContext CNIRS_VX31Dlg::listContext() {
     };
     graph.averageLength = [this] { return state_.selection.averageLength(); };
     graph.redraw = [this] { renderGraph(); };
+    graph.shown = [this](const std::u16string& path) { plotMenu_->measurementShown(path); };
     return ListContext{state_.list, state_.record, services_, state_.workingDirectory, std::move(graph)};
 }
 
@@ -288,8 +289,7 @@ void CNIRS_VX31Dlg::OnZoomSelChange() { renderGraph(); }
 void CNIRS_VX31Dlg::OnAverageSelChange() { renderGraph(); }
 
 void CNIRS_VX31Dlg::OnErase() {
-    QProgressBar* bar = ui_.progress;
-    FunctionProgressSink progress([bar](int position) { bar->setValue(position); });
+    FunctionProgressSink progress([bar = ui_.progress](int position) { bar->setValue(position); });
     runEraseCommand(*deviceLink_, services_, progress);
 }
 

@@ -1,5 +1,6 @@
 #include "app/PlotMenuController.h"
 
+#include "app/PointerController.h"
 #include "app/StatisticsController.h"
 #include "graph/DrawingResources.h"
 #include "output/EdfExport.h"
@@ -8,23 +9,36 @@
 
 namespace vx31 {
 
+PlotMenuController::PlotMenuController(ViewerState& state, SystemServices& services, QWidget& window,
+                                       StatisticsController& statistics, PointerController& pointer,
+                                       std::function<void()> redraw)
+    : state_(state),
+      services_(services),
+      window_(window),
+      statistics_(statistics),
+      pointer_(pointer),
+      markers_(
+          state, services, window, [this] { return controlFont(); }, std::move(redraw)) {}
+
 QFont PlotMenuController::controlFont() const {
     return makeCellHeightFont(kGothicFace, state_.layout.units.controlUnit, false);
 }
 
-std::vector<PlotMenuEntry> PlotMenuController::entries() {
-    return {
+std::vector<PlotMenuEntry> PlotMenuController::entries(QPoint clicked) {
+    std::vector<PlotMenuEntry> out = {
         {QStringLiteral("統計…"), [this] { statistics_.show(controlFont()); }},
         {toQString(kEdfSaveMenuText),
          [this] { exportEdf(services_, state_.list, state_.record, state_.selection.averageLength()); }},
     };
+    for (PlotMenuEntry& e : markers_.menuEntries(clicked)) out.push_back(std::move(e));
+    return out;
 }
 
 QMenu* PlotMenuController::popUp(QPoint at, const QPoint& globalPos) {
-    const QPoint p = toGraph_(at);
+    const QPoint p = pointer_.toGraph(at);
     const GraphGeometry& g = state_.layout.graph;
     if (p.x() < g.plotLeft() || p.x() >= g.plotRight() || p.y() < g.plotTop || p.y() >= g.plotBottom()) return nullptr;
-    return popUpPlotContextMenu(&window_, globalPos, controlFont(), entries());
+    return popUpPlotContextMenu(&window_, globalPos, controlFont(), entries(p));
 }
 
 }  // namespace vx31

@@ -7,8 +7,11 @@
 #include <QFont>
 #include <QPoint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "app/MarkerController.h"
 #include "app/PlotContextMenu.h"
 #include "app/ViewerState.h"
 
@@ -17,30 +20,39 @@ class QWidget;
 
 namespace vx31 {
 
+class PointerController;
 class StatisticsController;
 class SystemServices;
 
 class PlotMenuController {
 public:
-    // `toGraph` turns dialog coordinates into those of the graph area.
+    // `pointer` turns dialog coordinates into those of the graph area;
+    // `redraw` draws the graph again (the markers changed or are centred).
     PlotMenuController(ViewerState& state, SystemServices& services, QWidget& window, StatisticsController& statistics,
-                       std::function<QPoint(QPoint)> toGraph)
-        : state_(state), services_(services), window_(window), statistics_(statistics), toGraph_(std::move(toGraph)) {}
+                       PointerController& pointer, std::function<void()> redraw);
+
+    // The markers' editing, list and undo (their entries are in this menu).
+    MarkerController& markers() { return markers_; }
+    // The record now holds the measurement of `path` (empty: none).
+    void measurementShown(const std::u16string& path) { markers_.shown(path); }
 
     // A right button press at `at` (dialog coordinates): pops the menu up
     // at `globalPos` inside the plot; null (and no menu) elsewhere.
     QMenu* popUp(QPoint at, const QPoint& globalPos);
-    std::vector<PlotMenuEntry> entries();
+    // The entries for a right click at `clicked` (graph coordinates): the
+    // marker entries depend on the time and the markers there.
+    std::vector<PlotMenuEntry> entries(QPoint clicked);
 
 private:
-    // The font of the window's controls, for the menu and the statistics window.
+    // The font of the window's controls, for the menu and the feature windows.
     QFont controlFont() const;
 
     ViewerState& state_;
     SystemServices& services_;
     QWidget& window_;
     StatisticsController& statistics_;
-    std::function<QPoint(QPoint)> toGraph_;
+    PointerController& pointer_;
+    MarkerController markers_;
 };
 
 }  // namespace vx31

@@ -9,7 +9,8 @@ namespace vx31 {
 void StatisticsController::show(const QFont& font) {
     if (!window_) {
         window_ = new StatisticsWindow(
-            state_.record, state_.view, [this] { return state_.selection.averageLength(); }, font, &owner_);
+            state_.record, state_.view, [this] { return state_.selection.averageLength(); },
+            [this] { return state_.markers.markers(); }, font, &owner_);
         // First shown at the top right of the screen, clear of the plot's
         // left part and of the controls below it.
         if (const QScreen* screen = owner_.screen()) {

@@ -91,6 +91,63 @@ std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, 
     return rows;
 }
 
+namespace {
+
+// "h:mm:ss" of an elapsed time, the half second cut down.
+QString elapsedClock(int64_t halfSeconds) {
+    const int64_t sec = halfSeconds / 2;
+    return QStringLiteral("%1:%2:%3")
+        .arg(sec / 3600)
+        .arg(sec / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(sec % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString phaseTitle(const Phase& phase) {
+    return QStringLiteral("%1 (%2–%3)")
+        .arg(QString::fromStdString(phase.name), elapsedClock(phase.startHalfSeconds),
+             elapsedClock(phase.endHalfSeconds));
+}
+
+QStringList phaseHeadings(const StatisticsSettings& settings) {
+    const QString t = QStringLiteral("閾値 %1 %").arg(fixed(settings.thresholdPercent, 1));
+    const QString d = QStringLiteral("低下 %1 %").arg(fixed(settings.dropPercent, 1));
+    return {QStringLiteral("区間"),
+            QStringLiteral("開始 (経過)"),
+            QStringLiteral("終了 (経過)"),
+            QStringLiteral("長さ (秒)"),
+            QStringLiteral("rSO2 有効データ (%)"),
+            QStringLiteral("rSO2 平均 (%)"),
+            t + QStringLiteral(" 下回った時間 (秒)"),
+            t + QStringLiteral(" 面積 (%·秒)"),
+            t + QStringLiteral(" イベント数"),
+            d + QStringLiteral(" 下回った時間 (秒)"),
+            d + QStringLiteral(" 面積 (%·秒)"),
+            d + QStringLiteral(" イベント数")};
+}
+
+std::vector<QStringList> phaseRows(const std::vector<PhaseStatistics>& phases) {
+    std::vector<QStringList> rows;
+    for (const PhaseStatistics& p : phases) {
+        const MeasurementStatistics& s = p.statistics;
+        const LevelStatistics* drop = s.drop ? &*s.drop : nullptr;
+        rows.push_back({QString::fromStdString(p.phase.name), elapsedClock(p.phase.startHalfSeconds),
+                        elapsedClock(p.phase.endHalfSeconds), fixed(s.seconds, 1), fixed(100.0 * s.rso2.share, 1),
+                        s.rso2.valid > 0 ? fixed(s.rso2.mean, 2) : kNone, fixed(s.threshold.seconds, 1),
+                        fixed(s.threshold.areaPercentSeconds, 1), QString::number(s.threshold.events.size()),
+                        drop ? fixed(drop->seconds, 1) : kNone, drop ? fixed(drop->areaPercentSeconds, 1) : kNone,
+                        drop ? QString::number(drop->events.size()) : kNone});
+    }
+    return rows;
+}
+
+QString phaseTsv(const QStringList& headings, const std::vector<QStringList>& rows) {
+    QString out = headings.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (const QStringList& r : rows) out += r.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    return out;
+}
+
 QString statisticsTsv(const std::vector<StatisticsRow>& rows) {
     QString out = statisticsHeadings().join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (const StatisticsRow& r : rows)

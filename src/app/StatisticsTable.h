@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/Statistics.h"
+#include "markers/PhaseStatistics.h"
 
 namespace vx31 {
 
@@ -25,5 +26,15 @@ std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, 
 
 // The headings and the rows, tab-separated, one line each (for a spreadsheet).
 QString statisticsTsv(const std::vector<StatisticsRow>& rows);
+
+// The "全区間" table: one row per phase, its name, elapsed start and end,
+// and the rSO2 measures of both levels.
+QStringList phaseHeadings(const StatisticsSettings& settings);
+std::vector<QStringList> phaseRows(const std::vector<PhaseStatistics>& phases);
+// The headings and the rows, tab-separated.
+QString phaseTsv(const QStringList& headings, const std::vector<QStringList>& rows);
+
+// A phase as the selector names it: "name (h:mm:ss–h:mm:ss)", elapsed.
+QString phaseTitle(const Phase& phase);
 
 }  // namespace vx31

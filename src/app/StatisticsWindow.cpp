@@ -1,6 +1,7 @@
 #include "app/StatisticsWindow.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -10,10 +11,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "graph/GraphView.h"
+#include "markers/Phases.h"
 
 namespace vx31 {
 
@@ -41,12 +45,44 @@ bool StatisticsWindow::Inputs::operator==(const Inputs& o) const {
            deviceId == o.deviceId && a.averageLength == b.averageLength && a.thresholdPercent == b.thresholdPercent &&
            a.dropPercent == b.dropPercent && a.minEventSeconds == b.minEventSeconds &&
            a.bridgeSeconds == b.bridgeSeconds && a.baselineFromSeconds == b.baselineFromSeconds &&
-           a.baselineToSeconds == b.baselineToSeconds;
+           a.baselineToSeconds == b.baselineToSeconds && markers == o.markers && range == o.range;
 }
 
+namespace {
+
+// A table of text cells, read-only, sized to its contents.
+QTableWidget* cellTable(int columns, const QFont& font, QWidget* parent) {
+    auto* t = new QTableWidget(0, columns, parent);
+    t->verticalHeader()->setVisible(false);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionMode(QAbstractItemView::NoSelection);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 2);
+    return t;
+}
+
+void setCell(QTableWidget* t, int r, int c, const QString& text, bool left) {
+    QTableWidgetItem* item = t->item(r, c);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(left ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        t->setItem(r, c, item);
+    }
+    item->setText(text);
+}
+
+}  // namespace
+
 StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphView& view,
-                                   std::function<int()> averageLength, const QFont& controlFont, QWidget* parent)
-    : QWidget(parent, Qt::Tool), record_(record), view_(view), averageLength_(std::move(averageLength)) {
+                                   std::function<int()> averageLength, std::function<std::vector<Marker>()> markers,
+                                   const QFont& controlFont, QWidget* parent)
+    : QWidget(parent, Qt::Tool),
+      record_(record),
+      view_(view),
+      averageLength_(std::move(averageLength)),
+      markers_(std::move(markers)) {
     // A tool window stays above the viewer while the plot is dragged.
     setWindowTitle(QStringLiteral("統計"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -82,16 +118,22 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     settingsGrid->addWidget(baselineTo_, 1, 5);
     settingsGrid->addWidget(label(u"欠測の橋渡し"), 2, 0);
     settingsGrid->addWidget(bridge_, 2, 1);
+    // The stretch of the first column: the visible window, the whole
+    // measurement or one of the phases the markers make.
+    range_ = new QComboBox(this);
+    range_->addItems({QStringLiteral("表示範囲"), QStringLiteral("測定全体")});
+    // Long phase names widen the list, not the window.
+    range_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    range_->setMinimumContentsLength(16);
+    settingsGrid->addWidget(label(u"区間"), 2, 2);
+    settingsGrid->addWidget(range_, 2, 3, 1, 3);
 
-    table_ = new QTableWidget(0, 3, this);
+    table_ = cellTable(3, controlFont, this);
     table_->setHorizontalHeaderLabels(statisticsHeadings());
-    table_->verticalHeader()->setVisible(false);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setFocusPolicy(Qt::NoFocus);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(controlFont).height() + 2);
+    phaseTable_ = cellTable(12, controlFont, this);
+    tabs_ = new QTabWidget(this);
+    tabs_->addTab(table_, QStringLiteral("統計"));
+    tabs_->addTab(phaseTable_, QStringLiteral("全区間"));
 
     copy_ = new QPushButton(QStringLiteral("表をコピー"), this);
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
@@ -102,11 +144,12 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(settingsGrid);
-    layout->addWidget(table_, 1);
+    layout->addWidget(tabs_, 1);
     layout->addLayout(buttons);
 
     for (QDoubleSpinBox* b : {threshold_, drop_, minEvent_, bridge_, baselineFrom_, baselineTo_})
         connect(b, &QDoubleSpinBox::valueChanged, this, [this](double) { refresh(); });
+    connect(range_, &QComboBox::currentIndexChanged, this, [this](int) { refresh(); });
     connect(copy_, &QPushButton::clicked, this, [this] { copyTable(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     pending_.setSingleShot(true);
@@ -152,7 +195,25 @@ StatisticsWindow::Inputs StatisticsWindow::currentInputs() const {
                   (record_.startHour * 60 + record_.startMinute) * 60 + record_.startSecond,
                   (record_.startYear * 100 + record_.startMonth) * 100 + record_.startDay,
                   record_.deviceId,
-                  s};
+                  s,
+                  markers_ ? markers_() : std::vector<Marker>{},
+                  range_->currentIndex()};
+}
+
+void StatisticsWindow::offerPhases() {
+    QStringList titles;
+    for (const PhaseStatistics& p : phases_) titles << phaseTitle(p.phase);
+    QStringList offered;
+    for (int k = 2; k < range_->count(); ++k) offered << range_->itemText(k);
+    if (titles == offered) return;
+    const QString chosen = range_->currentIndex() >= 2 ? range_->currentText() : QString();
+    const int before = range_->currentIndex();
+    const QSignalBlocker block(range_);
+    while (range_->count() > 2) range_->removeItem(2);
+    range_->addItems(titles);
+    // A phase that is gone (its marker moved or deleted): the visible window.
+    const int again = chosen.isEmpty() ? before : static_cast<int>(titles.indexOf(chosen));
+    range_->setCurrentIndex(again >= 0 ? (chosen.isEmpty() ? again : again + 2) : 0);
 }
 
 void StatisticsWindow::viewChanged() {
@@ -164,12 +225,40 @@ void StatisticsWindow::viewChanged() {
 void StatisticsWindow::refresh() {
     Inputs in = currentInputs();
     if (shown_ && *shown_ == in) return;
-    const MeasurementStatistics visible = computeStatistics(record_, {view_.windowStart, view_.windowEnd}, in.settings);
-    const MeasurementStatistics whole = computeStatistics(record_, {0, record_.sampleCount}, in.settings);
+    // The markers' excluded intervals are samples without data everywhere,
+    // as in the tool's statistics.
+    StatisticsSettings settings = in.settings;
+    const std::vector<int64_t> elapsed = elapsedOfSamples(record_);
+    settings.excluded = excludedSamples(in.markers, elapsed);
+    phases_ = statisticsByPhase(record_, in.markers, settings, elapsed);
+    offerPhases();
+    in.range = range_->currentIndex();
+    SampleInterval first{view_.windowStart, view_.windowEnd};
+    if (in.range == 1) first = {0, record_.sampleCount};
+    if (in.range >= 2) {
+        const Phase& p = phases_[static_cast<size_t>(in.range - 2)].phase;
+        first = samplesBetween(elapsed, p.startHalfSeconds, p.endHalfSeconds);
+    }
+    const MeasurementStatistics chosen = computeStatistics(record_, first, settings);
+    const MeasurementStatistics whole = computeStatistics(record_, {0, record_.sampleCount}, settings);
     ++computations_;
-    rows_ = statisticsRows(visible, whole, in.settings);
+    rows_ = statisticsRows(chosen, whole, settings);
+    table_->horizontalHeaderItem(1)->setText(
+        in.range >= 2 ? QString::fromStdString(phases_[static_cast<size_t>(in.range - 2)].phase.name)
+                      : range_->currentText());
     shown_ = std::move(in);
     fillTable();
+    fillPhaseTable(settings);
+}
+
+void StatisticsWindow::fillPhaseTable(const StatisticsSettings& settings) {
+    phaseHeadings_ = phaseHeadings(settings);
+    phaseRows_ = phaseRows(phases_);
+    phaseTable_->setHorizontalHeaderLabels(phaseHeadings_);
+    phaseTable_->setRowCount(static_cast<int>(phaseRows_.size()));
+    for (int r = 0; r < static_cast<int>(phaseRows_.size()); ++r)
+        for (int c = 0; c < phaseRows_[static_cast<size_t>(r)].size(); ++c)
+            setCell(phaseTable_, r, c, phaseRows_[static_cast<size_t>(r)][c], c == 0);
 }
 
 void StatisticsWindow::fillTable() {
@@ -177,18 +266,14 @@ void StatisticsWindow::fillTable() {
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
         const StatisticsRow& row = rows_[static_cast<size_t>(r)];
         const QString cells[] = {row.label, row.visible, row.whole};
-        for (int c = 0; c < 3; ++c) {
-            QTableWidgetItem* item = table_->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-                table_->setItem(r, c, item);
-            }
-            item->setText(cells[c]);
-        }
+        for (int c = 0; c < 3; ++c) setCell(table_, r, c, cells[c], c == 0);
     }
 }
 
-void StatisticsWindow::copyTable() { QGuiApplication::clipboard()->setText(statisticsTsv(rows_)); }
+// The table of the tab shown.
+void StatisticsWindow::copyTable() {
+    QGuiApplication::clipboard()->setText(tabs_->currentIndex() == 1 ? phaseTsv(phaseHeadings_, phaseRows_)
+                                                                     : statisticsTsv(rows_));
+}
 
 }  // namespace vx31

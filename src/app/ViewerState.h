@@ -17,6 +17,7 @@
 #include "graph/ScreenMetrics.h"
 #include "graph/WindowLayout.h"
 #include "library/MeasurementList.h"
+#include "markers/MarkerSession.h"
 
 namespace vx31 {
 
@@ -42,6 +43,9 @@ struct ViewerState {
     // ".VMR": the extension looked for on removable drives.
     std::u16string measurementExtension = u".VMR";
     std::array<std::u16string, 256> comPortNames;
+    // The markers of the measurement shown, as edited (saved on every
+    // change) and undone; markersToDraw hands them to the drawing.
+    MarkerSession markers;
     // What the last screen drawing drew: the legend's click areas for the
     // pointer, its time stamps for the redraw timers.
     DrawnFrame drawn;
@@ -50,5 +54,8 @@ struct ViewerState {
     // Set by the close box and Cancel; ends a device wait in progress.
     CloseRequest closing;
 };
+
+// The markers the graph draws over the measurement shown (none without).
+inline const std::vector<Marker>& markersToDraw(const ViewerState& state) { return state.markers.markers(); }
 
 }  // namespace vx31

@@ -22,6 +22,10 @@ struct GraphHooks {
     std::function<void()> resetWindow;   // time window back to the start of the loaded recording
     std::function<int()> averageLength;  // half-width chosen in the moving-average box (1..30)
     std::function<void()> redraw;        // draws the whole graph again
+    // The record now holds the measurement read from `path`, or none (an
+    // empty path: the list emptied, a read failed): what is kept beside the
+    // file (its markers) follows, before the redraw.
+    std::function<void(const std::u16string& path)> shown;
 };
 
 struct ListContext {

@@ -45,6 +45,7 @@ bool LoadListEntry(ListContext& ctx, int i) {
     }
     if (!read.ok()) {
         // The reader's word on the file first, then the load's own.
+        if (ctx.graph.shown) ctx.graph.shown(u"");
         if (!read.message.empty()) ctx.services.messageBox(read.message);
         ctx.services.messageBox(kCannotLoadMessage);
         return false;
@@ -55,6 +56,7 @@ bool LoadListEntry(ListContext& ctx, int i) {
         BusyCursor busy(ctx.services);
         applyMovingAverage(ctx.record, average);
     }
+    if (ctx.graph.shown) ctx.graph.shown(path);
     if (ctx.graph.redraw) ctx.graph.redraw();
     return true;
 }

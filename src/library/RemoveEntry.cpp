@@ -14,6 +14,7 @@ void removeSelectedCommand(ListContext& ctx) {
     list.RemoveAt(i);
     if (list.Count() == 0) {
         ctx.record.clear();
+        if (ctx.graph.shown) ctx.graph.shown(u"");
         if (ctx.graph.redraw) ctx.graph.redraw();
         return;
     }

@@ -141,6 +141,18 @@ public:
         return printDialog();
     }
 
+    // A short list of texts kept between runs under `key` (the marker
+    // labels used before). Without settings of their own, services keep
+    // nothing.
+    virtual std::vector<std::u16string> rememberedTexts(std::string_view key) {
+        (void)key;
+        return {};
+    }
+    virtual void rememberTexts(std::string_view key, const std::vector<std::u16string>& texts) {
+        (void)key;
+        (void)texts;
+    }
+
     virtual Clock& clock() = 0;
     virtual void setBusyCursor(bool busy) = 0;
     // Lets the window handle what is queued (the nested wait of the device link).

@@ -115,6 +115,27 @@ TEST_F(LoadEntryTest, RemovingTheOnlyEntryEmptiesTheRecordAndRedraws) {
     EXPECT_EQ(list.Source(), ListSource::SdCard);
 }
 
+// Markers belong to a file: a failed read or an emptied list must not leave
+// the previous file's markers over the record.
+TEST_F(LoadEntryTest, TheWindowHearsWhichMeasurementIsShownBeforeTheRedraw) {
+    hooks.shown = [this](const std::u16string& path) { steps.push_back("shown:" + toUtf8(baseName(path))); };
+    list.SetSource(ListSource::OpenedFiles);
+    const auto p = file("a.vmr");
+    list.Append(u"a", p, p);
+    list.Append(u"gone", fromUtf8((dir / "gone.vmr").string()), u"gone");
+    auto ctx = context();
+    EXPECT_TRUE(LoadListEntry(ctx, 0));
+    EXPECT_EQ(steps, (std::vector<std::string>{"reset:4", "average", "shown:a.vmr", "redraw:65"}));
+    steps.clear();
+    EXPECT_FALSE(LoadListEntry(ctx, 1));
+    EXPECT_EQ(steps, (std::vector<std::string>{"shown:"})) << "a failed read shows no file";
+    list.RemoveAt(1);
+    list.Select(0);
+    steps.clear();
+    removeSelectedCommand(ctx);
+    EXPECT_EQ(steps, (std::vector<std::string>{"shown:", "redraw:65"})) << "the list emptied";
+}
+
 TEST(OpenResultLimit, ChoiceMustFitTheDialogBuffer) {
     std::vector<std::u16string> paths;
     const std::u16string folder = u"/data/";

@@ -11,6 +11,7 @@ class QPrinter;
 
 #include "platform/NativeFileSystem.h"
 #include "platform/qt/LastFolder.h"
+#include "platform/qt/RememberedTexts.h"
 
 namespace vx31 {
 
@@ -19,7 +20,7 @@ public:
     // `settingsFile`: where the dialogs' last folder is kept (empty: the
     // user's settings of the viewer).
     explicit QtServices(QWidget* parent = nullptr, QString settingsFile = {})
-        : parent_(parent), lastFolder_(std::move(settingsFile)) {}
+        : parent_(parent), lastFolder_(settingsFile), remembered_(std::move(settingsFile)) {}
     void setParent(QWidget* parent) { parent_ = parent; }
 
     MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
@@ -28,6 +29,10 @@ public:
     std::optional<std::u16string> saveFileDialog(std::u16string_view filter, std::u16string_view startPath) override;
     std::unique_ptr<PrintJob> printDialog() override;
     std::unique_ptr<PrintJob> printDialogToNewFile(const ExistingFileNotice& existing) override;
+    std::vector<std::u16string> rememberedTexts(std::string_view key) override { return remembered_.texts(key); }
+    void rememberTexts(std::string_view key, const std::vector<std::u16string>& texts) override {
+        remembered_.remember(key, texts);
+    }
     Clock& clock() override { return clock_; }
     void setBusyCursor(bool busy) override;
     void processPendingEvents() override;
@@ -39,6 +44,7 @@ public:
 private:
     QPointer<QWidget> parent_;
     LastFolder lastFolder_;
+    RememberedTexts remembered_;
     SystemClock clock_;
 };
 

@@ -64,6 +64,21 @@ FileWriteResult ScriptedServices::writeNewFileDetailed(std::u16string_view path,
     return NativeFileSystem::writeNewFileDetailed(path, bytes);
 }
 
+FileWriteResult ScriptedServices::replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
+                                                           std::u16string_view backup) {
+    if (failWrites) return FileWriteResult{EIO, "Input/output error"};
+    return NativeFileSystem::replaceFileKeepingBackup(path, bytes, backup);
+}
+
+std::vector<std::u16string> ScriptedServices::rememberedTexts(std::string_view key) {
+    const auto it = remembered.find(key);
+    return it == remembered.end() ? std::vector<std::u16string>{} : it->second;
+}
+
+void ScriptedServices::rememberTexts(std::string_view key, const std::vector<std::u16string>& texts) {
+    remembered[std::string(key)] = texts;
+}
+
 std::u16string ScriptedServices::currentDirectory() {
     return currentDirectoryOverride ? *currentDirectoryOverride : NativeFileSystem::currentDirectory();
 }

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 
 #include "platform/NativeFileSystem.h"
 
@@ -35,6 +36,10 @@ public:
     void processPendingEvents() override;
 
     FileWriteResult writeNewFileDetailed(std::u16string_view path, const std::vector<uint8_t>& bytes) override;
+    FileWriteResult replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
+                                             std::u16string_view backup) override;
+    std::vector<std::u16string> rememberedTexts(std::string_view key) override;
+    void rememberTexts(std::string_view key, const std::vector<std::u16string>& texts) override;
     std::u16string currentDirectory() override;
 
     // What happened.
@@ -54,7 +59,9 @@ public:
 
     // Hooks.
     std::function<void()> onPump;  // runs inside processPendingEvents
-    bool failWrites = false;       // every new file fails with EIO
+    bool failWrites = false;       // every new or replaced file fails with EIO
+    // The texts kept between runs (rememberTexts), by key.
+    std::map<std::string, std::vector<std::u16string>, std::less<>> remembered;
     std::optional<std::u16string> currentDirectoryOverride;
 
     ManualClock clock_;

@@ -1,0 +1,217 @@
+#include "app/MarkerController.h"
+
+#include <QAction>
+#include <QFont>
+#include <QKeySequence>
+#include <QWidget>
+#include <algorithm>
+
+#include "analysis/Statistics.h"
+#include "app/MarkerDialog.h"
+#include "app/MarkerListWindow.h"
+#include "graph/GraphScale.h"
+#include "graph/Navigation.h"
+#include "graph/PointerNavigation.h"
+#include "markers/MarkerPlacement.h"
+#include "markers/MarkerStore.h"
+#include "markers/PhaseStatistics.h"
+#include "platform/SystemServices.h"
+#include "platform/Text.h"
+#include "platform/qt/QtControls.h"
+
+namespace vx31 {
+
+namespace {
+
+constexpr std::string_view kLabelsKey = "markerLabels";
+// Labels of the user's own kept for the list, the latest first.
+constexpr size_t kRememberedLabels = 30;
+
+constexpr std::u16string_view kCannotReadMarkersMessage = u"マーカーのファイルを読み込めません。";
+constexpr std::u16string_view kReplaceUnreadQuestion =
+    u"マーカーのファイルを読み込めなかったため、保存するとその内容は失われます。置き換えますか？";
+// "No" leaves the file as it is; selecting the measurement again reads it.
+constexpr std::u16string_view kReplaceChangedQuestion =
+    u"マーカーのファイルは読み込んだ後にほかで変更されています。上書きしますか？";
+constexpr std::u16string_view kCannotSaveMarkersMessage = u"マーカーを保存できません。";
+
+// The first sample at or after an elapsed time (the last sample after the end).
+int32_t sampleAt(const std::vector<int64_t>& elapsed, int64_t halfSeconds) {
+    const auto it = std::lower_bound(elapsed.begin(), elapsed.end(), halfSeconds);
+    const auto i = static_cast<int32_t>(it - elapsed.begin());
+    return std::min(i, static_cast<int32_t>(elapsed.size()) - 1);
+}
+
+}  // namespace
+
+MarkerController::MarkerController(ViewerState& state, SystemServices& services, QWidget& window,
+                                   std::function<QFont()> font, std::function<void()> redraw)
+    : state_(state), services_(services), window_(window), font_(std::move(font)), redraw_(std::move(redraw)) {
+    // Shortcuts of the main window (and of the list window, below): the
+    // boxes' own text undo keeps its keys while a box has the focus.
+    undo_ = new QAction(QStringLiteral("元に戻す"), &window_);
+    undo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    redo_ = new QAction(QStringLiteral("やり直す"), &window_);
+    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* a : {undo_, redo_}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        window_.addAction(a);
+    }
+    connect(undo_, &QAction::triggered, this, [this] { undo(); });
+    connect(redo_, &QAction::triggered, this, [this] { redo(); });
+}
+
+MarkerDialog* MarkerController::dialog() const { return dialog_; }
+MarkerListWindow* MarkerController::listWindow() const { return list_; }
+
+std::vector<int64_t> MarkerController::elapsed() const { return elapsedOfSamples(state_.record); }
+
+void MarkerController::shown(const std::u16string& path) {
+    if (dialog_) dialog_->close();  // a marker of the measurement before
+    if (path.empty()) {
+        state_.markers.close();
+    } else {
+        const MarkerLoad load = state_.markers.open(services_, path, measurementStartHalfSeconds(state_.record));
+        if (!load.ok())
+            services_.messageBox(std::u16string(kCannotReadMarkersMessage) + u"\n" + fromUtf8(load.problem));
+    }
+    if (list_) list_->setMarkers(state_.markers.markers(), state_.markers.startHalfSeconds());
+}
+
+std::vector<PlotMenuEntry> MarkerController::menuEntries(QPoint p) {
+    std::vector<PlotMenuEntry> out;
+    const MeasurementRecord& r = state_.record;
+    if (!state_.markers.editable() || r.sampleCount <= 0) return out;
+    const std::vector<int64_t> times = elapsed();
+    const GraphGeometry& g = state_.layout.graph;
+    const VisibleRange range = visibleRange(state_.view.windowStart, state_.view.windowEnd, r.sampleCount);
+    const HorizontalScale h(range, pixelsPerSample(g), g.samplesPerWidth);
+    if (const auto i = sampleUnderPointer(state_.view, g, r, p.x())) {
+        const int64_t at = times[static_cast<size_t>(*i)];
+        out.push_back({QStringLiteral("マーカーを追加…"), [this, at] { add(at); }});
+    }
+    const auto near = markerNear(state_.markers.markers(), p.x(), kMarkerPickPixels,
+                                 [&](int64_t t) { return h.x(sampleAt(times, t)); });
+    if (near) {
+        out.push_back({QStringLiteral("マーカーを編集…"), [this, k = *near] { edit(k); }});
+        out.push_back({QStringLiteral("マーカーを削除"), [this, k = *near] { remove(k); }});
+    }
+    out.push_back({QStringLiteral("マーカー一覧…"), [this] { showList(); }});
+    return out;
+}
+
+void MarkerController::openDialog(const Marker& marker, std::optional<size_t> editing) {
+    if (dialog_) dialog_->close();
+    // The standard labels first, then the user's own, the latest first.
+    QStringList labels = standardMarkerLabels();
+    for (const std::u16string& l : services_.rememberedTexts(kLabelsKey))
+        if (!labels.contains(QString::fromStdU16String(l))) labels << QString::fromStdU16String(l);
+    dialog_ = new MarkerDialog(marker, state_.markers.startHalfSeconds(), recordingEndHalfSeconds(elapsed()), labels,
+                               editing.has_value(), &window_);
+    dialog_->setFont(font_());
+    connect(dialog_, &MarkerDialog::markerAccepted, this, [this, editing, original = marker](const Marker& m) {
+        rememberLabel(m.label);
+        // The list window's undo may have changed the markers while the
+        // dialog was open: the marker edited is found again by its value.
+        std::optional<size_t> at;
+        if (editing) {
+            at = indexOf(original, *editing);
+            if (!at) return;  // deleted meanwhile
+        }
+        changed(state_.markers.change(
+            services_,
+            [&](MarkerHistory& h) {
+                if (at)
+                    h.replace(*at, m);
+                else
+                    h.add(m);
+            },
+            [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
+    });
+    dialog_->show();
+}
+
+std::optional<size_t> MarkerController::indexOf(const Marker& marker, size_t near) const {
+    const std::vector<Marker>& markers = state_.markers.markers();
+    if (near < markers.size() && markers[near] == marker) return near;
+    for (size_t k = 0; k < markers.size(); ++k)
+        if (markers[k] == marker) return k;
+    return std::nullopt;
+}
+
+void MarkerController::add(int64_t onsetHalfSeconds) { openDialog(Marker{onsetHalfSeconds, 0, "", false, ""}, {}); }
+
+void MarkerController::edit(size_t index) {
+    if (index < state_.markers.markers().size()) openDialog(state_.markers.markers()[index], index);
+}
+
+void MarkerController::remove(size_t index) {
+    changed(state_.markers.change(
+        services_, [index](MarkerHistory& h) { h.remove(index); },
+        [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
+}
+
+void MarkerController::undo() {
+    changed(state_.markers.undo(services_, [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
+}
+
+void MarkerController::redo() {
+    changed(state_.markers.redo(services_, [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
+}
+
+bool MarkerController::mayOverwrite(MarkerSession::Overwrite why) {
+    const std::u16string name = baseName(markerFilePath(state_.markers.measurementPath()));
+    const std::u16string_view question =
+        why == MarkerSession::Overwrite::UnreadFile ? kReplaceUnreadQuestion : kReplaceChangedQuestion;
+    return services_.messageBox(std::u16string(question) + u"\n" + name, std::nullopt, MessageBoxType::YesNo) ==
+           MessageBoxResult::Yes;
+}
+
+void MarkerController::changed(const MarkerSession::Outcome& outcome) {
+    if (!outcome.saved.ok()) {
+        // As other saves tell it: the fixed sentence, the cause below.
+        services_.messageBox(std::u16string(kCannotSaveMarkersMessage) + u"\n" + fromUtf8(outcome.saved.reason));
+        return;
+    }
+    if (!outcome.changed) return;
+    if (list_) list_->setMarkers(state_.markers.markers(), state_.markers.startHalfSeconds());
+    redraw_();
+}
+
+void MarkerController::rememberLabel(const std::string& label) {
+    const std::u16string l = fromUtf8(label);
+    if (standardMarkerLabels().contains(QString::fromStdU16String(l))) return;
+    std::vector<std::u16string> kept = services_.rememberedTexts(kLabelsKey);
+    kept.erase(std::remove(kept.begin(), kept.end(), l), kept.end());
+    kept.insert(kept.begin(), l);
+    if (kept.size() > kRememberedLabels) kept.resize(kRememberedLabels);
+    services_.rememberTexts(kLabelsKey, kept);
+}
+
+void MarkerController::showList() {
+    if (!list_) {
+        list_ = new MarkerListWindow([this](size_t k) { centreOn(k); }, font_(), &window_);
+        list_->addActions({undo_, redo_});
+    }
+    list_->setMarkers(state_.markers.markers(), state_.markers.startHalfSeconds());
+    list_->show();
+    list_->raise();
+    list_->activateWindow();
+}
+
+void MarkerController::centreOn(size_t index) {
+    const std::vector<Marker>& markers = state_.markers.markers();
+    const MeasurementRecord& r = state_.record;
+    if (index >= markers.size() || r.sampleCount <= 0) return;
+    const Marker& m = markers[index];
+    const std::vector<int64_t> times = elapsed();
+    // An interval's middle, so that its band shows whole when it fits.
+    const int32_t i = sampleAt(times, m.onsetHalfSeconds + m.durationHalfSeconds / 2);
+    const VisibleRange range = visibleRange(state_.view.windowStart, state_.view.windowEnd, r.sampleCount);
+    const int32_t span = std::max(range.span, state_.layout.graph.samplesPerWidth);
+    state_.view.windowEnd = state_.view.windowStart + span;
+    panWindowInSamples(state_.view, i - span / 2, r.sampleCount, state_.layout.graph.samplesPerWidth);
+    redraw_();
+}
+
+}  // namespace vx31

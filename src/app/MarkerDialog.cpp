@@ -1,0 +1,152 @@
+#include "app/MarkerDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "markers/MarkerFile.h"
+#include "markers/MarkerPlacement.h"
+
+namespace vx31 {
+
+namespace {
+
+QString hms(int64_t halfSeconds, int hourWidth) {
+    const int64_t s = halfSeconds / 2;
+    QString text = QStringLiteral("%1:%2:%3")
+                       .arg(s / 3600, hourWidth, 10, QLatin1Char('0'))
+                       .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                       .arg(s % 60, 2, 10, QLatin1Char('0'));
+    if (halfSeconds % 2 != 0) text += QStringLiteral(".5");
+    return text;
+}
+
+// A typed time of day ("hh:mm:ss" or "hh:mm:ss.5") as elapsed half seconds.
+std::optional<int64_t> typedTime(const QString& text, int64_t startHalfSeconds) {
+    QString t = text.trimmed();
+    int64_t half = 0;
+    if (t.endsWith(QStringLiteral(".5"))) {
+        half = 1;
+        t.chop(2);
+    }
+    const auto clock = parseClock(t.toStdString());
+    if (!clock) return std::nullopt;
+    const auto elapsed = elapsedOfTimeOfDay(*clock + half, startHalfSeconds);
+    return elapsed;
+}
+
+}  // namespace
+
+QString elapsedText(int64_t halfSeconds) { return hms(halfSeconds, 1); }
+QString timeOfDayText(int64_t halfSeconds) { return hms(halfSeconds, 2); }
+
+QStringList standardMarkerLabels() {
+    return {QStringLiteral("麻酔導入"),     QStringLiteral("手術開始"),      QStringLiteral("人工心肺開始"),
+            QStringLiteral("大動脈遮断"),   QStringLiteral("遮断解除"),      QStringLiteral("人工心肺離脱"),
+            QStringLiteral("手術終了"),     QStringLiteral("体位変換"),      QStringLiteral("輸血"),
+            QStringLiteral("プローブ外れ"), QStringLiteral("アーチファクト")};
+}
+
+MarkerDialog::MarkerDialog(const Marker& marker, int64_t startHalfSeconds, int64_t endHalfSeconds,
+                           const QStringList& labels, bool editing, QWidget* parent)
+    : QDialog(parent), original_(marker), firstSample_(startHalfSeconds), recordingEnd_(endHalfSeconds) {
+    setObjectName(QStringLiteral("markerDialog"));
+    setWindowTitle(editing ? QStringLiteral("マーカーを編集") : QStringLiteral("マーカーを追加"));
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    setWindowModality(Qt::WindowModal);
+    // A title and a close box, as the viewer's own window has.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    label_ = new QComboBox(this);
+    label_->setEditable(true);
+    label_->setInsertPolicy(QComboBox::NoInsert);
+    label_->addItems(labels);
+    label_->setCurrentText(QString::fromStdString(marker.label));
+    start_ = new QLineEdit(timeOfDayText(startHalfSeconds + marker.onsetHalfSeconds), this);
+    end_ = new QLineEdit(this);
+    if (marker.durationHalfSeconds > 0)
+        end_->setText(timeOfDayText(startHalfSeconds + marker.onsetHalfSeconds + marker.durationHalfSeconds));
+    end_->setPlaceholderText(QStringLiteral("空欄: 時点"));
+    elapsed_ = new QLabel(this);
+    exclude_ = new QCheckBox(QStringLiteral("統計から除外"), this);
+    exclude_->setChecked(marker.exclude);
+    exclude_->setToolTip(QStringLiteral("アーチファクトの区間: その間のデータを統計で欠測として扱う"));
+    note_ = new QLineEdit(QString::fromStdString(marker.note), this);
+    problem_ = new QLabel(this);
+    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("ラベル"), label_);
+    form->addRow(QStringLiteral("時刻"), start_);
+    form->addRow(QStringLiteral("終了時刻"), end_);
+    form->addRow(QString(), elapsed_);
+    form->addRow(QString(), exclude_);
+    form->addRow(QStringLiteral("メモ"), note_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(problem_);
+    layout->addWidget(buttons);
+
+    connect(label_, &QComboBox::editTextChanged, this, [this] { update(); });
+    connect(start_, &QLineEdit::textChanged, this, [this] { update(); });
+    connect(end_, &QLineEdit::textChanged, this, [this] { update(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        const Reading r = read();
+        if (!r.marker) return;
+        emit markerAccepted(*r.marker);
+        accept();
+    });
+    update();
+    label_->setFocus();
+}
+
+MarkerDialog::Reading MarkerDialog::read() const {
+    Marker m = original_;
+    m.label = label_->currentText().trimmed().toStdString();
+    if (m.label.empty()) return {std::nullopt, QStringLiteral("ラベルを入力して下さい。")};
+    // The clicked time keeps its half second while its text is untouched.
+    if (start_->text() != timeOfDayText(firstSample_ + original_.onsetHalfSeconds)) {
+        const auto onset = typedTime(start_->text(), firstSample_);
+        if (!onset) return {std::nullopt, QStringLiteral("時刻は hh:mm:ss で入力して下さい。")};
+        m.onsetHalfSeconds = *onset;
+    }
+    if (m.onsetHalfSeconds > recordingEnd_) return {std::nullopt, QStringLiteral("時刻が測定の後です。")};
+    m.durationHalfSeconds = 0;
+    if (!end_->text().trimmed().isEmpty()) {
+        const auto end = typedTime(end_->text(), firstSample_);
+        if (!end) return {std::nullopt, QStringLiteral("終了時刻は hh:mm:ss で入力して下さい。")};
+        if (*end <= m.onsetHalfSeconds) return {std::nullopt, QStringLiteral("終了時刻は時刻の後にして下さい。")};
+        m.durationHalfSeconds = *end - m.onsetHalfSeconds;
+    }
+    // Only an interval has samples to leave out of the statistics.
+    m.exclude = m.durationHalfSeconds > 0 && exclude_->isChecked();
+    m.note = note_->text().toStdString();
+    return {m, QString()};
+}
+
+std::optional<Marker> MarkerDialog::marker() const { return read().marker; }
+QString MarkerDialog::problem() const { return read().problem; }
+
+void MarkerDialog::update() {
+    const Reading r = read();
+    ok_->setEnabled(r.marker.has_value());
+    problem_->setText(r.problem);
+    exclude_->setEnabled(!end_->text().trimmed().isEmpty());
+    if (r.marker) {
+        QString text = QStringLiteral("経過 ") + elapsedText(r.marker->onsetHalfSeconds);
+        if (r.marker->durationHalfSeconds > 0)
+            text += QStringLiteral("、長さ ") + elapsedText(r.marker->durationHalfSeconds);
+        elapsed_->setText(text);
+    }
+}
+
+}  // namespace vx31

@@ -1,0 +1,385 @@
+// Markers in the viewer through the real main window (offscreen), the way a
+// user reaches them: the plot's context menu, the marker dialog, the list
+// window, undo and redo; the events file on disk after every change.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <fstream>
+#include <sstream>
+
+#include "DialogFixture.h"
+#include "analysis/Statistics.h"
+#include "app/MarkerController.h"
+#include "app/MarkerDialog.h"
+#include "app/MarkerListWindow.h"
+#include "app/PlotMenuController.h"
+#include "app/StatisticsTable.h"
+#include "app/StatisticsWindow.h"
+#include "graph/PointerNavigation.h"
+#include "markers/MarkerFile.h"
+#include "markers/PhaseStatistics.h"
+
+using namespace vx31;
+
+namespace {
+
+const std::string kHeader = "onset\tduration\ttrial_type\ttime_of_day\texclude\tnote\n";
+
+class MarkerEditingTest : public test::DialogFixture<> {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        startDialog();
+        dlg->show();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(w) || qobject_cast<MarkerDialog*>(w)) w->close();
+        DialogFixture::TearDown();
+    }
+    void open(double hours = 1.0) {
+        SynthOptions o;
+        o.hours = hours;
+        openSynthesized(o);
+        ASSERT_GT(dlg->state().record.sampleCount, 1000);
+    }
+    std::filesystem::path events() const { return dir / "M.VMR.events.tsv"; }
+    void writeEvents(const std::string& text) const { std::ofstream(events(), std::ios::binary) << text; }
+    std::string onDisk(const std::filesystem::path& p) const {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<Marker> markersOnDisk() const { return parseMarkerFile(onDisk(events())).markers; }
+    MarkerController& markers() { return dlg->plotMenu().markers(); }
+
+    // The menu of a right click at plot x (graph coordinates).
+    QMenu* rightClickAt(int gx) {
+        const GraphGeometry& g = dlg->state().layout.graph;
+        const QPoint p = dlg->control(IDC_GRAPH)->geometry().topLeft() + QPoint(gx, g.plotTop + 50);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, dlg->mapToGlobal(p));
+        QApplication::sendEvent(dlg.get(), &e);
+        return dlg->findChild<QMenu*>(QStringLiteral("plotContextMenu"));
+    }
+    QStringList entryTexts(QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions()) out << a->text();
+        return out;
+    }
+    // Picks the entry of the menu at x; false when it has none such.
+    bool choose(int gx, const QString& text) {
+        QMenu* menu = rightClickAt(gx);
+        if (!menu) return false;
+        for (QAction* a : menu->actions())
+            if (a->text() == text) {
+                a->trigger();
+                menu->close();
+                QApplication::processEvents();
+                return true;
+            }
+        menu->close();
+        return false;
+    }
+    // The elapsed time of the sample under plot x.
+    int64_t elapsedAt(int gx) {
+        const auto i = sampleUnderPointer(dlg->state().view, dlg->state().layout.graph, dlg->state().record, gx);
+        return elapsedOfSamples(dlg->state().record)[static_cast<size_t>(*i)];
+    }
+    int plotX(int offset) const { return dlg->state().layout.graph.plotLeft() + offset; }
+};
+
+TEST_F(MarkerEditingTest, AddEditAndDeleteThroughTheMenuSaveTheFileAfterEachChange) {
+    open();
+    const int x = plotX(200);
+    const int64_t at = elapsedAt(x);
+    EXPECT_FALSE(std::filesystem::exists(events())) << "no markers, no file";
+
+    ASSERT_TRUE(choose(x, QStringLiteral("マーカーを追加…")));
+    MarkerDialog* d = markers().dialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->labelBox()->itemText(0), QStringLiteral("麻酔導入"));
+    EXPECT_EQ(d->labelBox()->count(), 11) << "the standard labels, none remembered yet";
+    EXPECT_FALSE(d->okButton()->isEnabled()) << "a marker needs a label";
+    d->labelBox()->setCurrentText(QStringLiteral("麻酔導入"));
+    d->okButton()->click();
+    ASSERT_EQ(markersOnDisk().size(), 1u);
+    EXPECT_EQ(markersOnDisk()[0], (Marker{at, 0, "麻酔導入", false, ""})) << "at the clicked time, to the half second";
+    EXPECT_EQ(dlg->state().markers.markers(), markersOnDisk());
+
+    // Near the marker the menu offers to edit and delete it.
+    EXPECT_EQ(entryTexts(rightClickAt(x + 2)).mid(2),
+              QStringList({QStringLiteral("マーカーを追加…"), QStringLiteral("マーカーを編集…"),
+                           QStringLiteral("マーカーを削除"), QStringLiteral("マーカー一覧…")}));
+    rightClickAt(x)->close();
+    ASSERT_TRUE(choose(x + 2, QStringLiteral("マーカーを編集…")));
+    d = markers().dialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->labelBox()->currentText(), QStringLiteral("麻酔導入"));
+    d->labelBox()->setCurrentText(QStringLiteral("カニュレーション"));
+    d->endEdit()->setText(timeOfDayText(dlg->state().markers.startHalfSeconds() + at + 600));
+    d->excludeBox()->setChecked(true);
+    d->noteEdit()->setText(QStringLiteral("右内頸静脈\tから"));
+    d->okButton()->click();
+    ASSERT_EQ(markersOnDisk().size(), 1u);
+    EXPECT_EQ(markersOnDisk()[0], (Marker{at, 600, "カニュレーション", true, "右内頸静脈\tから"}));
+    EXPECT_NE(onDisk(dir / "M.VMR.events.tsv~").find("麻酔導入"), std::string::npos) << "the version before kept";
+    ASSERT_EQ(services.remembered["markerLabels"].size(), 1u);
+    EXPECT_EQ(services.remembered["markerLabels"][0], u"カニュレーション") << "a label of the user's own remembered";
+
+    ASSERT_TRUE(choose(x, QStringLiteral("マーカーを削除")));
+    EXPECT_EQ(onDisk(events()), kHeader) << "the file stays, empty of markers";
+    EXPECT_TRUE(dlg->state().markers.markers().empty());
+
+    // The remembered label is offered the next time, after the standard ones.
+    ASSERT_TRUE(choose(x, QStringLiteral("マーカーを追加…")));
+    ASSERT_NE(markers().dialog(), nullptr);
+    EXPECT_EQ(markers().dialog()->labelBox()->itemText(11), QStringLiteral("カニュレーション"));
+}
+
+TEST_F(MarkerEditingTest, TheDialogRefusesTimesThatMakeNoMarker) {
+    open();
+    ASSERT_TRUE(choose(plotX(100), QStringLiteral("マーカーを追加…")));
+    MarkerDialog* d = markers().dialog();
+    ASSERT_NE(d, nullptr);
+    d->labelBox()->setCurrentText(QStringLiteral("輸血"));
+    const int64_t start = dlg->state().markers.startHalfSeconds() + elapsedAt(plotX(100));
+    struct Case {
+        QString start, end;
+        bool ok;
+        const char* what;
+    };
+    const Case cases[] = {
+        {timeOfDayText(start), QString(), true, "a point at the clicked time"},
+        {QStringLiteral("ab:cd"), QString(), false, "no time"},
+        {timeOfDayText(start), timeOfDayText(start), false, "an interval must end after it starts"},
+        {timeOfDayText(start), timeOfDayText(start + 20), true, "ten seconds"},
+        {timeOfDayText(start + 3 * 7200), QString(), false, "after the end of a one-hour recording"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d->startEdit()->setText(c.start);
+        d->endEdit()->setText(c.end);
+        EXPECT_EQ(d->okButton()->isEnabled(), c.ok) << d->problem().toStdString();
+    }
+    // An excluded point makes no sense: the flag goes with an interval only.
+    d->startEdit()->setText(timeOfDayText(start));
+    d->endEdit()->clear();
+    d->excludeBox()->setChecked(true);
+    ASSERT_TRUE(d->marker());
+    EXPECT_FALSE(d->marker()->exclude);
+}
+
+TEST_F(MarkerEditingTest, UndoOfADeletionBringsTheMarkerBackAndRedoDeletesItAgain) {
+    writeEvents(kHeader + "300\t0\t手術開始\t-\t0\tn/a\n900\t120\t輸血\t-\t0\t2 単位\n");
+    open();
+    const std::vector<Marker> loaded = dlg->state().markers.markers();
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(markers().undoAction()->shortcuts(), QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Z"))}));
+    EXPECT_EQ(markers().redoAction()->shortcuts(), QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                                                        QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    EXPECT_TRUE(dlg->actions().contains(markers().undoAction())) << "the keys work in the main window";
+
+    markers().remove(1);
+    EXPECT_EQ(markersOnDisk(), std::vector<Marker>({loaded[0]}));
+    markers().undoAction()->trigger();
+    EXPECT_EQ(dlg->state().markers.markers(), loaded);
+    EXPECT_EQ(markersOnDisk(), loaded) << "the marker is back in the file, note and duration included";
+    markers().redoAction()->trigger();
+    EXPECT_EQ(markersOnDisk(), std::vector<Marker>({loaded[0]}));
+    markers().undoAction()->trigger();
+    markers().undoAction()->trigger();  // nothing before the loaded markers
+    EXPECT_EQ(markersOnDisk(), loaded);
+}
+
+TEST_F(MarkerEditingTest, AnEditChangesItsOwnMarkerAfterAnUndoMadeWhileTheDialogWasOpen) {
+    writeEvents(kHeader + "300\t0\tA\t-\t0\tn/a\n900\t0\tB\t-\t0\tn/a\n");
+    open();
+    markers().remove(0);
+    markers().edit(0);  // B
+    ASSERT_NE(markers().dialog(), nullptr);
+    markers().undo();  // A is back before B (Ctrl+Z in the list window)
+    markers().dialog()->labelBox()->setCurrentText(QStringLiteral("B2"));
+    markers().dialog()->okButton()->click();
+    ASSERT_EQ(markersOnDisk().size(), 2u);
+    EXPECT_EQ(markersOnDisk()[0].label, "A");
+    EXPECT_EQ(markersOnDisk()[1].label, "B2");
+}
+
+TEST_F(MarkerEditingTest, AMalformedEventsFileIsNamedByItsLineAndReplacedOnlyWhenTheUserAgrees) {
+    const std::string malformed = kHeader + "300\t0\t手術開始\t-\t0\tn/a\nsoon\t0\tX\t-\t0\tn/a\n";
+    writeEvents(malformed);
+    open();
+    ASSERT_FALSE(services.messages.empty());
+    const std::u16string& told = services.messages.back().text;
+    EXPECT_EQ(told.rfind(u"マーカーのファイルを読み込めません。\n", 0), 0u);
+    EXPECT_NE(told.find(u"M.VMR.events.tsv line 3"), std::u16string::npos) << toUtf8(told);
+    EXPECT_TRUE(dlg->state().markers.markers().empty()) << "a partly read list is never shown (or saved)";
+
+    const size_t before = services.messages.size();
+    services.messageAnswers.push_back(MessageBoxResult::No);
+    ASSERT_TRUE(choose(plotX(100), QStringLiteral("マーカーを追加…")));
+    markers().dialog()->labelBox()->setCurrentText(QStringLiteral("体位変換"));
+    markers().dialog()->okButton()->click();
+    ASSERT_EQ(services.messages.size(), before + 1);
+    EXPECT_EQ(services.messages.back().type, MessageBoxType::YesNo);
+    EXPECT_EQ(onDisk(events()), malformed) << "not overwritten without asking";
+    EXPECT_TRUE(dlg->state().markers.markers().empty());
+
+    services.messageAnswers.push_back(MessageBoxResult::Yes);
+    ASSERT_TRUE(choose(plotX(100), QStringLiteral("マーカーを追加…")));
+    markers().dialog()->labelBox()->setCurrentText(QStringLiteral("体位変換"));
+    markers().dialog()->okButton()->click();
+    ASSERT_EQ(markersOnDisk().size(), 1u);
+    EXPECT_EQ(onDisk(dir / "M.VMR.events.tsv~"), malformed) << "the replaced file is kept as the backup";
+    // Agreed once: the next change saves without asking again.
+    const size_t asked = services.messages.size();
+    markers().undo();
+    EXPECT_EQ(services.messages.size(), asked);
+}
+
+TEST_F(MarkerEditingTest, AFileChangedElsewhereSinceItWasReadIsOverwrittenOnlyWhenTheUserAgrees) {
+    writeEvents(kHeader + "300\t0\t手術開始\t-\t0\tn/a\n");
+    open();
+    // The tool adds a marker while the viewer shows the measurement.
+    const std::string byTheTool = kHeader + "300\t0\t手術開始\t-\t0\tn/a\n600\t0\t輸血\t-\t0\tn/a\n";
+    writeEvents(byTheTool);
+    services.messageAnswers.push_back(MessageBoxResult::No);
+    markers().remove(0);
+    ASSERT_FALSE(services.messages.empty());
+    EXPECT_EQ(services.messages.back().type, MessageBoxType::YesNo);
+    EXPECT_EQ(onDisk(events()), byTheTool) << "the other change is not lost without asking";
+    EXPECT_EQ(dlg->state().markers.markers().size(), 1u);
+
+    services.messageAnswers.push_back(MessageBoxResult::Yes);
+    markers().remove(0);
+    EXPECT_EQ(onDisk(events()), kHeader);
+    // Its own save is no change made elsewhere: no question the next time.
+    const size_t asked = services.messages.size();
+    markers().undo();
+    EXPECT_EQ(services.messages.size(), asked);
+    EXPECT_EQ(markersOnDisk().size(), 1u);
+}
+
+TEST_F(MarkerEditingTest, ASaveThatFailsShowsItsCauseAndTakesTheChangeBack) {
+    open();
+    services.failWrites = true;
+    ASSERT_TRUE(choose(plotX(100), QStringLiteral("マーカーを追加…")));
+    markers().dialog()->labelBox()->setCurrentText(QStringLiteral("輸血"));
+    markers().dialog()->okButton()->click();
+    ASSERT_FALSE(services.messages.empty());
+    EXPECT_EQ(services.messages.back().text, u"マーカーを保存できません。\nInput/output error");
+    EXPECT_TRUE(dlg->state().markers.markers().empty()) << "the screen shows what the file holds";
+    EXPECT_FALSE(std::filesystem::exists(events()));
+}
+
+TEST_F(MarkerEditingTest, AnotherMeasurementBringsItsOwnMarkersAndNoneWithoutAFile) {
+    writeEvents(kHeader + "300\t0\t手術開始\t-\t0\tn/a\n");
+    open();
+    ASSERT_EQ(dlg->state().markers.markers().size(), 1u);
+    EXPECT_EQ(&markersToDraw(dlg->state()), &dlg->state().markers.markers()) << "the drawing's hook";
+    dlg->OnRemoveFromList();
+    EXPECT_TRUE(dlg->state().markers.markers().empty());
+    EXPECT_FALSE(dlg->state().markers.editable());
+}
+
+TEST_F(MarkerEditingTest, ADoubleClickInTheListCentresTheViewOnTheMarker) {
+    writeEvents(kHeader + "60\t0\tA\t-\t0\tn/a\n2400\t0\t大動脈遮断\t-\t0\tクランプ\n");
+    open();
+    ASSERT_TRUE(choose(plotX(100), QStringLiteral("マーカー一覧…")));
+    MarkerListWindow* w = markers().listWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    QTableWidget* t = w->table();
+    ASSERT_EQ(t->rowCount(), 2);
+    EXPECT_EQ(t->item(1, 1)->text(), QStringLiteral("0:40:00"));
+    EXPECT_EQ(t->item(1, 3)->text(), QStringLiteral("大動脈遮断"));
+    EXPECT_EQ(t->item(1, 4)->text(), QStringLiteral("クランプ"));
+    EXPECT_EQ(t->item(1, 0)->text(), timeOfDayText(dlg->state().markers.startHalfSeconds() + 4800));
+
+    const GraphView before = dlg->state().view;
+    const QPoint p = t->visualItemRect(t->item(1, 3)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        QMouseEvent e(type, p, t->viewport()->mapToGlobal(p), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(t->viewport(), &e);
+    }
+    const GraphView& v = dlg->state().view;
+    EXPECT_EQ(v.windowEnd - v.windowStart, before.windowEnd - before.windowStart) << "the window keeps its length";
+    const int32_t centre = (v.windowStart + v.windowEnd) / 2;
+    const auto elapsed = elapsedOfSamples(dlg->state().record);
+    EXPECT_NEAR(static_cast<double>(elapsed[static_cast<size_t>(centre)]), 4800.0, 2.0);
+
+    // The list follows a change made elsewhere.
+    markers().remove(0);
+    EXPECT_EQ(t->rowCount(), 1);
+}
+
+TEST_F(MarkerEditingTest, TheStatisticsWindowHasOneRowPerPhaseAndLeavesExcludedIntervalsOut) {
+    writeEvents(kHeader +
+                "600\t0\t手術開始\t-\t0\tn/a\n1200\t300\t人工心肺\t-\t0\tn/a\n1800\t0\t手術終了\t-\t0\tn/a\n"
+                "2000\t400\tアーチファクト\t-\t1\tn/a\n");
+    open();
+    ASSERT_TRUE(choose(plotX(100), QStringLiteral("統計…")));
+    StatisticsWindow* w = dlg->statisticsWindow();
+    ASSERT_NE(w, nullptr);
+
+    StatisticsSettings s;
+    const MeasurementRecord& r = dlg->state().record;
+    const auto elapsed = elapsedOfSamples(r);
+    s.excluded = excludedSamples(dlg->state().markers.markers(), elapsed);
+    ASSERT_EQ(s.excluded.size(), 1u);
+    const std::vector<PhaseStatistics> expected = statisticsByPhase(r, dlg->state().markers.markers(), s, elapsed);
+    const std::vector<QStringList> rows = phaseRows(expected);
+
+    QTableWidget* t = w->phaseTable();
+    ASSERT_EQ(t->rowCount(), 4) << "start, 手術開始, 手術終了, and the interval 人工心肺; the artefact is no phase";
+    for (int row = 0; row < t->rowCount(); ++row)
+        for (int c = 0; c < t->columnCount(); ++c)
+            EXPECT_EQ(t->item(row, c)->text(), rows[static_cast<size_t>(row)][c]) << row << "," << c;
+    EXPECT_EQ(t->item(3, 0)->text(), QStringLiteral("人工心肺"));
+    EXPECT_EQ(t->item(1, 1)->text(), QStringLiteral("0:10:00"));
+    EXPECT_EQ(w->tabs()->tabText(1), QStringLiteral("全区間"));
+    // The copy takes the table of the tab shown.
+    w->tabs()->setCurrentIndex(1);
+    w->copyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), phaseTsv(phaseHeadings(s), rows));
+    w->tabs()->setCurrentIndex(0);
+
+    // The whole measurement leaves the artefact's samples out as no data.
+    const MeasurementStatistics whole = computeStatistics(r, {0, r.sampleCount}, s);
+    StatisticsSettings without;
+    EXPECT_LT(whole.rso2.valid, computeStatistics(r, {0, r.sampleCount}, without).rso2.valid);
+    const QString share = QString::number(100.0 * whole.rso2.share, 'f', 1);
+    EXPECT_EQ(w->rows()[2].whole, share);
+
+    // The selector: the visible window, the whole, then each phase.
+    ASSERT_EQ(w->rangeBox()->count(), 6);
+    EXPECT_EQ(w->rangeBox()->itemText(5), phaseTitle(expected[3].phase));
+    w->rangeBox()->setCurrentIndex(5);
+    EXPECT_EQ(w->table()->horizontalHeaderItem(1)->text(), QStringLiteral("人工心肺"));
+    const auto phaseRowsNow = statisticsRows(expected[3].statistics, whole, s);
+    for (size_t k = 0; k < phaseRowsNow.size(); ++k)
+        EXPECT_EQ(w->rows()[k].visible, phaseRowsNow[k].visible) << phaseRowsNow[k].label.toStdString();
+
+    // Its marker deleted, the phase is gone from the selector and the table.
+    markers().remove(1);
+    QApplication::processEvents();
+    w->refresh();
+    EXPECT_EQ(w->phaseTable()->rowCount(), 3);
+    EXPECT_EQ(w->rangeBox()->currentIndex(), 0) << "back to the visible window";
+}
+
+}  // namespace
