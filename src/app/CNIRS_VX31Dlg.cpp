@@ -293,11 +293,7 @@ void CNIRS_VX31Dlg::OnErase() {
     runEraseCommand(*deviceLink_, services_, progress);
 }
 
-void CNIRS_VX31Dlg::OnPrint() {
-    PrintContext ctx{state_.record, state_.view, state_.layout.graph, state_.selection, selectedFileLabel(state_.list)};
-    ctx.drag = &state_.drag;
-    printMeasurement(services_, state_.view, ctx);
-}
+void CNIRS_VX31Dlg::OnPrint() { printMeasurement(services_, state_.view, printContextOf(state_)); }
 
 // The pointer's events go to its controller; the base class hands the
 // second press of a double-click to mousePressEvent, so a legend entry

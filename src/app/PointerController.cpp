@@ -80,7 +80,8 @@ void PointerController::wheel(const QWheelEvent& e) {
 void PointerController::showReadout() {
     if (QGuiApplication::mouseButtons() != Qt::NoButton || state_.drag.dragActive) return;
     const QPoint p = toGraph(restPoint_);
-    const auto text = pointerReadout(state_.record, state_.view, state_.layout.graph, state_.selection, p.x(), p.y());
+    const auto text = pointerReadout(state_.record, state_.view, state_.layout.graph, state_.selection, p.x(), p.y(),
+                                     &markersToDraw(state_));
     if (text) QToolTip::showText(window_.mapToGlobal(restPoint_), toQString(*text), &window_);
 }
 

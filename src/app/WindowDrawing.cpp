@@ -50,11 +50,19 @@ void WindowDrawing::create(const WindowLayout& layout, const QColor& f) {
         w->setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
+PrintContext printContextOf(const ViewerState& state) {
+    PrintContext ctx{state.record, state.view, state.layout.graph, state.selection, selectedFileLabel(state.list)};
+    ctx.drag = &state.drag;
+    ctx.markers = &markersToDraw(state);
+    return ctx;
+}
+
 std::optional<DrawnFrame> WindowDrawing::drawGraph(const ViewerState& state, const ViewUpdate& frame, Clock& clock) {
     if (!graphSurface_) return std::nullopt;
-    return renderGraph(GraphRenderContext{*graphSurface_, &ui_.graph->surface(), state.record, state.view,
-                                          state.layout.graph, state.selection, &clock},
-                       frame);
+    GraphRenderContext ctx{*graphSurface_,     &ui_.graph->surface(), state.record, state.view,
+                           state.layout.graph, state.selection,       &clock};
+    ctx.markers = &markersToDraw(state);
+    return renderGraph(ctx, frame);
 }
 
 void WindowDrawing::paintLogos(const WindowLayout& layout) {

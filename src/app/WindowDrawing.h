@@ -8,6 +8,7 @@
 #include "app/ViewerState.h"
 #include "graph/DrawnFrame.h"
 #include "graph/ViewUpdate.h"
+#include "output/Printing.h"
 #include "platform/Clock.h"
 
 class QColor;
@@ -16,6 +17,10 @@ namespace vx31 {
 
 class QtSurface;
 struct DialogControls;
+
+// What the printed page draws of the window's state: the same record, view,
+// selection and markers as the screen, and a drag still under way.
+PrintContext printContextOf(const ViewerState& state);
 
 class WindowDrawing {
 public:

@@ -12,6 +12,7 @@
 #include "graph/GraphGeometry.h"
 #include "graph/GraphView.h"
 #include "markers/Marker.h"
+#include "markers/MarkerPlacement.h"  // kMarkerPickPixels: the menu picks with the same reach
 
 namespace vx31 {
 
@@ -29,8 +30,6 @@ inline constexpr std::u16string_view kNoDataText = u"データなし";
 std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
                                              const ViewSelection& selection, int x, int y,
                                              const std::vector<Marker>* markers = nullptr);
-
-inline constexpr int kMarkerPickPixels = 4;
 
 // The user's markers under the pointer at x (graph coordinates), as indices
 // into `markers` in their order: a point marker whose line is at most
