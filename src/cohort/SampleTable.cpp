@@ -2,7 +2,10 @@
 
 #include "analysis/Statistics.h"
 #include "cohort/Delimited.h"
+#include "cohort/RecordingRead.h"
+#include "data/MovingAverage.h"
 #include "interchange/EdfPlan.h"
+#include "markers/MarkerStore.h"
 
 namespace vx31 {
 namespace {
@@ -78,6 +81,19 @@ std::string sampleTable(const MeasurementRecord& record, const std::vector<Marke
         out += '\n';
     }
     return out;
+}
+
+std::string sampleTableOfFile(FileSystem& files, MeasurementRecord& record, const std::u16string& path, int average,
+                              char separator, std::string* error) {
+    *error = readRecording(record, files, path);
+    if (!error->empty()) return {};
+    const MarkerLoad markers = loadMarkers(files, path);
+    if (!markers.ok()) {
+        *error = markers.problem;
+        return {};
+    }
+    if (average > 1) applyMovingAverage(record, average);
+    return sampleTable(record, markers.markers, average > 1, separator);
 }
 
 }  // namespace vx31

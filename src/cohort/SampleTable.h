@@ -25,4 +25,12 @@ namespace vx31 {
 std::string sampleTable(const MeasurementRecord& record, const std::vector<Marker>& markers, bool smoothed,
                         char separator);
 
+class FileSystem;
+
+// The table of the measurement at `path` with the markers beside it, the
+// values smoothed with the moving average `average` when above 1. Empty
+// with `error` set when the file or its markers cannot be read.
+std::string sampleTableOfFile(FileSystem& files, MeasurementRecord& record, const std::u16string& path, int average,
+                              char separator, std::string* error);
+
 }  // namespace vx31
