@@ -31,7 +31,7 @@ inline void writeCohort(const TempDir& dir) {
               "onset\tduration\ttrial_type\ttime_of_day\texclude\tnote\n"
               "100\t0\tinduction, \"early\"\t23:59:40\t0\tn/a\n"
               "250\t20\tprobe off\t00:02:10\t1\tn/a\n"
-              "290\t60\tbypass\t00:02:50\t0\tn/a\n");
+              "260\t60\tbypass\t00:02:20\t0\tn/a\n");
     SynthOptions o;
     o.hours = 0.2, o.seed = 7, o.pauses = 2, o.restarts = 2, o.crossMidnight = true;
     dir.write("in/b night.VMR", synthesizeBinaryMeasurement(o));
