@@ -7,8 +7,11 @@ namespace vx31 {
 RecordingStatistics recordingStatistics(const MeasurementRecord& record, const std::vector<Marker>& markers,
                                         StatisticsSettings settings, SampleInterval interval, bool withPhases) {
     RecordingStatistics r;
-    const std::vector<int64_t> elapsed = elapsedOfSamples(record);
-    settings.excluded = excludedSamples(markers, elapsed);
+    // The elapsed clock only where markers need it: a folder of a thousand
+    // recordings without markers would build it for nothing.
+    const std::vector<int64_t> elapsed =
+        markers.empty() && !withPhases ? std::vector<int64_t>{} : elapsedOfSamples(record);
+    settings.excluded = markers.empty() ? std::vector<SampleInterval>{} : excludedSamples(markers, elapsed);
     r.settings = std::move(settings);
     r.whole = computeStatistics(record, interval, r.settings);
     if (!withPhases) return r;

@@ -1,0 +1,44 @@
+#include "app/FolderStatisticsController.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressDialog>
+
+#include "platform/SystemServices.h"
+
+namespace vx31 {
+
+FolderStatisticsController::FolderStatisticsController(ViewerState& state, SystemServices& services, QListWidget& list,
+                                                       QWidget& owner)
+    : state_(state), services_(services), list_(list), owner_(owner) {
+    list_.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { popUp(at); });
+}
+
+QMenu* FolderStatisticsController::makeMenu() {
+    auto* menu = new QMenu(&list_);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QString::fromStdU16String(std::u16string(kFolderStatisticsMenuText)), this,
+                    [this] { saveFolderStatistics(); });
+    return menu;
+}
+
+void FolderStatisticsController::popUp(const QPoint& at) { makeMenu()->popup(list_.viewport()->mapToGlobal(at)); }
+
+FolderStatisticsOutcome FolderStatisticsController::saveFolderStatistics() {
+    const FolderStatisticsRequest request = folderStatisticsRequest(state_.list, state_.workingDirectory);
+    QProgressDialog progress(QString::fromStdU16String(std::u16string(kFolderStatisticsProgressText)),
+                             QStringLiteral("キャンセル"), 0, 1, &owner_);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    return vx31::saveFolderStatistics(services_, request, state_.selection.averageLength(),
+                                      [&progress](size_t done, size_t total) {
+                                          progress.setMaximum(static_cast<int>(total));
+                                          progress.setValue(static_cast<int>(done));
+                                          QApplication::processEvents();
+                                          return !progress.wasCanceled();
+                                      });
+}
+
+}  // namespace vx31
