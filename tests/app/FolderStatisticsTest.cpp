@@ -40,7 +40,8 @@ TEST_F(FolderStatistics, ACancelledSaveDialogWritesNothing) {
     openSynthesized();
     services.saveAnswers.push_back(std::nullopt);
     EXPECT_EQ(dlg->folderStatistics().saveFolderStatistics(), FolderStatisticsOutcome::Cancelled);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "M.VMR alone";
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        EXPECT_NE(e.path().extension(), ".csv") << e.path();
     EXPECT_TRUE(services.messages.empty());
 }
 

@@ -161,5 +161,35 @@ TEST_F(StatsDirCommand, OptionsOfOneFileAreRefusedWithAFolder) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.csv")));
 }
 
+// Without a terminal the progress is a line per 100 files, so that a log of
+// a thousand recordings stays short.
+TEST(StatsDirProgress, WithoutATerminalEveryHundredFilesMakeALine) {
+    TempDir dir;
+    testing::BinaryBuilder b;
+    b.stamp(0x10, 0x00, 0x00);
+    std::filesystem::create_directory(dir.file("in"));
+    for (int k = 0; k < 250; ++k) dir.write("in/m" + std::to_string(1000 + k) + ".VMR", b.bytes);
+    const ToolRun r = runTool(dir, "stats --dir in out.csv --jobs 2");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "nirs-vx31-tool: 100/250 files\n"
+              "nirs-vx31-tool: 200/250 files\n"
+              "nirs-vx31-tool: in: 250 converted, 0 skipped, 0 failed\n");
+    EXPECT_EQ(testing::tableRows(slurp(dir.file("out.csv"))).size(), 251u);
+}
+
+TEST(TableCommand, AFolderBecomesATableEachAndTheFailuresAreCounted) {
+    TempDir dir;
+    testing::writeCohort(dir);
+    const ToolRun r = runTool(dir, "table --dir in out --average 2");
+    EXPECT_EQ(r.status, 1) << "broken.VMR: " << r.err;
+    EXPECT_NE(r.err.find("nirs-vx31-tool: in: 2 converted, 2 skipped, 1 failed\n"), std::string::npos) << r.err;
+    const auto dip = tableRows(slurp(dir.file("out/dip.csv")));
+    ASSERT_EQ(dip.size(), 681u);
+    EXPECT_EQ(dip[0].back(), "event");
+    EXPECT_EQ(tableRows(slurp(dir.file("out/b night.csv")))[0].size(), 6u) << "no markers, no event column";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out/broken.csv")));
+}
+
 }  // namespace
 }  // namespace vx31
