@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressDialog>
+#include <memory>
 
 #include "platform/SystemServices.h"
 
@@ -28,17 +29,23 @@ void FolderStatisticsController::popUp(const QPoint& at) { makeMenu()->popup(lis
 
 FolderStatisticsOutcome FolderStatisticsController::saveFolderStatistics() {
     const FolderStatisticsRequest request = folderStatisticsRequest(state_.list, state_.workingDirectory);
-    QProgressDialog progress(QString::fromStdU16String(std::u16string(kFolderStatisticsProgressText)),
-                             QStringLiteral("キャンセル"), 0, 1, &owner_);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    return vx31::saveFolderStatistics(services_, request, state_.selection.averageLength(),
-                                      [&progress](size_t done, size_t total) {
-                                          progress.setMaximum(static_cast<int>(total));
-                                          progress.setValue(static_cast<int>(done));
-                                          QApplication::processEvents();
-                                          return !progress.wasCanceled();
-                                      });
+    // Made once the file is chosen: a progress dialog shows itself after its
+    // minimum duration, and must not come up over the save dialog.
+    std::unique_ptr<QProgressDialog> progress;
+    return vx31::saveFolderStatistics(
+        services_, request, state_.selection.averageLength(), [&](size_t done, size_t total) {
+            if (!progress) {
+                progress = std::make_unique<QProgressDialog>(
+                    QString::fromStdU16String(std::u16string(kFolderStatisticsProgressText)),
+                    QStringLiteral("キャンセル"), 0, static_cast<int>(total), &owner_);
+                progress->setWindowModality(Qt::WindowModal);
+                progress->setMinimumDuration(300);
+            }
+            progress->setMaximum(static_cast<int>(total));
+            progress->setValue(static_cast<int>(done));
+            QApplication::processEvents();
+            return !progress->wasCanceled();
+        });
 }
 
 }  // namespace vx31
