@@ -20,8 +20,12 @@ FolderStatisticsController::FolderStatisticsController(ViewerState& state, Syste
 QMenu* FolderStatisticsController::makeMenu() {
     auto* menu = new QMenu(&list_);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QString::fromStdU16String(std::u16string(kFolderStatisticsMenuText)), this,
-                    [this] { saveFolderStatistics(); });
+    QAction* save = menu->addAction(QString::fromStdU16String(std::u16string(kFolderStatisticsMenuText)));
+    // Queued: the save runs dialogs and an event loop of its own, and the menu
+    // deletes itself on closing; run from inside its signal, the command would
+    // return into a menu that is gone.
+    connect(
+        save, &QAction::triggered, this, [this] { saveFolderStatistics(); }, Qt::QueuedConnection);
     return menu;
 }
 
