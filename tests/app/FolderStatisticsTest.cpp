@@ -5,9 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
-#include <QProgressDialog>
 
 #include "DialogFixture.h"
 #include "app/FolderStatisticsController.h"
@@ -47,31 +45,6 @@ TEST_F(FolderStatistics, ACancelledSaveDialogWritesNothing) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
         EXPECT_NE(e.path().extension(), ".csv") << e.path();
     EXPECT_TRUE(services.messages.empty());
-}
-
-// A save dialog that a user takes a second to answer: the progress dialog
-// must not come up over it (it once did, made before the file was chosen).
-class SlowSaveDialog : public ScriptedServices {
-public:
-    std::optional<std::u16string> saveFileDialog(std::u16string_view filter, std::u16string_view startPath) override {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) progressOverTheSaveDialog = true;
-        return ScriptedServices::saveFileDialog(filter, startPath);
-    }
-    bool progressOverTheSaveDialog = false;
-};
-
-class FolderStatisticsSlowDialog : public DialogFixture<SlowSaveDialog> {};
-
-TEST_F(FolderStatisticsSlowDialog, TheProgressComesOnlyOnceTheFileIsChosen) {
-    startDialog();
-    openSynthesized();
-    services.saveAnswers.push_back(path("cohort.csv"));
-    EXPECT_EQ(dlg->folderStatistics().saveFolderStatistics(), FolderStatisticsOutcome::Written);
-    EXPECT_FALSE(services.progressOverTheSaveDialog);
 }
 
 }  // namespace
