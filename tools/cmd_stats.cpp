@@ -1,6 +1,7 @@
 // nirs-vx31-tool stats FILE [options]: the desaturation statistics of a
 // measurement (or of a stretch of its samples) as JSON, or as a table.
 
+#include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "Command.h"
 #include "CommandLine.h"
 #include "LoadFile.h"
+#include "StatsFolder.h"
 #include "StatsReport.h"
 #include "analysis/Statistics.h"
 #include "data/MovingAverage.h"
@@ -42,6 +44,25 @@ constexpr const char* kUsage =
     "                     (named by the marker that opens them, \"start\" for the first) and each interval\n"
     "                     marker that is not excluded\n"
     "  --text             an aligned table for people instead of JSON\n"
+    "       nirs-vx31-tool stats --dir IN_DIR OUT.csv [--average N] [--threshold T] [--drop R]\n"
+    "                              [--baseline FROM-TO] [--min-event S] [--bridge S] [--phases]\n"
+    "                              [--recursive] [--jobs N]\n"
+    "  --dir              every measurement file of IN_DIR as one table, a row per recording (with --phases\n"
+    "                     also a row per phase; phase, phase_start_s and phase_end_s are empty on the row of\n"
+    "                     the whole recording): UTF-8, one header line, comma-separated (tab-separated when\n"
+    "                     OUT ends in .tsv). Columns: file (relative to IN_DIR), device_id, start (ISO 8601),\n"
+    "                     duration_s, samples, rso2_valid_percent, baseline, rso2_min, rso2_mean, rso2_max,\n"
+    "                     threshold, below_threshold_s, below_threshold_area_pct_s,\n"
+    "                     below_threshold_area_pct_min, below_threshold_events, drop_level, below_drop_s,\n"
+    "                     below_drop_area_pct_s, below_drop_area_pct_min, below_drop_events, oxhb_mean,\n"
+    "                     dxhb_mean, tohb_mean, [phase, phase_start_s, phase_end_s,] error. The figures are\n"
+    "                     those of stats FILE; a value that cannot be computed is an empty cell. A file that\n"
+    "                     cannot be read is a row with its error, and the command then exits with 1. Ends\n"
+    "                     with a line counting the files converted, skipped (not measurement files) and\n"
+    "                     failed; progress on standard error. OUT is never replaced\n"
+    "  --recursive        the measurement files of the subfolders as well (not through links to folders)\n"
+    "  --jobs N           recordings read at once, 1..256 (default: the processor count); the table is the\n"
+    "                     same for every N\n"
     "The JSON tells the settings used, each channel's valid share, and each event's start and end as time\n"
     "of day with tenths and as elapsed seconds. A value that cannot be computed is null together with\n"
     "everything derived from it (no rSO2 data in the baseline interval: the baseline and the whole drop\n"
@@ -53,6 +74,9 @@ constexpr double kMaxBaselineSeconds = 1209600.0;  // the longest record: 14 day
 
 struct StatsOptions {
     std::string file;
+    std::string out;  // with --dir
+    bool dir = false, recursive = false;
+    std::optional<int> jobs;
     int average = 1;
     StatisticsSettings settings;
     std::optional<long long> start, end;
@@ -86,9 +110,27 @@ std::optional<std::string> windowProblem(const StatsOptions& o, int32_t samples)
     return std::nullopt;
 }
 
+// stats --dir: the options of one file make no sense for a folder.
+int runFolder(const StatsOptions& o) {
+    if (o.out.empty()) return usageError("stats", "--dir needs IN_DIR and OUT");
+    if (o.start || o.end || o.text) return usageError("stats", "--start, --end and --text are for one FILE, not --dir");
+    if (o.baselineMarker) return usageError("stats", "--baseline-marker is for one FILE, not --dir");
+    CohortSettings c;
+    c.average = o.average;
+    c.statistics = o.settings;
+    c.phases = o.phases;
+    c.recursive = o.recursive;
+    c.jobs = o.jobs ? *o.jobs : defaultJobs();
+    return runStatsFolder(o.file, o.out, c);
+}
+
 int runStats(const StatsOptions& o) {
     if (o.baselineGiven && o.baselineMarker)
         return usageError("stats", "--baseline and --baseline-marker cannot be given together");
+    if (o.dir) return runFolder(o);
+    if (!isMeasurementName(o.file)) return usageError("stats", o.file + ": FILE must end in .vmr, .VMR, .csv or .CSV");
+    if (!o.out.empty()) return usageError("stats", "unexpected argument " + o.out);
+    if (o.recursive || o.jobs) return usageError("stats", "--recursive and --jobs are for --dir");
     if (o.start && o.end && *o.start >= *o.end)
         return usageError(
             "stats", "--start (" + std::to_string(*o.start) + ") must be below --end (" + std::to_string(*o.end) + ")");
@@ -156,7 +198,12 @@ int runStats(const StatsOptions& o) {
 CommandRun defineStats(CLI::App& app) {
     auto o = std::make_shared<StatsOptions>();
     StatisticsSettings& s = o->settings;
-    addMeasurementFile(app, "FILE", o->file);
+    // FILE, or IN_DIR and OUT with --dir: checked when the command runs.
+    addPath(app, "FILE", o->file);
+    app.add_option("OUT", o->out)->type_name("OUT");
+    addFlag(app, "--dir", o->dir);
+    addFlag(app, "--recursive", o->recursive);
+    addInteger(app, "--jobs", 1, 256, [o](long long v) { o->jobs = static_cast<int>(v); });
     // 0 meant the raw values before the box's 1 did; kept for one release.
     addInteger(
         app, "--average", 0, kMaxAverage, [o](long long v) { o->average = v == 0 ? 1 : static_cast<int>(v); }, "1..30");
@@ -179,8 +226,8 @@ CommandRun defineStats(CLI::App& app) {
 const Registrar registrar(
     {"stats",
      "stats FILE [--average N] [--threshold T] [--drop R] [--baseline FROM-TO] "
-     "[--baseline-marker LABEL] [--min-event S] [--bridge S] [--start I] [--end I] [--phases] [--text]   "
-     "desaturation statistics as JSON",
+     "[--baseline-marker LABEL] [--min-event S] [--bridge S] [--start I] [--end I] [--phases] [--text] | "
+     "--dir IN_DIR OUT.csv [--recursive] [--jobs N]   desaturation statistics as JSON, or a folder's as one table",
      defineStats, kUsage});
 
 }  // namespace

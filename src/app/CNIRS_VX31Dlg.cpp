@@ -12,6 +12,7 @@
 
 #include "app/BoxViews.h"
 #include "app/FileDrops.h"
+#include "app/FolderStatisticsController.h"
 #include "app/PlotMenuController.h"
 #include "app/PointerController.h"
 #include "app/StartUp.h"
@@ -51,6 +52,7 @@ CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, ViewerPlatform platform, 
     pointer_ = std::make_unique<PointerController>(state_, *this, *ui_.graph, [this] { renderGraph(); });
     plotMenu_ = std::make_unique<PlotMenuController>(state_, services_, *this, *statistics_, *pointer_,
                                                      [this] { renderGraph(); });
+    folderStatistics_ = std::make_unique<FolderStatisticsController>(state_, services_, *ui_.list, *this);
     wireMessageMap();
     setAcceptDrops(true);
     deviceLink_ =

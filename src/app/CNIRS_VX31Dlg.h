@@ -32,6 +32,7 @@ class QLineEdit;
 namespace vx31 {
 
 class DeviceChangeNotifier;
+class FolderStatisticsController;
 class PlotMenuController;
 class PointerController;
 class StatisticsController;
@@ -58,6 +59,7 @@ public:
     DeviceLink& deviceLink() { return *deviceLink_; }
     PointerController& pointer() { return *pointer_; }
     PlotMenuController& plotMenu() { return *plotMenu_; }
+    FolderStatisticsController& folderStatistics() { return *folderStatistics_; }
     StatisticsWindow* statisticsWindow() const;
     // False when start-up refused to run (working directory too long).
     bool startedUp() const { return startedUp_; }
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<StatisticsController> statistics_;
     std::unique_ptr<PointerController> pointer_;
     std::unique_ptr<PlotMenuController> plotMenu_;
+    std::unique_ptr<FolderStatisticsController> folderStatistics_;  // the list's context menu
     FrameRedraws frameRedraws_{state_, services_.clock(), [this] {
                                    renderGraph();
                                    paintLogos();

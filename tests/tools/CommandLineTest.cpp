@@ -36,6 +36,7 @@ const CommandForm kCommands[] = {
     {"render", "", " out.png", "in.VMR", "--zoom", "0..4"},
     {"stats", "", "", "in.VMR", "--start", "0..2419200"},
     {"synth", "--hours 1 --seed 1 ", "", "out.VMR", "--pauses", "0..100000"},
+    {"table", "", " out.csv", "in.VMR", "--average", "1..30"},
 };
 
 std::string line(const CommandForm& c, const std::string& input, const std::string& extra) {

@@ -1,0 +1,71 @@
+#pragma once
+// The statistics of every recording in a folder as one table, a row per
+// recording (and with phases, a row per recording and phase), for pandas,
+// R and spreadsheets: UTF-8, one header line, comma- or tab-separated.
+//
+// Columns: file (the path relative to the folder), device_id, start (ISO
+// 8601 date and time of the first sample), duration_s and samples (of the
+// row's stretch), rso2_valid_percent, baseline, rso2_min, rso2_mean,
+// rso2_max, threshold, below_threshold_s, below_threshold_area_pct_s,
+// below_threshold_area_pct_min, below_threshold_events, drop_level,
+// below_drop_s, below_drop_area_pct_s, below_drop_area_pct_min,
+// below_drop_events, oxhb_mean, dxhb_mean, tohb_mean, with phases phase,
+// phase_start_s and phase_end_s (elapsed; all three empty on the row of the
+// whole recording), and error. The figures are those of
+// `nirs-vx31-tool stats FILE` with the same settings; what cannot be
+// computed is an empty cell, as in its JSON null. A recording that cannot be
+// read is a row with its file and its error, never left out.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/Statistics.h"
+
+namespace vx31 {
+
+class FileSystem;
+
+struct CohortSettings {
+    int average = 1;  // the moving-average box: 1 the raw values, 2..30 smoothed
+    // The levels, baseline, minimum event and bridge (`excluded` is taken
+    // from each recording's markers).
+    StatisticsSettings statistics;
+    bool phases = false;
+    bool recursive = false;  // the measurements of the subfolders as well
+    int jobs = 1;            // worker threads, at least 1
+    char separator = ',';
+};
+
+// The measurement files of `folder` as paths relative to it, sorted; with
+// `recursive`, those of its subfolders too (never through a link to a
+// folder, which could lead back up). `skipped` counts the other entries;
+// a measurement's markers file is part of it, not skipped.
+std::vector<std::u16string> listMeasurementFiles(FileSystem& files, const std::u16string& folder, bool recursive,
+                                                 int* skipped);
+
+struct CohortFailure {
+    std::u16string file;  // relative to the folder
+    std::string error;
+};
+
+struct CohortResult {
+    std::string folderProblem;  // set when the folder is none: nothing else is
+    std::vector<uint8_t> table;
+    int converted = 0, skipped = 0, failed = 0;
+    std::vector<CohortFailure> failures;  // in the table's order
+    bool cancelled = false;               // the progress asked to stop: no table
+};
+
+// Told on the calling thread as recordings are done (done of total); false
+// stops the run: the workers finish the recording they read and no table is
+// made.
+using CohortProgress = std::function<bool(size_t done, size_t total)>;
+
+// The table of `folder`. `files` is used by several threads at once (the
+// native file systems hold no state). The bytes do not depend on `jobs`.
+CohortResult cohortTable(FileSystem& files, const std::u16string& folder, const CohortSettings& settings,
+                         const CohortProgress& progress = {});
+
+}  // namespace vx31

@@ -1,0 +1,42 @@
+#pragma once
+// "フォルダの統計をCSVで保存…" of the measurement list's context menu: the
+// statistics of every recording of a folder as one table (CohortTable.h),
+// saved as the other exports save: a save dialog that never names an
+// existing file, the safe writer, and a failure told with its cause.
+
+#include <string>
+#include <string_view>
+
+#include "cohort/CohortTable.h"
+
+namespace vx31 {
+
+class MeasurementList;
+class SystemServices;
+
+inline constexpr std::u16string_view kFolderStatisticsMenuText = u"フォルダの統計をCSVで保存…";
+inline constexpr std::u16string_view kFolderStatisticsProgressText = u"フォルダの統計を計算しています…";
+inline constexpr std::u16string_view kUnreadableRecordingsMessage =
+    u"読めないファイルが %d 件あります。理由は表の error 列にあります。";
+
+struct FolderStatisticsRequest {
+    std::u16string folder;
+    bool recursive = false;
+};
+
+// The folder of the selected entry; with nothing selected, the archive of
+// every device below the working directory (NIRS_VX31/Data), subfolders
+// included.
+FolderStatisticsRequest folderStatisticsRequest(const MeasurementList& list, const std::u16string& workingDirectory);
+
+enum class FolderStatisticsOutcome { Cancelled, Written, Failed };
+
+// Asks for the file, computes the table with the moving average the graph
+// draws with (`averageLength`: the box's value, 1 the raw values) and the
+// statistics' default settings, and writes it. `progress` may cancel.
+// Recordings that could not be read are rows with their error, and the
+// user is told how many there are.
+FolderStatisticsOutcome saveFolderStatistics(SystemServices& services, const FolderStatisticsRequest& request,
+                                             int averageLength, const CohortProgress& progress);
+
+}  // namespace vx31

@@ -1,0 +1,48 @@
+#include "StatsFolder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <thread>
+
+#include "Command.h"
+#include "CommandLine.h"
+#include "FolderProgress.h"
+#include "LoadFile.h"
+#include "OutputFile.h"
+#include "cohort/Delimited.h"
+#include "platform/ConsoleServices.h"
+#include "platform/InterruptedWrites.h"
+#include "platform/Text.h"
+
+namespace vx31::tool {
+
+int defaultJobs() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<int>(n);
+}
+
+int runStatsFolder(const std::string& inDir, const std::string& out, CohortSettings settings) {
+    ConsoleServices services;
+    const std::u16string in = pathFromNative(inDir), target = pathFromNative(out);
+    // Told before the folder is read, not after minutes of work.
+    if (services.fileExists(target) || !services.findFiles(target).empty()) {
+        reportWriteFailure(target, FileWriteResult{EEXIST, "File exists"});
+        return kExitFile;
+    }
+    settings.separator = separatorForTable(target);
+    const PendingOutput pending(pathToNative(target));
+    FolderProgress progress;
+    const CohortResult r = cohortTable(services, in, settings, std::ref(progress));
+    progress.finish();
+    if (!r.folderProblem.empty()) {
+        reportFileError(in, r.folderProblem);
+        return kExitFile;
+    }
+    for (const CohortFailure& f : r.failures) reportFileError(joinPath(in, f.file), f.error);
+    const bool written = writeOutputFile(services, target, r.table);
+    std::fprintf(stderr, "nirs-vx31-tool: %s: %d converted, %d skipped, %d failed\n", oneLine(inDir).c_str(),
+                 r.converted, r.skipped, r.failed);
+    return written && r.failed == 0 ? kExitOk : kExitFile;
+}
+
+}  // namespace vx31::tool
