@@ -127,10 +127,11 @@ void appendFigures(std::string& out, const RowHead& head, const MeasurementStati
     c.push_back(meanCell(s.dxHb));
     c.push_back(meanCell(s.toHb));
     if (set.phases) {
-        c.push_back(phase ? phase->name : std::string());
+        c.push_back(phase ? phase->phase.name : std::string());
         std::string from, to;
         if (phase)
-            appendHalfSecondsCell(from, phase->startHalfSeconds), appendHalfSecondsCell(to, phase->endHalfSeconds);
+            appendHalfSecondsCell(from, phase->phase.startHalfSeconds),
+                appendHalfSecondsCell(to, phase->phase.endHalfSeconds);
         c.push_back(from);
         c.push_back(to);
     }

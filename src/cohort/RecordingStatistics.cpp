@@ -15,20 +15,9 @@ RecordingStatistics recordingStatistics(const MeasurementRecord& record, const s
     r.settings = std::move(settings);
     r.whole = computeStatistics(record, interval, r.settings);
     if (!withPhases) return r;
-    // Phases run to the end of the recording, whatever the interval.
-    const MeasurementStatistics all = interval.start == 0 && interval.end >= record.sampleCount
-                                          ? r.whole
-                                          : computeStatistics(record, {0, record.sampleCount}, r.settings);
-    const int64_t end = all.endOfDayHalfSeconds - measurementStartHalfSeconds(record);
-    for (const Phase& p : phasesOf(markers, end)) {
-        PhaseStatistics ps;
-        ps.name = p.name;
-        ps.startHalfSeconds = p.startHalfSeconds;
-        ps.endHalfSeconds = p.endHalfSeconds;
-        ps.statistics =
-            computeStatistics(record, samplesBetween(elapsed, p.startHalfSeconds, p.endHalfSeconds), r.settings);
-        r.phases.push_back(std::move(ps));
-    }
+    // Phases run to the end of the recording, whatever the interval:
+    // the same phases and figures as the window's and the tool's.
+    r.phases = statisticsByPhase(record, markers, r.settings, elapsed);
     return r;
 }
 

@@ -9,14 +9,9 @@
 
 #include "analysis/Statistics.h"
 #include "markers/Marker.h"
+#include "markers/PhaseStatistics.h"
 
 namespace vx31 {
-
-struct PhaseStatistics {
-    std::string name;
-    int64_t startHalfSeconds = 0, endHalfSeconds = 0;  // elapsed
-    MeasurementStatistics statistics;
-};
 
 struct RecordingStatistics {
     StatisticsSettings settings;  // as used: the excluded samples filled in
