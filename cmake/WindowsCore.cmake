@@ -23,7 +23,7 @@ set(VX31_POSIX_ONLY
     Clock.cpp Cp932Icu.cpp DevWatcher.cpp LinuxRemovableVolumes.cpp NewFile.cpp
     PosixFileSystem.cpp PosixSerialPort.cpp SysfsSerialDiscovery.cpp SystemError.cpp
     # POSIX signals; a console's Ctrl+C on Windows comes through
-    # SetConsoleCtrlHandler, which the Windows programs will install.
+    # SetConsoleCtrlHandler (win/WinInterruptedWrites.cpp).
     InterruptedWrites.cpp)
 
 function(vx31_windows_module name dir)
@@ -46,6 +46,7 @@ vx31_windows_module(vx31_graph src/graph vx31_data vx31_platform)
 vx31_windows_module(vx31_library src/library vx31_graph vx31_data vx31_platform)
 vx31_windows_module(vx31_device src/device vx31_platform)
 vx31_windows_module(vx31_analysis src/analysis vx31_data)
+vx31_windows_module(vx31_markers src/markers vx31_analysis vx31_data vx31_platform)
 
 # Test doubles that need no POSIX (the pseudo-terminal device does).
 add_library(vx31_platform_testing STATIC src/platform/testing/RecordingSurface.cpp
@@ -94,6 +95,7 @@ vx31_windows_tests(data SHARDS 2 LIBS vx31_data SOURCES
   BinaryMeasurementTest.cpp BinarySizingTest.cpp CsvReaderTest.cpp CsvTextTest.cpp CsvWriterTest.cpp
   FuzzInputReplayTest.cpp MeasurementHeaderTest.cpp MeasurementRecordTest.cpp MovingAverageTest.cpp RoundTripTest.cpp)
 vx31_windows_tests(analysis LIBS vx31_analysis SOURCES StatisticsTest.cpp)
+vx31_windows_tests(markers LIBS vx31_markers SOURCES MarkerFileTest.cpp MarkerStoreTest.cpp PhasesTest.cpp)
 vx31_windows_tests(graph LIBS vx31_graph SOURCES
   LayoutTest.cpp LogoTest.cpp NavigationTest.cpp PointerNavigationTest.cpp PolylineBufferTest.cpp RendererTest.cpp
   ScaleTest.cpp TimeWalkTest.cpp)

@@ -199,4 +199,9 @@ FileWriteResult WinFileSystem::writeNewFileDetailed(std::u16string_view path, co
     return createNewFileW(toWide(path), bytes.data(), bytes.size(), *newFileCalls_);
 }
 
+FileWriteResult WinFileSystem::replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
+                                                        std::u16string_view backup) {
+    return replaceFileKeepingBackupW(toWide(path), bytes.data(), bytes.size(), toWide(backup), *newFileCalls_);
+}
+
 }  // namespace vx31
