@@ -1,0 +1,13 @@
+#include "platform/PathEntry.h"
+
+#include <sys/stat.h>
+
+namespace vx31 {
+
+EntryKind entryAt(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return EntryKind::None;
+    return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
+}  // namespace vx31
