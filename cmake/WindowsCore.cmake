@@ -89,7 +89,7 @@ function(vx31_windows_tests folder)
 endfunction()
 
 file(GLOB VX31_WIN_TESTS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/tests/win CONFIGURE_DEPENDS tests/win/*.cpp)
-vx31_windows_tests(win SOURCES ${VX31_WIN_TESTS} LIBS vx31_platform)
+vx31_windows_tests(win SOURCES ${VX31_WIN_TESTS} LIBS vx31_interchange vx31_platform)
 # The data tests are most of the time: two halves that run side by side.
 vx31_windows_tests(data SHARDS 2 LIBS vx31_data SOURCES
   BinaryMeasurementTest.cpp BinarySizingTest.cpp CsvReaderTest.cpp CsvTextTest.cpp CsvWriterTest.cpp

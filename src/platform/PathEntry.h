@@ -13,4 +13,8 @@ enum class EntryKind { None, Folder, Other };
 // `path`: bytes of the native name (UTF-8 on Windows).
 EntryKind entryAt(const std::string& path);
 
+// Removes the file at the name (a link itself, never its target): for
+// taking back a file the program has just made. False when it could not.
+bool removeFileAt(const std::string& path);
+
 }  // namespace vx31

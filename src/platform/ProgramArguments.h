@@ -14,8 +14,10 @@ namespace vx31 {
 std::vector<std::string> programArguments(int argc, char** argv);
 
 // Makes the console show the UTF-8 the program writes to standard output
-// and error (a CP932 console would show it garbled). The console's code
-// page is set back when the program ends. Nothing to do on POSIX.
+// and error (a CP932 console would show it garbled), and has both streams
+// pass the program's bytes unchanged (no CR before LF) on Windows. The
+// console's code page is set back when the program ends. Nothing to do on
+// POSIX.
 void useUtf8Console();
 
 }  // namespace vx31

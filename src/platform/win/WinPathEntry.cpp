@@ -14,4 +14,6 @@ EntryKind entryAt(const std::string& path) {
     return folder ? EntryKind::Folder : EntryKind::Other;
 }
 
+bool removeFileAt(const std::string& path) { return !path.empty() && ::DeleteFileW(wideFromUtf8(path).c_str()); }
+
 }  // namespace vx31

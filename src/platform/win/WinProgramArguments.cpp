@@ -2,6 +2,10 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/ProgramArguments.h"
@@ -30,6 +34,11 @@ void restoreCodePage() {
 }  // namespace
 
 void useUtf8Console() {
+    // The bytes as on Linux: no CR added before each LF, so what a command
+    // writes to a file or a pipe is the same file on both systems (the
+    // console starts a new line at an LF alone).
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     const UINT now = ::GetConsoleOutputCP();
     if (now == 0 || now == CP_UTF8) return;  // no console, or UTF-8 already
     if (!::SetConsoleOutputCP(CP_UTF8)) return;
