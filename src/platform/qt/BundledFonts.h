@@ -1,8 +1,8 @@
 #pragma once
 // The fonts a program carries beside it, in the "fonts" folder of its own
 // folder: the Windows installation brings the IPA Gothic faces the graph is
-// drawn with on Linux, so the pictures match and a system without a
-// Japanese face (wine) still shows the texts. No such folder: nothing to do.
+// drawn with on Linux, so the pictures match those of Linux. No such
+// folder: nothing to do.
 
 namespace vx31 {
 
