@@ -21,8 +21,8 @@ using wintest::readFile;
 using wintest::TempFolder;
 using wintest::writeFile;
 
-// Ten minutes from 10:00:00, then a restart at 09:00:00 (the clock set back)
-// for another ten: two files.
+// Ten minutes from 10:00:00, then a restart stamped 10:05:00 (the clock set
+// back) for another ten: two files.
 void fillWithARestartBack(MeasurementRecord& r) {
     r.initialise();
     r.deviceId = u"0000000012345";
@@ -32,7 +32,7 @@ void fillWithARestartBack(MeasurementRecord& r) {
     r.durationHalfSeconds = n;
     for (int32_t k = 0; k < n; ++k) {
         const auto i = static_cast<size_t>(k);
-        r.sampleTime[i] = k == 0 ? 10 * 3600 : k == n / 2 ? 9 * 3600 : -1;
+        r.sampleTime[i] = k == 0 ? 10 * 3600 : k == n / 2 ? 10 * 3600 + 300 : -1;
         r.rawRso2[i] = 70.0f + static_cast<float>(k % 7);
         r.rawOxHb[i] = 0.5f, r.rawDxHb[i] = 0.25f, r.rawToHb[i] = 0.75f;
     }
@@ -69,12 +69,14 @@ TEST(WinEdfExport, ARestartBackInTimeContinuesInASecondFileDatedByItsOwnStart) {
     EXPECT_EQ(field(first, 0, 8), "0");
     EXPECT_EQ(field(first, 168, 8), "28.02.24");
     EXPECT_EQ(field(first, 176, 8), "10.00.00");
-    EXPECT_EQ(field(second, 176, 8), "09.00.00");
+    EXPECT_EQ(field(second, 176, 8), "10.05.00");
     EXPECT_EQ(field(first, 192, 5), "EDF+C");
     EXPECT_EQ(field(first, 236, 8), "60") << "ten minutes in records of ten seconds";
     const size_t headerBytes = std::stoul(field(first, 184, 8));
     const size_t records = std::stoul(field(first, 236, 8));
-    EXPECT_EQ(first.size() - headerBytes, records * ((first.size() - headerBytes) / records));
+    EXPECT_EQ(field(first, 252, 4), "5") << "four signals and the annotations";
+    EXPECT_EQ(headerBytes, 256u * 6);
+    EXPECT_EQ((first.size() - headerBytes) % records, 0u) << "whole data records only";
 }
 
 TEST(WinEdfExport, ATakenNameOrAFailedWriteLeavesNoFileOfTheExport) {
