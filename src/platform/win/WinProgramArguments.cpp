@@ -1,13 +1,14 @@
-// windows.h first: shellapi.h needs it.
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+
+#include "platform/ProgramArguments.h"
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ProgramArguments.h"
 #include "platform/win/WinText.h"
 
 namespace vx31 {
