@@ -16,6 +16,7 @@ endif()
 
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
+enable_language(RC)  # the viewer's icon
 
 # The header-only command-line and JSON libraries of the tool, from the
 # build machine's own packages: only their folders, not all of /usr/include.
