@@ -11,7 +11,6 @@
 ; A 64-bit installer, as the programs are (wine64 runs no 32-bit one either).
 Target amd64-unicode
 SetCompressor /SOLID lzma
-RequestExecutionLevel user
 
 !define APPNAME "NIRS VX31 Viewer"
 !define APPKEY "nirs-vx31"
