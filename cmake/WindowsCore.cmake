@@ -1,29 +1,23 @@
 # The Windows build: the plain C++ libraries with the Windows implementations
 # of the platform interfaces (src/platform/win) and their GoogleTest suites,
-# cross-built with mingw-w64 and run under wine (scripts/test-windows). The
-# Qt viewer and the tool are not part of it.
+# cross-built with mingw-w64 and run under wine (scripts/test-windows); with a
+# Qt for Windows also the viewer and the tool (cmake/WindowsApp.cmake).
 #
 # Left out here: the POSIX implementations; ICU (code page 932 goes through
-# the system's own conversion); the EDF+ export (interchange but its
-# annotation reader, and output, which uses it), which needs a Windows form
-# of its private scratch file; the device tests, whose
-# simulated device sits on a pseudo-terminal; and the tests that run the
-# tool or draw with Qt.
+# the system's own conversion); the device tests, whose simulated device
+# sits on a pseudo-terminal; and the tests that run the tool or draw with Qt.
 
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE _WIN32_WINNT=0x0601)
-# One self-contained .exe per program (C++ run-time and threads linked in),
-# so wine needs no DLLs beside it.
-add_link_options(-static)
 # GCC on Windows cannot align the stack beyond 16 bytes, so a spilled AVX
 # register would be stored with an aligned move to a misaligned slot; the
 # assembler turns those moves into unaligned ones.
 add_compile_options(-Wa,-muse-unaligned-vector-move)
 
 set(VX31_POSIX_ONLY
-    Clock.cpp Cp932Icu.cpp DevWatcher.cpp LinuxRemovableVolumes.cpp NewFile.cpp
+    Clock.cpp Cp932Icu.cpp DevWatcher.cpp LinuxRemovableVolumes.cpp NewFile.cpp PathEntry.cpp ProgramArguments.cpp
     PosixFileSystem.cpp PosixSerialPort.cpp SysfsSerialDiscovery.cpp SystemError.cpp
     # POSIX signals; a console's Ctrl+C on Windows comes through
-    # SetConsoleCtrlHandler, which the Windows programs will install.
+    # SetConsoleCtrlHandler (win/WinInterruptedWrites.cpp).
     InterruptedWrites.cpp)
 
 function(vx31_windows_module name dir)
@@ -39,24 +33,21 @@ foreach(f ${VX31_POSIX_ONLY})
 endforeach()
 add_library(vx31_platform STATIC ${VX31_PLATFORM_SRC})
 target_include_directories(vx31_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
-target_link_libraries(vx31_platform PUBLIC bcrypt winmm setupapi advapi32)
+target_link_libraries(vx31_platform PUBLIC bcrypt winmm setupapi advapi32 shell32)
 
 vx31_windows_module(vx31_data src/data vx31_platform)
-vx31_windows_module(vx31_graph src/graph vx31_analysis vx31_data vx31_platform)
+vx31_windows_module(vx31_graph src/graph vx31_markers vx31_analysis vx31_data vx31_platform)
 vx31_windows_module(vx31_library src/library vx31_graph vx31_data vx31_platform)
 vx31_windows_module(vx31_device src/device vx31_platform)
 vx31_windows_module(vx31_analysis src/analysis vx31_data)
-# Of interchange, the EDF+ annotation reader and the markers made from its
-# texts (markers --import): plain C++ without the export's scratch file.
-add_library(vx31_edf_annotations STATIC src/interchange/EdfAnnotationReader.cpp src/interchange/EdfMarkers.cpp
-                                        src/interchange/EdfPlan.cpp)
-target_include_directories(vx31_edf_annotations PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
-target_link_libraries(vx31_edf_annotations PUBLIC vx31_data)
+vx31_windows_module(vx31_markers src/markers vx31_analysis vx31_data vx31_platform)
 
 # Test doubles that need no POSIX (the pseudo-terminal device does).
 add_library(vx31_platform_testing STATIC src/platform/testing/RecordingSurface.cpp
                                          src/platform/testing/ScriptedServices.cpp)
 target_link_libraries(vx31_platform_testing PUBLIC vx31_platform)
+
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsApp.cmake)
 
 enable_testing()
 if(NOT VX31_BUILD_TESTS)
@@ -77,6 +68,10 @@ function(vx31_windows_tests folder)
   cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS" ${ARGN})
   list(TRANSFORM T_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/tests/${folder}/)
   add_executable(test_${folder} ${T_SOURCES})
+  # One self-contained .exe per test program (C++ run-time and threads
+  # linked in), so wine needs no DLLs beside it. The viewer and the tool
+  # share the run-time DLLs with Qt's instead.
+  target_link_options(test_${folder} PRIVATE -static)
   target_include_directories(test_${folder} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(test_${folder} PRIVATE ${T_LIBS} vx31_platform_testing gtest gmock gtest_main)
   target_compile_definitions(test_${folder} PRIVATE VX31_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -94,14 +89,15 @@ function(vx31_windows_tests folder)
 endfunction()
 
 file(GLOB VX31_WIN_TESTS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/tests/win CONFIGURE_DEPENDS tests/win/*.cpp)
-vx31_windows_tests(win SOURCES ${VX31_WIN_TESTS} LIBS vx31_platform)
+vx31_windows_tests(win SOURCES ${VX31_WIN_TESTS} LIBS vx31_interchange vx31_platform)
 # The data tests are most of the time: two halves that run side by side.
 vx31_windows_tests(data SHARDS 2 LIBS vx31_data SOURCES
   BinaryMeasurementTest.cpp BinarySizingTest.cpp CsvReaderTest.cpp CsvTextTest.cpp CsvWriterTest.cpp
   FuzzInputReplayTest.cpp MeasurementHeaderTest.cpp MeasurementRecordTest.cpp MovingAverageTest.cpp RoundTripTest.cpp)
 vx31_windows_tests(analysis LIBS vx31_analysis SOURCES StatisticsTest.cpp)
+vx31_windows_tests(markers LIBS vx31_markers SOURCES MarkerFileTest.cpp MarkerStoreTest.cpp PhasesTest.cpp)
 vx31_windows_tests(graph LIBS vx31_graph SOURCES
   LayoutTest.cpp LogoTest.cpp NavigationTest.cpp PointerNavigationTest.cpp PolylineBufferTest.cpp RendererTest.cpp
   ScaleTest.cpp TimeWalkTest.cpp)
 vx31_windows_tests(library LIBS vx31_library SOURCES ListLineTest.cpp LoadEntryTest.cpp MeasurementListTest.cpp)
-vx31_windows_tests(interchange LIBS vx31_edf_annotations SOURCES EdfAnnotationReaderTest.cpp)
+vx31_windows_tests(interchange LIBS vx31_interchange SOURCES EdfAnnotationReaderTest.cpp)

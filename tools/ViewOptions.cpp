@@ -10,6 +10,7 @@
 #include "LoadFile.h"
 #include "data/MovingAverage.h"
 #include "graph/GraphScale.h"
+#include "platform/qt/BundledFonts.h"
 
 namespace vx31::tool {
 namespace {
@@ -91,7 +92,9 @@ std::unique_ptr<QGuiApplication> startGuiLibrary() {
     static char arg0[] = "nirs-vx31-tool";
     static char* argv[] = {arg0, nullptr};
     if (QGuiApplication::instance()) return nullptr;
-    return std::make_unique<QGuiApplication>(argc, argv);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    loadBundledFonts();
+    return app;
 }
 
 bool loadForView(MeasurementRecord& record, SystemServices& services, const std::u16string& path, ViewOptions& o,

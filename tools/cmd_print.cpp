@@ -3,8 +3,6 @@
 // markers kept beside the measurement. The file name line shows FILE's full
 // path, as for a file opened in the viewer.
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 #include "output/Printing.h"
 #include "platform/ConsoleServices.h"
 #include "platform/InterruptedWrites.h"
+#include "platform/PathEntry.h"
 #include "platform/Text.h"
 #include "platform/qt/QtPdfJob.h"
 
@@ -78,8 +77,7 @@ int printFile(PrintOptions& o) {
     const std::u16string outPath = pathFromNative(out);
     ConsoleServices services;
     // Refused before any work; the writer refuses it again at the end.
-    struct stat st {};
-    if (::lstat(out.c_str(), &st) == 0) {
+    if (entryAt(out) != EntryKind::None) {
         reportFileError(outPath, "exists already; not replaced");
         return kExitFile;
     }

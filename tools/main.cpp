@@ -5,10 +5,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Command.h"
 #include "CommandLine.h"
 #include "platform/InterruptedWrites.h"
+#include "platform/ProgramArguments.h"
 
 namespace vx31::tool {
 
@@ -83,8 +86,17 @@ int parseArguments(const Command& command, CLI::App& app, int argc, char** argv)
 }  // namespace
 }  // namespace vx31::tool
 
-int main(int argc, char** argv) {
+int main(int systemArgc, char** systemArgv) {
     using namespace vx31::tool;
+    // File names and texts in UTF-8 on every system (Windows gives argv in
+    // its ANSI code page), and a console that shows the UTF-8 written.
+    vx31::useUtf8Console();
+    std::vector<std::string> arguments = vx31::programArguments(systemArgc, systemArgv);
+    std::vector<char*> argvUtf8{systemArgv[0]};
+    for (std::string& a : arguments) argvUtf8.push_back(a.data());
+    argvUtf8.push_back(nullptr);
+    const int argc = static_cast<int>(argvUtf8.size()) - 1;
+    char** argv = argvUtf8.data();
     if (argc < 2) {
         printHelp(stderr);
         return kExitUsage;
@@ -98,11 +110,14 @@ int main(int argc, char** argv) {
         std::printf("nirs-vx31-tool %s\n", VX31_VERSION);
         return std::fflush(stdout) == 0 ? kExitOk : kExitFile;
     }
+#if defined(SIGXFSZ)
     // A file size limit (ulimit -f) makes a write fail with EFBIG instead of
     // killing the tool half-way, so the writer can clean up and say why.
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // Ctrl+C, SIGTERM and SIGHUP remove the files being written and say which
     // outputs were not made; the tool then ends by the signal (130, 143, 129).
+    // On Windows the console's Ctrl+C and close box do the same.
     vx31::installInterruptCleanup("nirs-vx31-tool");
     for (const auto& c : commands()) {
         if (c.name != first) continue;

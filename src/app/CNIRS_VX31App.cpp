@@ -9,6 +9,7 @@
 #include "app/LaunchArguments.h"
 #include "app/ViewerPlatform.h"
 #include "platform/Text.h"
+#include "platform/qt/BundledFonts.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtTranslations.h"
@@ -61,6 +62,7 @@ CNIRS_VX31App::CNIRS_VX31App(int& argc, char** argv) : QApplication(argc, argv) 
     for (int k = 1; k < argc; ++k) rawArguments_.emplace_back(argv[k]);
 #endif
     setApplicationName(QStringLiteral("nirs-vx31"));
+    loadBundledFonts();
     registerFontSubstitutions();
     installQtJapanese(*this);
 }

@@ -1,11 +1,11 @@
 #include "interchange/EdfMeasurement.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <memory>
 
 #include "interchange/EdfMarkers.h"
 #include "platform/InterruptedWrites.h"
+#include "platform/PathEntry.h"
 #include "platform/SystemError.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
@@ -58,10 +58,7 @@ EdfWriteResult writeMeasurementEdf(const MeasurementRecord& record, FileSystem& 
         if (!written) {
             // Half an export would look complete in an analysis tool: take
             // back the files this call has just created.
-            for (const auto& made : result.written) {
-                std::error_code ec;
-                std::filesystem::remove(std::filesystem::path(toUtf8(made)), ec);
-            }
+            for (const auto& made : result.written) removeFileAt(pathToNative(made));
             result.written.clear();
             result.failedPath = target;
             result.cause = written;

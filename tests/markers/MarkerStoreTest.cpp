@@ -2,14 +2,14 @@
 // measurement untouched, the previous version kept, a malformed file named.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "markers/MarkerStore.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/NativeFileSystem.h"
 #include "platform/Text.h"
 
 namespace vx31 {
@@ -20,19 +20,19 @@ namespace fs = std::filesystem;
 class MarkerStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vx31-markers-" + std::to_string(::getpid()));
+        dir = fs::temp_directory_path() / ("vx31-markers-" + std::to_string(std::random_device{}()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "M.VMR", std::ios::binary) << "measurement";
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::u16string measurement() const { return pathFromNative((dir / "M.VMR").string()); }
+    std::u16string measurement() const { return (dir / "M.VMR").u16string(); }
     std::string read(const std::string& name) const {
         std::ifstream in(dir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
     fs::path dir;
-    PosixFileSystem files;
+    NativeFileSystem files;
 };
 
 TEST_F(MarkerStore, SavedSortedBesideTheMeasurementWhichStaysUntouched) {
@@ -65,7 +65,9 @@ TEST_F(MarkerStore, AMalformedFileIsNamedWithItsLine) {
 }
 
 TEST_F(MarkerStore, ALinkPlantedAtTheMarkersNameIsNotWrittenThrough) {
-    fs::create_symlink(dir / "M.VMR", dir / "M.VMR.events.tsv");
+    std::error_code made;
+    fs::create_symlink(dir / "M.VMR", dir / "M.VMR.events.tsv", made);
+    if (made) GTEST_SKIP() << "no symbolic links here: " << made.message();
     const FileWriteResult r = saveMarkers(files, measurement(), {{0, 0, "A", false, ""}}, 0);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(read("M.VMR"), "measurement");

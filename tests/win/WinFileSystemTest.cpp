@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "WinTestSupport.h"
 #include "platform/win/WinFileSystem.h"
@@ -69,6 +70,10 @@ TEST_F(WinFileSystemTest, ADriveRootStaysARoot) {
 TEST_F(WinFileSystemTest, FoldersAndTheWorkingDirectory) {
     EXPECT_TRUE(files.createDirectory(dir.u16(L"NIRS_VX31")));
     EXPECT_FALSE(files.createDirectory(dir.u16(L"NIRS_VX31")));  // exists
+    // The tool names the cause of a folder it cannot make from errno.
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_FALSE(files.createDirectory(dir.u16(L"no\\such\\folder")));
+    EXPECT_EQ(errno, ENOENT);
     EXPECT_TRUE(files.fileExists(dir.u16(L"NIRS_VX31")));
     EXPECT_FALSE(files.fileExists(dir.u16(L"nothing")));
     EXPECT_FALSE(files.currentDirectory().empty());

@@ -26,6 +26,16 @@ public:
         }
         if (path_.empty()) throw std::runtime_error("temporary folder");
     }
+    // A folder of a fixed name, made afresh: a death test's child process,
+    // which runs the test's statements again, finds the parent's folder.
+    explicit TempFolder(const std::wstring& name) {
+        wchar_t base[MAX_PATH + 1] = {};
+        if (::GetTempPathW(MAX_PATH + 1, base) == 0) throw std::runtime_error("GetTempPathW");
+        path_ = std::wstring(base) + name;
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::path(path_), ec);
+        if (!::CreateDirectoryW(path_.c_str(), nullptr)) throw std::runtime_error("temporary folder");
+    }
     ~TempFolder() {
         std::error_code ec;
         std::filesystem::remove_all(std::filesystem::path(path_), ec);

@@ -1,10 +1,10 @@
 #include "platform/qt/NewFilePrintDialog.h"
 
-#include <sys/stat.h>
-
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+
+#include "platform/PathEntry.h"
 
 namespace vx31 {
 
@@ -25,10 +25,14 @@ NewFilePrintDialog::NewFilePrintDialog(QPrinter* printer, QWidget* parent, std::
 }
 
 bool namesExistingEntry(const QString& name) {
-    struct stat st {};
-    if (name.isEmpty() || ::lstat(QFile::encodeName(name).constData(), &st) != 0) return false;
-    // A folder is left to Qt's own check ("is a directory").
-    return !S_ISDIR(st.st_mode);
+    if (name.isEmpty()) return false;
+        // A folder is left to Qt's own check ("is a directory").
+#if defined(_WIN32)
+    const std::string native = name.toStdString();  // the platform takes UTF-8 there
+#else
+    const std::string native = QFile::encodeName(name).toStdString();
+#endif
+    return entryAt(native) == EntryKind::Other;
 }
 
 void NewFilePrintDialog::checkName() {

@@ -1,21 +1,35 @@
 #include "platform/qt/QtPaths.h"
 
+#if defined(_WIN32)
+
+#include <QDir>
+
+namespace vx31 {
+
+// Windows names are UTF-16, which QString holds unit for unit: nothing is
+// lost on the way, and only the separators become the system's own.
+std::u16string pathFromQt(const QString& absolutePath) {
+    const QString native = QDir::toNativeSeparators(absolutePath);
+    return std::u16string(reinterpret_cast<const char16_t*>(native.utf16()), static_cast<size_t>(native.size()));
+}
+
+}  // namespace vx31
+
+#else
+
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <QFile>
 #include <QStringList>
 
+#include "platform/PathEntry.h"
 #include "platform/Text.h"
 
 namespace vx31 {
 
 namespace {
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
+bool exists(const std::string& path) { return entryAt(path) != EntryKind::None; }
 
 // The bytes of the one entry of `folder` whose decoded name is `name`.
 std::string entryNamed(const std::string& folder, const QString& name) {
@@ -52,3 +66,5 @@ std::u16string pathFromQt(const QString& absolutePath) {
 }
 
 }  // namespace vx31
+
+#endif

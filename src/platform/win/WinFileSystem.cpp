@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <cerrno>
+
 #include "platform/Wildcard.h"
+#include "platform/win/WinSystemError.h"
 #include "platform/win/WinText.h"
 
 namespace vx31 {
@@ -135,7 +138,10 @@ std::vector<DirEntry> WinFileSystem::findFiles(std::u16string_view pattern) {
 }
 
 bool WinFileSystem::createDirectory(std::u16string_view path) {
-    return ::CreateDirectoryW(toWide(path).c_str(), nullptr) != 0;
+    if (::CreateDirectoryW(toWide(path).c_str(), nullptr)) return true;
+    // Callers name the cause from errno, as after mkdir() on POSIX.
+    errno = errnoFromWin32(::GetLastError());
+    return false;
 }
 
 bool WinFileSystem::fileExists(std::u16string_view path) {
@@ -197,6 +203,11 @@ std::optional<std::vector<uint8_t>> WinFileSystem::readFileHead(std::u16string_v
 
 FileWriteResult WinFileSystem::writeNewFileDetailed(std::u16string_view path, const std::vector<uint8_t>& bytes) {
     return createNewFileW(toWide(path), bytes.data(), bytes.size(), *newFileCalls_);
+}
+
+FileWriteResult WinFileSystem::replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
+                                                        std::u16string_view backup) {
+    return replaceFileKeepingBackupW(toWide(path), bytes.data(), bytes.size(), toWide(backup), *newFileCalls_);
 }
 
 }  // namespace vx31

@@ -18,6 +18,8 @@ public:
     std::unique_ptr<FileReader> openFile(std::u16string_view path, size_t maxBytes) override;
     std::optional<std::vector<uint8_t>> readFileHead(std::u16string_view path, size_t count) override;
     FileWriteResult writeNewFileDetailed(std::u16string_view path, const std::vector<uint8_t>& bytes) override;
+    FileWriteResult replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
+                                             std::u16string_view backup) override;
 
     // The Win32 calls the writer uses; tests play other media.
     void setNewFileCalls(const WinNewFileCalls& calls) { newFileCalls_ = &calls; }

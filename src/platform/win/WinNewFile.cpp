@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <random>
 
+#include "platform/InterruptedWrites.h"
 #include "platform/SystemError.h"
 #include "platform/win/WinSystemError.h"
 #include "platform/win/WinText.h"
@@ -78,9 +80,10 @@ int fillAndClose(const WinNewFileCalls& calls, void* file, const uint8_t* data, 
     return error;
 }
 
-// Creates and fills a temporary file beside `path`; its name in `tmp`.
+// Creates and fills a temporary file beside `path`; its name in `tmp`,
+// noted in `noted` for the console's interrupt to remove.
 FileWriteResult writeTemporary(const WinNewFileCalls& calls, const std::wstring& path, const uint8_t* data, size_t size,
-                               std::wstring* tmp) {
+                               std::wstring* tmp, std::optional<RemoveOnInterrupt>* noted) {
     const std::wstring folder = folderWithSeparator(path);
     void* file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
@@ -88,8 +91,11 @@ FileWriteResult writeTemporary(const WinNewFileCalls& calls, const std::wstring&
         std::swprintf(name, 40, L"%ls%016llx%ls", kTempPrefix, static_cast<unsigned long long>(unpredictable()),
                       kTempSuffix);
         *tmp = folder + name;
+        // Made and noted together: an interrupt in between would leave it.
+        InterruptHold hold;
         file = calls.createNew(tmp->c_str());
         if (file == INVALID_HANDLE_VALUE && lastError() != EEXIST) return failure(lastError());
+        if (file != INVALID_HANDLE_VALUE) noted->emplace(utf8FromWide(*tmp));
     }
     if (file == INVALID_HANDLE_VALUE) return failure(EEXIST);
     if (const int error = fillAndClose(calls, file, data, size); error != 0) {
@@ -117,6 +123,35 @@ FileWriteResult writeInPlace(const WinNewFileCalls& calls, const std::wstring& p
 
 bool exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The whole of a disk file opened as itself, not through a link; an errno.
+int readWhole(const std::wstring& path, std::vector<uint8_t>* out) {
+    const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return lastError();
+    BY_HANDLE_FILE_INFORMATION info{};
+    int error = 0;
+    if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info)) {
+        error = EISDIR;
+    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        error = ELOOP;  // became a link after it was looked at
+    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        error = EISDIR;
+    }
+    uint8_t buffer[65536];
+    while (error == 0) {
+        DWORD n = 0;
+        if (!::ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
+            error = lastError();
+        } else if (n == 0) {
+            break;
+        } else {
+            out->insert(out->end(), buffer, buffer + n);
+        }
+    }
+    ::CloseHandle(h);
+    return error;
+}
+
 }  // namespace
 
 const WinNewFileCalls& win32NewFileCalls() {
@@ -128,17 +163,28 @@ const WinNewFileCalls& win32NewFileCalls() {
 FileWriteResult createNewFileW(const std::wstring& path, const uint8_t* data, size_t size,
                                const WinNewFileCalls& calls) {
     if (path.empty()) return failure(ENOENT);
+    // Named as not written should the program be stopped before the file
+    // is in place.
+    PendingOutput pending(utf8FromWide(path));
     // Not a safety check (the rename is): it spares writing a large file only
     // to find the name taken. A link, even a dangling one, has attributes.
     if (exists(path)) return failure(EEXIST);
 
     std::wstring tmp;
-    if (FileWriteResult r = writeTemporary(calls, path, data, size, &tmp); !r) return r;
-    if (calls.moveNoReplace(tmp.c_str(), path.c_str())) return {};
+    std::optional<RemoveOnInterrupt> tmpNoted;
+    if (FileWriteResult r = writeTemporary(calls, path, data, size, &tmp, &tmpNoted); !r) return r;
+    // Putting the file in place and forgetting the temporary go together.
+    InterruptHold hold;
+    if (calls.moveNoReplace(tmp.c_str(), path.c_str())) {
+        tmpNoted.reset();
+        pending.release();
+        return {};
+    }
     const DWORD code = ::GetLastError();
     FileWriteResult result =
         renameUnsupported(code) ? writeInPlace(calls, path, data, size) : failure(errnoFromWin32(code));
     calls.remove(tmp.c_str());
+    if (result.ok()) pending.release();
     return result;
 }
 
@@ -146,7 +192,9 @@ FileWriteResult replaceFileContents(const std::wstring& path, const uint8_t* dat
                                     const WinNewFileCalls& calls) {
     if (path.empty()) return failure(ENOENT);
     std::wstring tmp;
-    if (FileWriteResult r = writeTemporary(calls, path, data, size, &tmp); !r) return r;
+    std::optional<RemoveOnInterrupt> tmpNoted;
+    if (FileWriteResult r = writeTemporary(calls, path, data, size, &tmp, &tmpNoted); !r) return r;
+    InterruptHold hold;
     // ReplaceFileW needs an existing target; a missing one is simply moved
     // in, and one that appeared meanwhile is replaced after all.
     FileWriteResult result;
@@ -164,6 +212,37 @@ FileWriteResult replaceFileContents(const std::wstring& path, const uint8_t* dat
     if (result.ok()) result = failure(EBUSY);
     calls.remove(tmp.c_str());
     return result;
+}
+
+FileWriteResult replaceFileKeepingBackupW(const std::wstring& path, const uint8_t* data, size_t size,
+                                          const std::wstring& backup, const WinNewFileCalls& calls) {
+    if (path.empty() || backup.empty()) return failure(ENOENT);
+    PendingOutput pending(utf8FromWide(path));
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND) return failure(errnoFromWin32(code));
+        FileWriteResult r = createNewFileW(path, data, size, calls);
+        if (r.ok()) pending.release();
+        return r;
+    }
+    // A symbolic link or junction at the name: ReplaceFileW would replace
+    // the link, and the file it names is not the program's to write.
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return failure(ELOOP);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return failure(EISDIR);
+    const DWORD backupAttributes = ::GetFileAttributesW(backup.c_str());
+    if (backupAttributes != INVALID_FILE_ATTRIBUTES &&
+        (backupAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))
+        return failure(EEXIST);
+
+    // The previous version first: once the new one is in place, the old
+    // bytes are safe beside it.
+    std::vector<uint8_t> previous;
+    if (const int error = readWhole(path, &previous); error != 0) return failure(error);
+    if (FileWriteResult r = replaceFileContents(backup, previous.data(), previous.size(), calls); !r.ok()) return r;
+    FileWriteResult r = replaceFileContents(path, data, size, calls);
+    if (r.ok()) pending.release();
+    return r;
 }
 
 }  // namespace vx31

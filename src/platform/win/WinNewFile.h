@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/NewFile.h"
 
@@ -48,5 +49,14 @@ FileWriteResult createNewFileW(const std::wstring& path, const uint8_t* data, si
 // readers see the old contents or the new, never a mixture or a cut file.
 FileWriteResult replaceFileContents(const std::wstring& path, const uint8_t* data, size_t size,
                                     const WinNewFileCalls& calls = win32NewFileCalls());
+
+// The one file the program replaces on purpose (a measurement's markers),
+// as replaceFile in platform/NewFile.h does it: the previous contents are
+// kept as `backup` (written with replaceFileContents), then the new ones
+// replace `path`. A link or junction at `path` is refused (ELOOP), a folder
+// too (EISDIR); a missing `path` is created, with no backup.
+FileWriteResult replaceFileKeepingBackupW(const std::wstring& path, const uint8_t* data, size_t size,
+                                          const std::wstring& backup,
+                                          const WinNewFileCalls& calls = win32NewFileCalls());
 
 }  // namespace vx31
