@@ -45,8 +45,8 @@ constexpr const char* kUsage =
     "                     marker that is not excluded\n"
     "  --text             an aligned table for people instead of JSON\n"
     "       nirs-vx31-tool stats --dir IN_DIR OUT.csv [--average N] [--threshold T] [--drop R]\n"
-    "                              [--baseline FROM-TO] [--min-event S] [--bridge S] [--phases]\n"
-    "                              [--recursive] [--jobs N]\n"
+    "                              [--baseline FROM-TO | --baseline-marker LABEL] [--min-event S] [--bridge S]\n"
+    "                              [--phases] [--recursive] [--jobs N]\n"
     "  --dir              every measurement file of IN_DIR as one table, a row per recording (with --phases\n"
     "                     also a row per phase; phase, phase_start_s and phase_end_s are empty on the row of\n"
     "                     the whole recording): UTF-8, one header line, comma-separated (tab-separated when\n"
@@ -57,9 +57,10 @@ constexpr const char* kUsage =
     "                     below_drop_area_pct_s, below_drop_area_pct_min, below_drop_events, oxhb_mean,\n"
     "                     dxhb_mean, tohb_mean, [phase, phase_start_s, phase_end_s,] error. The figures are\n"
     "                     those of stats FILE; a value that cannot be computed is an empty cell. A file that\n"
-    "                     cannot be read is a row with its error, and the command then exits with 1. Ends\n"
-    "                     with a line counting the files converted, skipped (not measurement files) and\n"
-    "                     failed; progress on standard error. OUT is never replaced\n"
+    "                     cannot be read, or has no marker of --baseline-marker's LABEL, is a row with its\n"
+    "                     error, and the command then exits with 1. Ends with a line counting the files\n"
+    "                     converted, skipped (not measurement files) and failed; progress on standard\n"
+    "                     error. OUT is never replaced\n"
     "  --recursive        the measurement files of the subfolders as well (not through links to folders)\n"
     "  --jobs N           recordings read at once, 1..256 (default: the processor count); the table is the\n"
     "                     same for every N\n"
@@ -114,10 +115,10 @@ std::optional<std::string> windowProblem(const StatsOptions& o, int32_t samples)
 int runFolder(const StatsOptions& o) {
     if (o.out.empty()) return usageError("stats", "--dir needs IN_DIR and OUT");
     if (o.start || o.end || o.text) return usageError("stats", "--start, --end and --text are for one FILE, not --dir");
-    if (o.baselineMarker) return usageError("stats", "--baseline-marker is for one FILE, not --dir");
     CohortSettings c;
     c.average = o.average;
     c.statistics = o.settings;
+    c.baselineMarker = o.baselineMarker;
     c.phases = o.phases;
     c.recursive = o.recursive;
     c.jobs = o.jobs ? *o.jobs : defaultJobs();

@@ -15,6 +15,7 @@
 #include "data/MovingAverage.h"
 #include "interchange/EdfPlan.h"
 #include "markers/MarkerStore.h"
+#include "markers/Phases.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
 
@@ -160,6 +161,15 @@ bool recordingRows(FileSystem& files, MeasurementRecord& record, const std::u16s
         return false;
     }
     StatisticsSettings statistics = set.statistics;
+    if (set.baselineMarker) {
+        const auto baseline = baselineBeforeMarker(markers.markers, *set.baselineMarker);
+        if (!baseline) {
+            *error = "no marker is labelled '" + *set.baselineMarker + "'";
+            return false;
+        }
+        statistics.baselineFromSeconds = 0.5 * static_cast<double>(baseline->fromHalfSeconds);
+        statistics.baselineToSeconds = 0.5 * static_cast<double>(baseline->toHalfSeconds);
+    }
     // The box's 1 shows the raw values; the statistics name them 0.
     statistics.averageLength = set.average > 1 ? set.average : 0;
     if (set.average > 1) applyMovingAverage(record, set.average);

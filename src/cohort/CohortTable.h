@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct CohortSettings {
     // The levels, baseline, minimum event and bridge (`excluded` is taken
     // from each recording's markers).
     StatisticsSettings statistics;
+    // The baseline of each recording: the 300 s before its first marker with
+    // this label (stats --baseline-marker); a recording without one is a
+    // failed row, never one with another baseline.
+    std::optional<std::string> baselineMarker;
     bool phases = false;
     bool recursive = false;  // the measurements of the subfolders as well
     int jobs = 1;            // worker threads, at least 1

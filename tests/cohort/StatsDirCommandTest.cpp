@@ -129,6 +129,24 @@ TEST_F(StatsDirCommand, AnUnreadableFileIsARowWithItsErrorAndTheCommandFails) {
     EXPECT_NE(r.err.find("nirs-vx31-tool: in: 2 converted, 2 skipped, 1 failed\n"), std::string::npos) << r.err;
 }
 
+// A cohort's baseline before a marker (say, induction): each recording's
+// own, as stats FILE --baseline-marker finds it; one without the marker is
+// a failed row, never a row with the default baseline passed off as asked.
+TEST_F(StatsDirCommand, ABaselineMarkerIsEachRecordingsOwnOrItsRowFails) {
+    const ToolRun r = runTool(dir, "stats --dir in out.csv --baseline-marker bypass --drop 5");
+    EXPECT_EQ(r.status, 1) << r.err;
+    const auto rows = table("out.csv");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].at("file"), "b night.VMR");
+    EXPECT_EQ(rows[0].at("error"), "no marker is labelled 'bypass'");
+    EXPECT_EQ(rows[0].at("baseline"), "");
+    EXPECT_EQ(rows[2].at("file"), "dip.VMR");
+    EXPECT_EQ(rows[2].at("error"), "");
+    const QJsonObject j = stats("in/dip.VMR", "--baseline-marker bypass --drop 5");
+    expectRso2Cells(rows[2], j["rso2"].toObject());
+    EXPECT_FALSE(rows[2].at("baseline").empty());
+}
+
 TEST_F(StatsDirCommand, OneWorkerOrSeveralWriteTheSameBytes) {
     ASSERT_EQ(runTool(dir, "stats --dir in one.csv --recursive --phases --jobs 1").status, 1);
     ASSERT_EQ(runTool(dir, "stats --dir in two.csv --recursive --phases --jobs 2").status, 1);
