@@ -18,7 +18,6 @@
 #include "platform/Text.h"
 
 namespace vx31::tool {
-namespace {
 
 // IN_DIR must be a folder; OUT_DIR a folder, or missing and then created.
 bool prepareFolders(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir) {
@@ -40,8 +39,6 @@ bool prepareFolders(ConsoleServices& services, const std::u16string& inDir, cons
     }
     return true;
 }
-
-}  // namespace
 
 bool convertMeasurement(ConsoleServices& services, MeasurementRecord& record, const std::u16string& in,
                         const std::u16string& out, int average, MeasurementWriter write, std::u16string* failedPath,

@@ -24,6 +24,10 @@ namespace vx31::tool {
 // `smoothed` (the moving average of half-width `average` has been applied),
 // else the raw ones. On failure sets the path that failed and the reason,
 // and returns false.
+// IN_DIR must be a folder; OUT_DIR a folder, or missing and then created.
+// False after the reason is printed.
+bool prepareFolders(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir);
+
 using MeasurementWriter = bool (*)(FileSystem& files, const MeasurementRecord& record, bool smoothed, int average,
                                    const std::u16string& in, const std::u16string& out, std::u16string* failedPath,
                                    std::string* error);

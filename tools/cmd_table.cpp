@@ -3,7 +3,6 @@
 // The samples of a measurement as a table for analysis programs
 // (cohort/SampleTable.h); never replaces a file.
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -17,7 +16,6 @@
 #include "cohort/SampleTable.h"
 #include "platform/ConsoleServices.h"
 #include "platform/InterruptedWrites.h"
-#include "platform/SystemError.h"
 #include "platform/Text.h"
 
 namespace vx31::tool {
@@ -61,21 +59,7 @@ bool tableFile(ConsoleServices& services, MeasurementRecord& record, const std::
 }
 
 int tableFolder(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir, int average) {
-    const auto inEntries = services.findFiles(inDir);
-    if (inEntries.empty() || !inEntries.front().isDirectory) {
-        reportFileError(inDir, "is not a folder");
-        return kExitFile;
-    }
-    const auto outEntries = services.findFiles(outDir);
-    if (outEntries.empty()) {
-        if (!services.createDirectory(outDir)) {
-            reportFileError(outDir, "cannot create the folder: " + systemErrorText(errno));
-            return kExitFile;
-        }
-    } else if (!outEntries.front().isDirectory) {
-        reportFileError(outDir, "is not a folder");
-        return kExitFile;
-    }
+    if (!prepareFolders(services, inDir, outDir)) return kExitFile;
     int skipped = 0, converted = 0, failed = 0;
     const std::vector<std::u16string> names = listMeasurementFiles(services, inDir, false, &skipped);
     const std::vector<std::u16string> outputs = distinctOutputNames(names, u".csv");
