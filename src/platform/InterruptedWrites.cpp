@@ -9,23 +9,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/NotedPaths.h"
+
 namespace vx31 {
 
 namespace {
 
-// A slot is free, being filled or emptied (the handler skips it), or
-// holding a path the handler may read.
-enum SlotState : int { kFree = 0, kBusy = 1, kRemove = 2, kOutput = 3 };
-
-constexpr int kSlots = 32;
-
-struct Slot {
-    std::atomic<int> state{kFree};
-    char path[PATH_MAX];
-};
-
-Slot g_slots[kSlots];
-static_assert(std::atomic<int>::is_always_lock_free);
+NotedPaths<PATH_MAX> g_noted;
 static_assert(std::atomic<uint32_t>::is_always_lock_free);
 
 // The critical sections and the end of the program share one word: the
@@ -37,24 +27,6 @@ constexpr uint32_t kEnding = 1u << 17;
 std::atomic<uint32_t> g_word{0};
 std::atomic<int> g_heldSignal{0};
 const char* g_program = "";
-
-int takeSlot(const std::string& path, int kind) {
-    if (path.size() >= PATH_MAX) return -1;
-    for (int k = 0; k < kSlots; ++k) {
-        int expected = kFree;
-        if (!g_slots[k].state.compare_exchange_strong(expected, kBusy)) continue;
-        memcpy(g_slots[k].path, path.c_str(), path.size() + 1);
-        g_slots[k].state.store(kind, std::memory_order_release);
-        return k;
-    }
-    return -1;
-}
-
-void freeSlot(int& slot) {
-    if (slot < 0) return;
-    g_slots[slot].state.store(kFree, std::memory_order_release);
-    slot = -1;
-}
 
 void say(const char* text) {
     size_t n = strlen(text);
@@ -83,25 +55,15 @@ const char* signalName(int sig) {
 // program by `sig` with its default action. Runs once, in the handler or at
 // the end of a critical section.
 [[noreturn]] void endBySignal(int sig) {
-    for (Slot& s : g_slots)
-        if (s.state.load(std::memory_order_acquire) == kRemove) ::unlink(s.path);
-    bool named = false;
-    for (int k = 0; k < kSlots; ++k) {
-        if (g_slots[k].state.load(std::memory_order_acquire) != kOutput) continue;
-        // An output noted by both the command and the writer is named once.
-        bool seen = false;
-        for (int j = 0; j < k && !seen; ++j)
-            seen = g_slots[j].state.load(std::memory_order_acquire) == kOutput &&
-                   strcmp(g_slots[j].path, g_slots[k].path) == 0;
-        if (seen) continue;
+    g_noted.forEachToRemove([](const char* path) { ::unlink(path); });
+    const bool named = g_noted.forEachOutput([sig](const char* path) {
         say(g_program);
         say(": ");
-        say(g_slots[k].path);
+        say(path);
         say(": not written (interrupted by ");
         say(signalName(sig));
         say(")\n");
-        named = true;
-    }
+    });
     if (!named) {
         say(g_program);
         say(": interrupted by ");
@@ -152,13 +114,13 @@ void installInterruptCleanup(const char* program) {
     }
 }
 
-RemoveOnInterrupt::RemoveOnInterrupt(const std::string& path) : slot_(takeSlot(path, kRemove)) {}
+RemoveOnInterrupt::RemoveOnInterrupt(const std::string& path) : slot_(g_noted.note(path, NotedKind::Remove)) {}
 RemoveOnInterrupt::~RemoveOnInterrupt() { release(); }
-void RemoveOnInterrupt::release() { freeSlot(slot_); }
+void RemoveOnInterrupt::release() { g_noted.release(slot_); }
 
-PendingOutput::PendingOutput(const std::string& path) : slot_(takeSlot(path, kOutput)) {}
+PendingOutput::PendingOutput(const std::string& path) : slot_(g_noted.note(path, NotedKind::Output)) {}
 PendingOutput::~PendingOutput() { release(); }
-void PendingOutput::release() { freeSlot(slot_); }
+void PendingOutput::release() { g_noted.release(slot_); }
 
 InterruptHold::InterruptHold() {
     for (;;) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/NotedPaths.h"
 #include "platform/win/WinInterruptedWrites.h"
 #include "platform/win/WinText.h"
 
@@ -22,43 +23,15 @@ namespace vx31 {
 
 namespace {
 
-enum SlotState : int { kFree = 0, kBusy = 1, kRemove = 2, kOutput = 3 };
-
-constexpr int kSlots = 32;
 // UTF-8 bytes of a noted path; a longer one is not noted (and not removed
 // by an interrupt), as on POSIX beyond PATH_MAX.
-constexpr size_t kPathBytes = 4096;
-
-struct Slot {
-    std::atomic<int> state{kFree};
-    char path[kPathBytes];
-};
-
-Slot g_slots[kSlots];
+NotedPaths<4096> g_noted;
 
 // The number of threads inside a section, and whether the program is ending.
 constexpr uint32_t kCountMask = 0xFFFF;
 constexpr uint32_t kEnding = 1u << 17;
 std::atomic<uint32_t> g_word{0};
 const char* g_program = "";
-
-int takeSlot(const std::string& path, int kind) {
-    if (path.size() >= kPathBytes) return -1;
-    for (int k = 0; k < kSlots; ++k) {
-        int expected = kFree;
-        if (!g_slots[k].state.compare_exchange_strong(expected, kBusy)) continue;
-        std::memcpy(g_slots[k].path, path.c_str(), path.size() + 1);
-        g_slots[k].state.store(kind, std::memory_order_release);
-        return k;
-    }
-    return -1;
-}
-
-void freeSlot(int& slot) {
-    if (slot < 0) return;
-    g_slots[slot].state.store(kFree, std::memory_order_release);
-    slot = -1;
-}
 
 // Standard error as the console shows it: UTF-16 to a console, the UTF-8
 // bytes to a file or a pipe.
@@ -109,24 +82,15 @@ void endByConsoleEvent(unsigned long event) {
         if ((w & kCountMask) == 0 && g_word.compare_exchange_weak(w, kEnding)) break;
         ::Sleep(1);
     }
-    for (Slot& s : g_slots)
-        if (s.state.load(std::memory_order_acquire) == kRemove) ::DeleteFileW(wideFromUtf8(s.path).c_str());
-    bool named = false;
-    for (int k = 0; k < kSlots; ++k) {
-        if (g_slots[k].state.load(std::memory_order_acquire) != kOutput) continue;
-        bool seen = false;
-        for (int j = 0; j < k && !seen; ++j)
-            seen = g_slots[j].state.load(std::memory_order_acquire) == kOutput &&
-                   std::strcmp(g_slots[j].path, g_slots[k].path) == 0;
-        if (seen) continue;
+    g_noted.forEachToRemove([](const char* path) { ::DeleteFileW(wideFromUtf8(path).c_str()); });
+    const bool named = g_noted.forEachOutput([event](const char* path) {
         say(g_program);
         say(": ");
-        say(g_slots[k].path);
+        say(path);
         say(": not written (interrupted by ");
         say(eventName(event));
         say(")\n");
-        named = true;
-    }
+    });
     if (!named) {
         say(g_program);
         say(": interrupted by ");
@@ -141,13 +105,13 @@ void installInterruptCleanup(const char* program) {
     ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
-RemoveOnInterrupt::RemoveOnInterrupt(const std::string& path) : slot_(takeSlot(path, kRemove)) {}
+RemoveOnInterrupt::RemoveOnInterrupt(const std::string& path) : slot_(g_noted.note(path, NotedKind::Remove)) {}
 RemoveOnInterrupt::~RemoveOnInterrupt() { release(); }
-void RemoveOnInterrupt::release() { freeSlot(slot_); }
+void RemoveOnInterrupt::release() { g_noted.release(slot_); }
 
-PendingOutput::PendingOutput(const std::string& path) : slot_(takeSlot(path, kOutput)) {}
+PendingOutput::PendingOutput(const std::string& path) : slot_(g_noted.note(path, NotedKind::Output)) {}
 PendingOutput::~PendingOutput() { release(); }
-void PendingOutput::release() { freeSlot(slot_); }
+void PendingOutput::release() { g_noted.release(slot_); }
 
 InterruptHold::InterruptHold() {
     for (;;) {
