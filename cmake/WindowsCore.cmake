@@ -95,6 +95,7 @@ vx31_windows_tests(data SHARDS 2 LIBS vx31_data SOURCES
   BinaryMeasurementTest.cpp BinarySizingTest.cpp CsvReaderTest.cpp CsvTextTest.cpp CsvWriterTest.cpp
   FuzzInputReplayTest.cpp MeasurementHeaderTest.cpp MeasurementRecordTest.cpp MovingAverageTest.cpp RoundTripTest.cpp)
 vx31_windows_tests(analysis LIBS vx31_analysis SOURCES StatisticsTest.cpp)
+vx31_windows_tests(platform LIBS vx31_platform SOURCES MessageTest.cpp)
 vx31_windows_tests(markers LIBS vx31_markers SOURCES MarkerFileTest.cpp MarkerStoreTest.cpp PhasesTest.cpp)
 vx31_windows_tests(graph LIBS vx31_graph SOURCES
   LayoutTest.cpp LogoTest.cpp NavigationTest.cpp PointerNavigationTest.cpp PolylineBufferTest.cpp RendererTest.cpp

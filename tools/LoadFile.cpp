@@ -35,7 +35,7 @@ bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, co
         return true;
     }
     // The reader's message, as the viewer shows it, ahead of the reason.
-    if (!read.message.empty()) std::fprintf(stderr, "%s\n", toUtf8(read.message).c_str());
+    if (!read.message.empty()) std::fprintf(stderr, "%s\n", toUtf8(sourceWords(read.message)).c_str());
     switch (read.failure) {
         case ReadFailure::WrongFormat:
             return fail(kind == MeasurementKind::Binary ? "not a VX31 binary measurement file (no \"PZ48\" magic)"

@@ -20,7 +20,7 @@ FolderStatisticsController::FolderStatisticsController(ViewerState& state, Syste
 QMenu* FolderStatisticsController::makeMenu() {
     auto* menu = new QMenu(&list_);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* save = menu->addAction(QString::fromStdU16String(std::u16string(kFolderStatisticsMenuText)));
+    QAction* save = menu->addAction(QString::fromStdU16String(services_.words(MessageId::FolderStatisticsMenu)));
     // Queued: the save runs dialogs and an event loop of its own, and the menu
     // deletes itself on closing; run from inside its signal, the command would
     // return into a menu that is gone.
@@ -40,7 +40,7 @@ FolderStatisticsOutcome FolderStatisticsController::saveFolderStatistics() {
         services_, request, state_.selection.averageLength(), [&](size_t done, size_t total) {
             if (!progress) {
                 progress = std::make_unique<QProgressDialog>(
-                    QString::fromStdU16String(std::u16string(kFolderStatisticsProgressText)),
+                    QString::fromStdU16String(services_.words(MessageId::FolderStatisticsProgress)),
                     QStringLiteral("キャンセル"), 0, static_cast<int>(total), &owner_);
                 progress->setWindowModality(Qt::WindowModal);
                 progress->setMinimumDuration(300);

@@ -27,7 +27,7 @@ QFont PlotMenuController::controlFont() const {
 std::vector<PlotMenuEntry> PlotMenuController::entries(QPoint clicked) {
     std::vector<PlotMenuEntry> out = {
         {QStringLiteral("統計…"), [this] { statistics_.show(controlFont()); }},
-        {toQString(kEdfSaveMenuText),
+        {toQString(services_.words(MessageId::EdfSaveMenu)),
          [this] { exportEdf(services_, state_.list, state_.record, state_.selection.averageLength()); }},
     };
     for (PlotMenuEntry& e : markers_.menuEntries(clicked)) out.push_back(std::move(e));

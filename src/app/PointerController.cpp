@@ -8,6 +8,7 @@
 
 #include "graph/PointerNavigation.h"
 #include "graph/PointerReadout.h"
+#include "platform/qt/CoreWords.h"
 #include "platform/qt/QtControls.h"
 
 namespace vx31 {
@@ -81,7 +82,7 @@ void PointerController::showReadout() {
     if (QGuiApplication::mouseButtons() != Qt::NoButton || state_.drag.dragActive) return;
     const QPoint p = toGraph(restPoint_);
     const auto text = pointerReadout(state_.record, state_.view, state_.layout.graph, state_.selection, p.x(), p.y(),
-                                     &markersToDraw(state_));
+                                     &markersToDraw(state_), coreWordsU16);
     if (text) QToolTip::showText(window_.mapToGlobal(restPoint_), toQString(*text), &window_);
 }
 

@@ -8,6 +8,7 @@
 #include "app/SurfaceControl.h"
 #include "graph/GraphRenderer.h"
 #include "graph/Logos.h"
+#include "platform/qt/CoreWords.h"
 #include "platform/qt/QtSurface.h"
 
 namespace vx31 {
@@ -54,6 +55,7 @@ PrintContext printContextOf(const ViewerState& state) {
     PrintContext ctx{state.record, state.view, state.layout.graph, state.selection, selectedFileLabel(state.list)};
     ctx.drag = &state.drag;
     ctx.markers = &markersToDraw(state);
+    ctx.words = coreWordsU16;
     return ctx;
 }
 
@@ -62,6 +64,7 @@ std::optional<DrawnFrame> WindowDrawing::drawGraph(const ViewerState& state, con
     GraphRenderContext ctx{*graphSurface_,     &ui_.graph->surface(), state.record, state.view,
                            state.layout.graph, state.selection,       &clock};
     ctx.markers = &markersToDraw(state);
+    ctx.words = coreWordsU16;
     return renderGraph(ctx, frame);
 }
 

@@ -24,7 +24,7 @@ FolderStatisticsRequest folderStatisticsRequest(const MeasurementList& list, con
 
 FolderStatisticsOutcome saveFolderStatistics(SystemServices& services, const FolderStatisticsRequest& request,
                                              int averageLength, const CohortProgress& progress) {
-    const auto target = chooseNewSaveTarget(services, kCsvSaveFilter, csvTargetPath);
+    const auto target = chooseNewSaveTarget(services, MessageId::CsvSaveFilter, csvTargetPath);
     if (!target) return FolderStatisticsOutcome::Cancelled;
     CohortSettings settings;
     settings.average = averageLength;
@@ -43,9 +43,7 @@ FolderStatisticsOutcome saveFolderStatistics(SystemServices& services, const Fol
         return FolderStatisticsOutcome::Failed;
     }
     if (result.failed > 0) {
-        std::u16string text(kUnreadableRecordingsMessage);
-        text.replace(text.find(u"%d"), 2, fromUtf8(std::to_string(result.failed)));
-        services.messageBox(text);
+        services.messageBox(Message(MessageId::UnreadableRecordings, {result.failed}));
     }
     return FolderStatisticsOutcome::Written;
 }

@@ -14,10 +14,8 @@ namespace vx31 {
 class MeasurementList;
 class SystemServices;
 
-inline constexpr std::u16string_view kFolderStatisticsMenuText = u"フォルダの統計をCSVで保存…";
-inline constexpr std::u16string_view kFolderStatisticsProgressText = u"フォルダの統計を計算しています…";
-inline constexpr std::u16string_view kUnreadableRecordingsMessage =
-    u"読めないファイルが %d 件あります。理由は表の error 列にあります。";
+// The menu's text is MessageId::FolderStatisticsMenu, the progress box's
+// MessageId::FolderStatisticsProgress.
 
 struct FolderStatisticsRequest {
     std::u16string folder;

@@ -4,7 +4,7 @@
 // nothing; their callers (the list's load command, the command-line tool)
 // show the message and do what a load entails.
 
-#include <string>
+#include "platform/Message.h"
 
 namespace vx31 {
 
@@ -15,21 +15,19 @@ enum class ReadFailure {
     Utf16BigEndian,  // a CSV file in UTF-16 big-endian, which is not read
 };
 
-// The one message a reader has for the user, on a wrong magic.
-inline constexpr char16_t kWrongFormatMessage[] = u"フォーマットが異なります。";
-
 struct ReadResult {
     ReadFailure failure = ReadFailure::None;
     // Shown before the caller's own report of the failure; empty when the
-    // failure is silent (the file could not be opened or read).
-    std::u16string message;
+    // failure is silent (the file could not be opened or read). The one
+    // message a reader has is WrongFormat, on a wrong magic.
+    Message message;
 
     bool ok() const { return failure == ReadFailure::None; }
 };
 
 // The result of a failure, with its message.
 inline ReadResult readResultOf(ReadFailure failure) {
-    return {failure, failure == ReadFailure::WrongFormat ? std::u16string(kWrongFormatMessage) : std::u16string()};
+    return {failure, failure == ReadFailure::WrongFormat ? Message(MessageId::WrongFormat) : Message()};
 }
 
 }  // namespace vx31

@@ -10,11 +10,6 @@ namespace vx31 {
 
 namespace {
 
-constexpr char16_t kSendFailed[] = u"コマンドを送信できません。";
-constexpr char16_t kOverflow[] = u"通信異常が発生しました。";
-constexpr char16_t kSettingsFailed[] = u"接続手続きにエラーが発生しました。";
-constexpr char16_t kLinkCut[] = u"接続が遮断されました。";
-
 // Marks the time spent inside a wait loop.
 class WaitScope {
 public:
@@ -60,7 +55,7 @@ WaitResult DeviceLink::connectDevice() {
     if (!port_.open(node)) return WaitResult::NoLink;
     openNode_ = node;
     if (!port_.applyLineSettings()) {
-        services_.messageBox(kSettingsFailed);
+        services_.messageBox(MessageId::ConnectionSetupFailed);
         closeDeviceLink();
         return WaitResult::NoLink;
     }
@@ -70,7 +65,7 @@ WaitResult DeviceLink::connectDevice() {
 WaitResult DeviceLink::handshake(bool recheck) {
     HandshakeBuffer buffer(recheck ? HandshakeBuffer::kRecheckReplyLength : HandshakeBuffer::kFirstReplyLength);
     if (port_.write(kHandshakeFrame.data(), kHandshakeFrame.size()) != kHandshakeFrame.size()) {
-        if (!recheck) services_.messageBox(kSendFailed);
+        if (!recheck) services_.messageBox(MessageId::CommandNotSent);
         closeDeviceLink();
         return WaitResult::NoLink;
     }
@@ -80,7 +75,7 @@ WaitResult DeviceLink::handshake(bool recheck) {
         services_.processPendingEvents();
         const std::size_t n = port_.bytesQueued();
         if (n > HandshakeBuffer::kCapacity) {
-            services_.messageBox(kOverflow);
+            services_.messageBox(MessageId::CommunicationFault);
             closeDeviceLink();
             return WaitResult::Overflow;
         }
@@ -171,7 +166,7 @@ void DeviceLink::onTimerTick(uint32_t now) {
     const bool present = std::any_of(devicePorts_.begin(), devicePorts_.end(),
                                      [&](const SerialPortInfo& p) { return p.deviceNode == openNode_; });
     if (present) return;
-    services_.messageBox(kLinkCut);
+    services_.messageBox(MessageId::ConnectionCut);
     closeDeviceLink();
 }
 

@@ -4,13 +4,6 @@ namespace vx31 {
 
 namespace {
 
-constexpr char16_t kConfirm[] = u"VX31の測定データを消去しますか？";
-constexpr char16_t kCannotConnect[] = u"接続できません。";
-constexpr char16_t kKeepPlugged[] =
-    u"データの消去に10秒ほどかかります。消去完了メッセージが出るまで、USBケーブルを抜かないで下さい。";
-constexpr char16_t kErased[] = u"消去しました。";
-constexpr char16_t kTimeout[] = u"タイムアウト";
-
 // The command's boxes have an empty caption.
 const std::optional<std::u16string> kNoCaption = std::u16string();
 
@@ -22,16 +15,16 @@ void runEraseCommand(DeviceLink& link, SystemServices& services, ProgressSink& p
     if (link.commandRunning) return;
     link.commandRunning = true;
 
-    if (services.messageBox(kConfirm, kNoCaption, MessageBoxType::YesNo) != MessageBoxResult::Yes) {
+    if (services.messageBox(MessageId::EraseQuestion, kNoCaption, MessageBoxType::YesNo) != MessageBoxResult::Yes) {
         link.commandRunning = false;
         return;
     }
     if (link.connectDevice() != WaitResult::Ready) {
-        services.messageBox(kCannotConnect, kNoCaption);
+        services.messageBox(MessageId::CannotConnect, kNoCaption);
     } else {
-        services.messageBox(kKeepPlugged, kNoCaption);
+        services.messageBox(MessageId::EraseKeepPlugged, kNoCaption);
         const WaitResult erased = link.eraseDeviceData(progress);
-        services.messageBox(erased == WaitResult::Ready ? kErased : kTimeout, kNoCaption);
+        services.messageBox(erased == WaitResult::Ready ? MessageId::Erased : MessageId::EraseTimeout, kNoCaption);
     }
     // Never leave the link connected, whatever path we came by.
     link.closeDeviceLink();

@@ -182,7 +182,7 @@ void Plan::header() {
     text(m_.plot.right - m_.indexTitleInset, y, u"[Index]");
     text(m_.plot.left + m_.thick, y, u"rSO2[%]");
     legend();
-    if (n_ > 0 || !m_.dateLineNeedsSamples) text(m_.dateLineX, y, measurementDateLine(r_));
+    if (n_ > 0 || !m_.dateLineNeedsSamples) text(m_.dateLineX, y, p_.words(measurementDateLine(r_)));
 }
 
 void Plan::legend() {

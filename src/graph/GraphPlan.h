@@ -20,6 +20,7 @@
 #include "graph/ViewUpdate.h"
 #include "markers/Marker.h"
 #include "platform/DrawingSurface.h"
+#include "platform/Message.h"
 
 namespace vx31 {
 
@@ -37,6 +38,9 @@ struct GraphPicture {
     // call for call as without them): interval bands under the grid, point
     // lines under the traces, labels over them below the time labels.
     const std::vector<Marker>* markers = nullptr;
+    // The words of the drawn texts (the date line); the window passes its
+    // language, the tool's pictures and pages keep the source wording.
+    MessageWording words = sourceWords;
 };
 
 void drawGraph(DrawingSurface& surface, const DrawingMedium& medium, const GraphPicture& picture);

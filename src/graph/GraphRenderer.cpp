@@ -30,7 +30,7 @@ DrawnFrame renderGraph(const GraphRenderContext& ctx, const ViewUpdate& frame) {
     if (ctx.clock) drawn.startTime = ctx.clock->milliseconds();
     drawGraph(ctx.buffer, screenMedium(g),
               GraphPicture{ctx.record, ctx.view, g, ctx.selection, frame, std::nullopt, ctx.points,
-                           ctx.aggregateColumns, ctx.markers});
+                           ctx.aggregateColumns, ctx.markers, ctx.words});
     if (ctx.window) ctx.window->bitBlt(0, 0, g.graphWidth, g.graphHeight, ctx.buffer, 0, 0);
     for (size_t j = 0; j < drawn.legendBoxes.size(); ++j)
         drawn.legendBoxes[j] = legendEntry(static_cast<int>(j), g.legendUnit).clickBox;

@@ -18,6 +18,7 @@
 #include "markers/Marker.h"
 #include "platform/Clock.h"
 #include "platform/DrawingSurface.h"
+#include "platform/Message.h"
 
 namespace vx31 {
 
@@ -32,6 +33,7 @@ struct GraphRenderContext {
     PolylineBuffer* points = nullptr;              // null: the shared polylineBuffer()
     bool aggregateColumns = true;                  // reduce each pixel column of a run (same pixels, fewer points)
     const std::vector<Marker>* markers = nullptr;  // the user's markers; null or empty: none
+    MessageWording words = sourceWords;            // the drawn texts' language (GraphPicture::words)
 };
 
 // Advances the view for the next screen drawing: the hook's update (the

@@ -2,14 +2,14 @@
 // The date line above the plot, on screen and on paper: start date and time
 // of the measurement followed by its end time.
 
-#include <string>
-
 #include "data/MeasurementRecord.h"
+#include "platform/Message.h"
 
 namespace vx31 {
 
-// "測定日時 %d年%02d月%02d日 %02d時%02d分%02d秒 終了時刻 %02d時%02d分%02d秒", the
-// year shown as 2000 + startYear when startYear is below 100.
-std::u16string measurementDateLine(const MeasurementRecord& r);
+// MessageId::MeasurementDateLine, in the source wording "測定日時 %d年%02d月
+// %02d日 %02d時%02d分%02d秒 終了時刻 %02d時%02d分%02d秒", the year shown as
+// 2000 + startYear when startYear is below 100.
+Message measurementDateLine(const MeasurementRecord& r);
 
 }  // namespace vx31

@@ -51,26 +51,28 @@ std::vector<size_t> markersUnderPointer(const MeasurementRecord& r, const GraphV
 
 std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
                                              const ViewSelection& selection, int x, int y,
-                                             const std::vector<Marker>* markers) {
+                                             const std::vector<Marker>* markers, MessageWording words) {
     if (r.durationHalfSeconds <= 0 || y < g.plotTop || y >= g.plotTop + g.plotHeight) return std::nullopt;
     const auto at = sampleUnderPointer(v, g, r, x);
     if (!at) return std::nullopt;
     const int32_t i = *at;
 
-    std::u16string text = u"時刻 ";
-    text += formatClock(static_cast<uint32_t>(timeOfDaySeconds(r, i)));
-    text += u"\n経過 ";
-    text += formatClock(static_cast<uint32_t>(r.elapsedHalfSeconds(i) / 2));
+    const std::u16string noData = words(MessageId::ReadoutNoData);
+    std::u16string text =
+        words(Message(MessageId::ReadoutTime, {formatClock(static_cast<uint32_t>(timeOfDaySeconds(r, i)))}));
+    text += u"\n";
+    text +=
+        words(Message(MessageId::ReadoutElapsed, {formatClock(static_cast<uint32_t>(r.elapsedHalfSeconds(i) / 2))}));
     if (markers)
         for (size_t k : markersUnderPointer(r, v, g, *markers, x)) {
+            const Marker& m = (*markers)[k];
             text += u"\n";
-            text += kMarkerReadoutPrefix;
-            text += fromUtf8((*markers)[k].label);
-            if ((*markers)[k].exclude) text += kExcludedReadoutSuffix;
+            text += words(
+                Message(m.exclude ? MessageId::ReadoutExcludedMarker : MessageId::ReadoutMarker, {fromUtf8(m.label)}));
         }
     if (!r.hasData(i)) {
         text += u"\n";
-        text += kNoDataText;
+        text += noData;
         return text;
     }
     const int averageLength = selection.averageLength();
@@ -82,7 +84,7 @@ std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const G
         text += u" ";
         // The first sample of the window follows the drawing's own test.
         if (!channelHasData(r, c, averageLength, i, i == v.windowStart)) {
-            text += kNoDataText;
+            text += noData;
             continue;
         }
         const float value = channelValues(r, c, averageLength)[static_cast<size_t>(i)];

@@ -13,23 +13,26 @@
 #include "graph/GraphView.h"
 #include "markers/Marker.h"
 #include "markers/MarkerPlacement.h"  // kMarkerPickPixels: the menu picks with the same reach
+#include "platform/Message.h"
 
 namespace vx31 {
 
-inline constexpr std::u16string_view kNoDataText = u"データなし";
-
 // Text for the pointer at (x, y) in graph coordinates, or nullopt when it is
-// not over a drawn sample of the plot. Lines: "時刻 hh:mm:ss" (hours not
-// wrapped, as on the axis), "経過 hh:mm:ss", then one line per shown channel
-// in legend order with the value (smoothed when the moving average is above
-// 1) in the number format of its axis labels; "データなし" for a break sample
-// or a value the graph leaves out. After the elapsed time, one line
-// "マーカー LABEL" for each of the user's `markers` under the pointer: a
-// point marker whose line is at most kMarkerPickPixels away, an interval
-// holding the sample ("（統計から除外）" after an excluded one's label).
+// not over a drawn sample of the plot. Lines (in the source wording; the
+// window passes its language as `words`): "時刻 hh:mm:ss" (hours not
+// wrapped, as on the axis; MessageId::ReadoutTime), "経過 hh:mm:ss"
+// (ReadoutElapsed), then one line per shown channel in legend order with the
+// value (smoothed when the moving average is above 1) in the number format
+// of its axis labels; "データなし" (ReadoutNoData) for a break sample or a
+// value the graph leaves out. After the elapsed time, one line "マーカー
+// LABEL" (ReadoutMarker) for each of the user's `markers` under the pointer:
+// a point marker whose line is at most kMarkerPickPixels away, an interval
+// holding the sample ("マーカー LABEL（統計から除外）", ReadoutExcludedMarker,
+// for an excluded one).
 std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
                                              const ViewSelection& selection, int x, int y,
-                                             const std::vector<Marker>* markers = nullptr);
+                                             const std::vector<Marker>* markers = nullptr,
+                                             MessageWording words = sourceWords);
 
 // The user's markers under the pointer at x (graph coordinates), as indices
 // into `markers` in their order: a point marker whose line is at most
@@ -37,7 +40,5 @@ std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const G
 // Empty when the pointer is over no drawn sample.
 std::vector<size_t> markersUnderPointer(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
                                         const std::vector<Marker>& markers, int x);
-inline constexpr std::u16string_view kMarkerReadoutPrefix = u"マーカー ";
-inline constexpr std::u16string_view kExcludedReadoutSuffix = u"（統計から除外）";
 
 }  // namespace vx31

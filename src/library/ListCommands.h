@@ -36,15 +36,14 @@ struct ListContext {
     GraphHooks graph;
 };
 
-// Filter of the open dialog.
-inline constexpr std::u16string_view kOpenFilesFilter = u"VMR/CSVファイル(*.vmr;*.csv)|*.vmr;*.csv||";
+// The open dialog's filter is MessageId::OpenFilesFilter.
 // Most files one use of the open dialog adds.
 constexpr int kMaxOpenBatch = 128;
 // Characters the dialog can return for one choice (folder and names).
 constexpr size_t kOpenResultLimit = 8192;
 
-inline constexpr std::u16string_view kAlreadyListedMessage = u"%sは追加済みです。";
-inline constexpr std::u16string_view kCannotLoadMessage = u"データを読み込みできません。";
+// The messages are MessageId::AlreadyListed (with the file name) and
+// MessageId::CannotLoad.
 
 // Adds one batch of chosen files (full paths, in the dialog's order) to the
 // list: unsuitable files are skipped, a file already listed is reported, a

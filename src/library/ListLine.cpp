@@ -36,20 +36,6 @@ StampRead readCsvStamp(FileSystem& files, std::u16string_view path, RecordingSta
     return StampRead::Recognised;
 }
 
-void appendPadded(std::u16string& out, int32_t value, int width) {
-    std::u16string digits;
-    int64_t v = value;
-    const bool negative = v < 0;
-    if (negative) v = -v;
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + v % 10));
-        v /= 10;
-    } while (v > 0);
-    if (negative) digits.insert(digits.begin(), u'-');
-    for (int k = static_cast<int>(digits.size()); k < width; ++k) out.push_back(u'0');
-    out += digits;
-}
-
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 }  // namespace
@@ -91,20 +77,16 @@ std::u16string FormatNameColumn(std::u16string_view fileName, std::u16string_vie
     return out;
 }
 
-std::u16string FormatListLine(std::u16string_view fileName, const RecordingStamp& stamp, std::u16string_view marker) {
+Message listLineDate(const RecordingStamp& stamp) {
+    return Message(MessageId::ListLineDate,
+                   {2000 + stamp.year % 100, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second});
+}
+
+std::u16string FormatListLine(std::u16string_view fileName, const RecordingStamp& stamp, std::u16string_view marker,
+                              MessageWording words) {
     std::u16string line = FormatNameColumn(fileName, marker);
     line += u' ';
-    appendPadded(line, 2000 + stamp.year % 100, 4);
-    line += u'年';
-    appendPadded(line, stamp.month, 2);
-    line += u'月';
-    appendPadded(line, stamp.day, 2);
-    line += u"日 ";
-    appendPadded(line, stamp.hour, 2);
-    line += u':';
-    appendPadded(line, stamp.minute, 2);
-    line += u':';
-    appendPadded(line, stamp.second, 2);
+    line += words(listLineDate(stamp));
     return line;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/MeasurementHeader.h"
+#include "platform/Message.h"
 
 namespace vx31 {
 
@@ -54,7 +55,12 @@ inline int displayColumns(char16_t c) { return c > 0x00FF ? 2 : 1; }
 // when it is wider.
 std::u16string FormatNameColumn(std::u16string_view fileName, std::u16string_view marker);
 
-// "<name column> YYYY年MM月DD日 hh:mm:ss", the year shown as 2000 + year % 100.
-std::u16string FormatListLine(std::u16string_view fileName, const RecordingStamp& stamp, std::u16string_view marker);
+// The date and time of a line (MessageId::ListLineDate, in the source
+// wording "YYYY年MM月DD日 hh:mm:ss"), the year shown as 2000 + year % 100.
+Message listLineDate(const RecordingStamp& stamp);
+
+// "<name column> <date>", the date in `words`.
+std::u16string FormatListLine(std::u16string_view fileName, const RecordingStamp& stamp, std::u16string_view marker,
+                              MessageWording words = sourceWords);
 
 }  // namespace vx31

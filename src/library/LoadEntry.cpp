@@ -47,7 +47,7 @@ bool LoadListEntry(ListContext& ctx, int i) {
         // The reader's word on the file first, then the load's own.
         if (ctx.graph.shown) ctx.graph.shown(u"");
         if (!read.message.empty()) ctx.services.messageBox(read.message);
-        ctx.services.messageBox(kCannotLoadMessage);
+        ctx.services.messageBox(MessageId::CannotLoad);
         return false;
     }
     if (ctx.graph.resetWindow) ctx.graph.resetWindow();

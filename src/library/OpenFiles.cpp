@@ -64,7 +64,7 @@ int addOpenedFiles(MeasurementList& list, SystemServices& services, const std::v
         if (!f) continue;
         if (static_cast<int>(batch.size()) >= kMaxOpenBatch) continue;
         if (list.Source() == ListSource::OpenedFiles && list.ContainsPath(path)) {
-            services.messageBox(formatS(kAlreadyListedMessage, f->name));
+            services.messageBox(Message(MessageId::AlreadyListed, {f->name}));
             continue;
         }
         batch.push_back(std::move(*f));
@@ -74,7 +74,8 @@ int addOpenedFiles(MeasurementList& list, SystemServices& services, const std::v
     sortByName(batch);
     if (list.Source() != ListSource::OpenedFiles) list.Clear();
     list.SetSource(ListSource::OpenedFiles);
-    for (BatchFile& f : batch) list.Append(FormatListLine(f.name, f.stamp, kOpenedCutMarker), f.path, f.path);
+    for (BatchFile& f : batch)
+        list.Append(FormatListLine(f.name, f.stamp, kOpenedCutMarker, services.wording()), f.path, f.path);
     return static_cast<int>(batch.size());
 }
 
@@ -98,7 +99,7 @@ void openFilesCommand(MeasurementList& list, SystemServices& services, EnableCon
         }
     } disabled(button);
 
-    const std::vector<std::u16string> paths = services.openFileDialog(kOpenFilesFilter, true);
+    const std::vector<std::u16string> paths = services.openFileDialog(services.words(MessageId::OpenFilesFilter), true);
     if (paths.empty() || !fitsOpenResult(paths)) return;
     addOpenedFiles(list, services, paths);
 }

@@ -30,7 +30,7 @@ void removeSelectedCommand(ListContext& ctx) {
                 list.Source() == ListSource::SdCard ? MeasurementKind::Binary : measurementKindOf(e.path);
             RecordingStamp stamp;
             ReadRecordingStamp(ctx.services, e.path, kind, stamp);
-            lines.push_back(FormatListLine(baseName(e.path), stamp, kRebuiltCutMarker));
+            lines.push_back(FormatListLine(baseName(e.path), stamp, kRebuiltCutMarker, ctx.services.wording()));
         }
     }
     list.ReplaceLines(lines);

@@ -194,9 +194,9 @@ SdImportResult importFromSdCard(ListContext& ctx, RemovableVolumes& volumes, std
         }
     }
 
-    if (result.removableVolumes == 0) services.messageBox(kInsertCardMessage);
+    if (result.removableVolumes == 0) services.messageBox(MessageId::InsertCard);
     if (result.measurementFiles == 0) {
-        services.messageBox(kNoMeasurementDataMessage);
+        services.messageBox(MessageId::NoMeasurementData);
         if (ctx.list.Source() == ListSource::SdCard && ctx.list.Count() > 0) {
             ctx.list.Clear();
             ctx.record.clear();
@@ -223,7 +223,7 @@ SdImportResult importFromSdCard(ListContext& ctx, RemovableVolumes& volumes, std
         RecordingStamp stamp;
         if (readRecordingStampDetailed(services, path, MeasurementKind::Binary, stamp) == StampRead::CannotOpen)
             continue;
-        ctx.list.Append(FormatListLine(name, stamp, kRebuiltCutMarker), path, name);
+        ctx.list.Append(FormatListLine(name, stamp, kRebuiltCutMarker, services.wording()), path, name);
     }
     ctx.list.SetSource(ListSource::SdCard);
     return result;

@@ -15,8 +15,8 @@ namespace vx31 {
 
 class RemovableVolumes;
 
-inline constexpr std::u16string_view kInsertCardMessage = u"SDカードを挿入して下さい。";
-inline constexpr std::u16string_view kNoMeasurementDataMessage = u"測定データはありません。";
+// Without a removable volume the user is told MessageId::InsertCard, without
+// a measurement file on them MessageId::NoMeasurementData.
 
 // Most names tried for an archive copy whose own name is taken by another
 // measurement (NAME~2.VMR ... NAME~999.VMR).

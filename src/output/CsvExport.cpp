@@ -8,10 +8,9 @@
 
 namespace vx31 {
 
-std::u16string cannotSaveFileMessage(std::string_view cause) {
-    std::u16string text(kCannotSaveFileMessage);
-    if (!cause.empty()) text += u"\n" + fromUtf8(cause);
-    return text;
+Message cannotSaveFileMessage(std::string_view cause) {
+    if (cause.empty()) return Message(MessageId::CannotSaveFile);
+    return Message(MessageId::CannotSaveFileBecause, {fromUtf8(cause)});
 }
 
 std::u16string csvTargetPath(std::u16string_view chosen) { return targetPathWithExtension(chosen, u".csv", u".CSV"); }
@@ -20,7 +19,7 @@ CsvExportOutcome exportCsv(SystemServices& services, const MeasurementList& list
                            int averageLength) {
     if (!exportAvailable(list, record)) return CsvExportOutcome::NotAvailable;
 
-    const auto chosen = chooseNewSaveTarget(services, kCsvSaveFilter, csvTargetPath);
+    const auto chosen = chooseNewSaveTarget(services, MessageId::CsvSaveFilter, csvTargetPath);
     if (!chosen) return CsvExportOutcome::Cancelled;
     const std::u16string& target = *chosen;
 

@@ -6,22 +6,22 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Message.h"
+
 namespace vx31 {
 
 class MeasurementList;
 class MeasurementRecord;
 class SystemServices;
 
-inline constexpr std::u16string_view kCsvSaveFilter = u"CSVファイル(*.csv)|*.csv||";
-inline constexpr std::u16string_view kCsvTargetExistsMessage = u"%s は存在します。ファイル名を変更して下さい。";
-inline constexpr std::u16string_view kApplySmoothingQuestion = u"移動平均を反映させますか？";
-inline constexpr std::u16string_view kCannotSaveFileMessage = u"ファイルを保存できません。";
+// The save dialog's filter is MessageId::CsvSaveFilter.
 
-// A save that failed, as the user is told: the fixed sentence, and below it
-// the cause as the system names it ("No space left on device"), so that a
-// full card reads differently from a missing folder. Without a cause, the
+// A save that failed, as the user is told: the fixed sentence
+// (MessageId::CannotSaveFile), and below it the cause as the system names it
+// ("No space left on device"), so that a full card reads differently from a
+// missing folder (MessageId::CannotSaveFileBecause). Without a cause, the
 // sentence alone.
-std::u16string cannotSaveFileMessage(std::string_view cause);
+Message cannotSaveFileMessage(std::string_view cause);
 
 // The file a chosen path names: unchanged when ".csv" or ".CSV" occurs
 // anywhere after its first character (also in a folder name), else with

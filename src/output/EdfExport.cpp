@@ -16,7 +16,7 @@ EdfExportOutcome exportEdf(SystemServices& services, const MeasurementList& list
                            int averageLength) {
     if (!exportAvailable(list, record)) return EdfExportOutcome::NotAvailable;
 
-    const auto target = chooseNewSaveTarget(services, kEdfSaveFilter, edfTargetPath);
+    const auto target = chooseNewSaveTarget(services, MessageId::EdfSaveFilter, edfTargetPath);
     if (!target) return EdfExportOutcome::Cancelled;
 
     const std::optional<bool> smoothed = askApplySmoothing(services, averageLength);

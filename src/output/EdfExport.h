@@ -13,8 +13,8 @@ class MeasurementList;
 class MeasurementRecord;
 class SystemServices;
 
-inline constexpr std::u16string_view kEdfSaveMenuText = u"EDF+形式で保存…";
-inline constexpr std::u16string_view kEdfSaveFilter = u"EDF+ファイル(*.edf)|*.edf||";
+// The menu's text is MessageId::EdfSaveMenu, the save dialog's filter
+// MessageId::EdfSaveFilter.
 
 // The file a chosen path names: unchanged when ".edf" or ".EDF" occurs
 // anywhere after its first character, else with ".edf" appended.

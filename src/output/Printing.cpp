@@ -100,10 +100,10 @@ ViewUpdate advancePrintView(GraphView& view, const PrintContext& ctx) {
 DrawnFrame drawPrintedPage(DrawingSurface& surface, const PrintContext& ctx, const ViewUpdate& frame) {
     const PageQuantities q = computePageQuantities(surface.dpiX(), surface.dpiY(), ctx.geometry);
     std::optional<std::u16string> footer;
-    if (ctx.fileLabel) footer = formatS(kPrintFileNameFormat, *ctx.fileLabel);
+    if (ctx.fileLabel) footer = ctx.words(Message(MessageId::PrintFileName, {*ctx.fileLabel}));
     drawGraph(surface, pageMedium(q, ctx.geometry),
               GraphPicture{ctx.record, ctx.view, ctx.geometry, ctx.selection, frame, footer, ctx.points,
-                           ctx.aggregateColumns, ctx.markers});
+                           ctx.aggregateColumns, ctx.markers, ctx.words});
     DrawnFrame drawn;
     drawn.shown = frame;
     return drawn;
@@ -123,7 +123,7 @@ bool printMeasurement(SystemServices& services, GraphView& view, const PrintCont
     // do: an existing name is refused with their message while the dialog
     // stays open for another one.
     const auto tellExisting = [&services](std::u16string_view path) {
-        services.messageBox(formatS(kSaveTargetExistsMessage, path), u"", MessageBoxType::Ok);
+        services.messageBox(Message(MessageId::SaveTargetExists, {path}), u"", MessageBoxType::Ok);
     };
     // The job comes set up for landscape A4 (the platform's page layout).
     auto job = services.printDialogToNewFile(tellExisting);

@@ -20,6 +20,7 @@
 #include "graph/ViewUpdate.h"
 #include "markers/Marker.h"
 #include "platform/DrawingSurface.h"
+#include "platform/Message.h"
 
 namespace vx31 {
 
@@ -60,7 +61,6 @@ DrawingMedium pageMedium(const PageQuantities& q, const GraphGeometry& g);
 
 // Label texts of the legend on paper, in legend order.
 inline constexpr const char16_t* kPrintLegendLabels[4] = {u"[OXHb]", u"[DXHb]", u"[TOHb]", u"[StO2]"};
-inline constexpr std::u16string_view kPrintFileNameFormat = u"ファイル名 %s";
 
 struct PrintContext {
     const MeasurementRecord& record;
@@ -74,6 +74,9 @@ struct PrintContext {
     PolylineBuffer* points = nullptr;              // null: the shared polylineBuffer()
     bool aggregateColumns = true;                  // reduce each page column of a run (same pixels, fewer points)
     const std::vector<Marker>* markers = nullptr;  // the user's markers; null or empty: none
+    // The page's texts (date line, file line): the window passes its
+    // language, the tool's pages keep the source wording.
+    MessageWording words = sourceWords;
 };
 
 // The label of the selected entry, or nullopt without a valid selection.

@@ -29,7 +29,7 @@ bool exportAvailable(const MeasurementList& list, const MeasurementRecord& recor
 
 std::optional<bool> askApplySmoothing(SystemServices& services, int averageLength) {
     if (averageLength <= 1) return false;
-    const auto answer = services.messageBox(kApplySmoothingQuestion, u"", MessageBoxType::YesNoCancel);
+    const auto answer = services.messageBox(MessageId::ApplySmoothingQuestion, u"", MessageBoxType::YesNoCancel);
     if (answer == MessageBoxResult::Yes) return true;
     if (answer == MessageBoxResult::No) return false;
     return std::nullopt;
@@ -44,13 +44,14 @@ std::u16string targetPathWithExtension(std::u16string_view chosen, std::u16strin
     return target;
 }
 
-std::optional<std::u16string> chooseNewSaveTarget(SystemServices& services, std::u16string_view filter,
+std::optional<std::u16string> chooseNewSaveTarget(SystemServices& services, const Message& message,
                                                   const std::function<std::u16string(std::u16string_view)>& targetOf) {
+    const std::u16string filter = services.words(message);
     auto chosen = services.saveFileDialog(filter);
     if (!chosen) return std::nullopt;
     std::u16string target = targetOf(*chosen);
     while (targetExists(services, target)) {
-        services.messageBox(formatS(kSaveTargetExistsMessage, target), u"", MessageBoxType::Ok);
+        services.messageBox(Message(MessageId::SaveTargetExists, {target}), u"", MessageBoxType::Ok);
         // Shown again from the name chosen before, so the user only edits it.
         chosen = services.saveFileDialog(filter, *chosen);
         if (!chosen) return std::nullopt;

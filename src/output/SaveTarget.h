@@ -9,13 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Message.h"
+
 namespace vx31 {
 
 class MeasurementList;
 class MeasurementRecord;
 class SystemServices;
 
-inline constexpr std::u16string_view kSaveTargetExistsMessage = u"%s は存在します。ファイル名を変更して下さい。";
+// A name that exists is refused with MessageId::SaveTargetExists (the path).
 
 // `chosen` unchanged when `lower` or `upper` (".csv", ".CSV") occurs anywhere
 // after its first character (also in a folder name), else with `lower`
@@ -27,14 +29,14 @@ std::u16string targetPathWithExtension(std::u16string_view chosen, std::u16strin
 // SD card with an entry in it, and a loaded measurement that lasts.
 bool exportAvailable(const MeasurementList& list, const MeasurementRecord& record);
 
-// The exports' smoothing question, asked only when `averageLength` is above
+// The exports' smoothing question (MessageId::ApplySmoothingQuestion), asked only when `averageLength` is above
 // 1: true for the smoothed values, false for the raw ones, nullopt when the
 // user cancels.
 std::optional<bool> askApplySmoothing(SystemServices& services, int averageLength);
 
-// Shows the save dialog until it names a file that does not exist yet;
-// nullopt when the user cancels.
-std::optional<std::u16string> chooseNewSaveTarget(SystemServices& services, std::u16string_view filter,
+// Shows the save dialog with `filter` until it names a file that does not
+// exist yet; nullopt when the user cancels.
+std::optional<std::u16string> chooseNewSaveTarget(SystemServices& services, const Message& filter,
                                                   const std::function<std::u16string(std::u16string_view)>& targetOf);
 
 }  // namespace vx31

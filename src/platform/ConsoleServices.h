@@ -9,6 +9,7 @@ namespace vx31 {
 
 class ConsoleServices : public SystemServices, public NativeFileSystem {
 public:
+    using SystemServices::messageBox;
     MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
                                 MessageBoxType type) override;
     std::vector<std::u16string> openFileDialog(std::u16string_view, bool) override { return {}; }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/Message.h"
 #include "platform/NewFile.h"
 
 namespace vx31 {
@@ -121,6 +122,16 @@ public:
     virtual MessageBoxResult messageBox(std::u16string_view text,
                                         const std::optional<std::u16string>& caption = std::nullopt,
                                         MessageBoxType type = MessageBoxType::Ok) = 0;
+    // A message of the core in the words of the services' language.
+    MessageBoxResult messageBox(const Message& message, const std::optional<std::u16string>& caption = std::nullopt,
+                                MessageBoxType type = MessageBoxType::Ok) {
+        return messageBox(std::u16string_view(words(message)), caption, type);
+    }
+    // How the core's messages, dialog filters and list lines become words:
+    // the source wording, unless the services speak another language (the
+    // window's services word them through the translation catalogue).
+    virtual MessageWording wording() { return sourceWords; }
+    std::u16string words(const Message& message) { return wording()(message); }
     // Full paths in the dialog's order; empty when cancelled. `filter` uses
     // the "name(patterns)|patterns||" form. Both dialogs start in the folder
     // last used, or in the working directory.

@@ -59,7 +59,7 @@ protected:
             seen = d.directory().absolutePath();
             d.reject();
         });
-        EXPECT_TRUE(s.openFileDialog(kOpenFilesFilter, true).empty());
+        EXPECT_TRUE(s.openFileDialog(sourceWords(MessageId::OpenFilesFilter), true).empty());
         return seen;
     }
 
@@ -75,7 +75,7 @@ TEST_F(FileDialogStartTest, DialogsStartInTheWorkingDirectoryThenInTheFolderLast
         d.selectFile(q(dir / "a" / "one.VMR"));
         static_cast<QDialog&>(d).accept();  // QFileDialog::accept, as the button does
     });
-    EXPECT_EQ(services.openFileDialog(kOpenFilesFilter, true),
+    EXPECT_EQ(services.openFileDialog(sourceWords(MessageId::OpenFilesFilter), true),
               std::vector<std::u16string>{fromUtf8((dir / "a" / "one.VMR").string())});
     EXPECT_EQ(openStart(services), q(dir / "a"));
 

@@ -170,7 +170,7 @@ TEST_F(PdfPrinterTest, AnExistingNameIsNeverReplacedAndTheUserIsTold) {
         EXPECT_FALSE(print(name));
         ASSERT_EQ(services.messages.size(), 1u);
         const std::u16string path = pathFromNative((dir / name).string());
-        EXPECT_EQ(services.messages[0].text, formatS(kSaveTargetExistsMessage, path));
+        EXPECT_EQ(services.messages[0].text, sourceWords(Message(MessageId::SaveTargetExists, {path})));
         EXPECT_EQ(services.messages[0].caption, std::u16string());
         if (c.link) {
             EXPECT_TRUE(fs::is_symlink(dir / name));
@@ -210,7 +210,7 @@ TEST_F(PdfPrinterTest, AFullMediumLeavesNothingAndIsReported) {
         }
         EXPECT_FALSE(print("x.pdf"));
         ASSERT_EQ(services.messages.size(), 1u);
-        EXPECT_EQ(services.messages[0].text, cannotSaveFileMessage("No space left on device"));
+        EXPECT_EQ(services.messages[0].text, sourceWords(cannotSaveFileMessage("No space left on device")));
         EXPECT_EQ(services.messages[0].caption, std::u16string());
         EXPECT_TRUE(names().empty());
     }

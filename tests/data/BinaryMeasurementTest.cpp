@@ -199,7 +199,7 @@ TEST(BinaryMeasurement, WrongMagicIsRefusedWithTheMessageToShow) {
         const auto path = dir.write("bad" + std::to_string(k) + ".vmr", bad[k]);
         const ReadResult read = readBinaryMeasurement(rec, services, path);
         EXPECT_EQ(read.failure, ReadFailure::WrongFormat);
-        EXPECT_EQ(read.message, u"フォーマットが異なります。");
+        EXPECT_EQ(sourceWords(read.message), u"フォーマットが異なります。");
         EXPECT_TRUE(services.messages.empty());  // the caller shows it
         EXPECT_EQ(rec.startHour, 7);
         EXPECT_EQ(rec.sampleCount, 3);

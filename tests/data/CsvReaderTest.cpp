@@ -220,7 +220,7 @@ TEST(CsvReader, RefusedFiles) {
         rec.sampleCount = 3;
         const ReadResult read = readCsvMeasurement(rec, services, dir.u16(name));
         EXPECT_EQ(read.failure, c.why);
-        EXPECT_EQ(read.message, c.message ? u"フォーマットが異なります。" : u"");
+        EXPECT_EQ(sourceWords(read.message), c.message ? u"フォーマットが異なります。" : u"");
         EXPECT_TRUE(services.messages.empty());  // the caller shows it
         EXPECT_EQ(rec.startHour, 7);
         EXPECT_EQ(rec.sampleCount, 3);

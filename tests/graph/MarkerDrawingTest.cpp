@@ -302,7 +302,7 @@ TEST_F(MarkerScreen, PointerReadoutNamesTheMarkerUnderThePointer) {
         return pointerReadout(record, view, g, selection, px, y, &markers).value_or(u"(none)");
     };
     auto names = [&](int px, std::u16string_view what) {
-        return readout(px).find(std::u16string(kMarkerReadoutPrefix) + std::u16string(what)) != std::u16string::npos;
+        return readout(px).find(sourceWords(Message(MessageId::ReadoutMarker, {what}))) != std::u16string::npos;
     };
     EXPECT_TRUE(names(x(100), u"輸血"));
     EXPECT_TRUE(names(x(100) + kMarkerPickPixels, u"輸血"));

@@ -319,7 +319,7 @@ TEST_F(SdCardImportTest, LinksAndOversizedFilesOnTheCardAreSkipped) {
     fs::remove(root / "E/A.VMR");
     run(std::vector<std::u16string>{drive("E")});
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].text, kNoMeasurementDataMessage);
+    EXPECT_EQ(services.messages[0].text, sourceWords(MessageId::NoMeasurementData));
 }
 
 // A name that is not valid UTF-8 (possible on a Linux file system) is listed,

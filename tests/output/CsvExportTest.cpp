@@ -157,8 +157,9 @@ TEST_F(CsvExportTest, SavesOnMediaThatRefuseLinksAndRenames) {
     }
     services.setNewFileCalls(posixNewFileCalls());
     EXPECT_EQ(files().size(), 3u);  // no temporary left behind
-    EXPECT_TRUE(std::none_of(services.messages.begin(), services.messages.end(),
-                             [](const RecordedMessage& m) { return m.text.starts_with(kCannotSaveFileMessage); }));
+    EXPECT_TRUE(std::none_of(services.messages.begin(), services.messages.end(), [](const RecordedMessage& m) {
+        return m.text.starts_with(sourceWords(MessageId::CannotSaveFile));
+    }));
 }
 
 }  // namespace

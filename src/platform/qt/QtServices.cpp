@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QThread>
 
+#include "platform/qt/CoreWords.h"
 #include "platform/qt/NewFilePrintDialog.h"
 #include "platform/qt/QtPaths.h"
 #include "platform/qt/QtPdfFileJob.h"
@@ -25,6 +26,8 @@ QString QtServices::applicationName() {
     if (!path.isEmpty()) return QFileInfo(path).completeBaseName();
     return QStringLiteral("nirs-vx31");
 }
+
+MessageWording QtServices::wording() { return coreWordsU16; }
 
 QString boxTitle(const std::optional<std::u16string>& caption) {
     if (!caption) return QtServices::applicationName();

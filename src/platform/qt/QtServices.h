@@ -23,8 +23,11 @@ public:
         : parent_(parent), lastFolder_(settingsFile), remembered_(std::move(settingsFile)) {}
     void setParent(QWidget* parent) { parent_ = parent; }
 
+    using SystemServices::messageBox;
     MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
                                 MessageBoxType type) override;
+    // The core's messages in the viewer's language (CoreWords.h).
+    MessageWording wording() override;
     std::vector<std::u16string> openFileDialog(std::u16string_view filter, bool multiSelect) override;
     std::optional<std::u16string> saveFileDialog(std::u16string_view filter, std::u16string_view startPath) override;
     std::unique_ptr<PrintJob> printDialog() override;

@@ -26,6 +26,7 @@ int refuseRenameNoReplaceCall(const char* from, const char* to);
 
 class ScriptedServices : public SystemServices, public NativeFileSystem {
 public:
+    using SystemServices::messageBox;
     MessageBoxResult messageBox(std::u16string_view text, const std::optional<std::u16string>& caption,
                                 MessageBoxType type) override;
     std::vector<std::u16string> openFileDialog(std::u16string_view filter, bool multiSelect) override;
