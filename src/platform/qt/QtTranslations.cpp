@@ -37,10 +37,12 @@ bool install(QCoreApplication& app, const QString& name, const QString& folder) 
     return true;
 }
 
+#if !defined(_WIN32)
 std::string_view variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string_view(value) : std::string_view();
 }
+#endif
 
 }  // namespace
 
