@@ -118,6 +118,25 @@ TEST(LanguageChoice, SettingIsReadFromTheViewersSettingsFile) {
     }
 }
 
+// The spin boxes show and read numbers in the window's language: under a
+// German locale an English (or Japanese) window wrote "50,0 %" beside the
+// tables' "50.0".
+TEST(LanguageChoice, ControlsNumbersFollowTheLanguageNotTheLocale) {
+    QApplication& app = test::ensureApp();
+    const QLocale original;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const Language language : {Language::English, Language::Japanese}) {
+        ASSERT_TRUE(installLanguage(app, language));
+        QDoubleSpinBox box;
+        box.setDecimals(1);
+        box.setValue(50.0);
+        EXPECT_EQ(box.text(), QStringLiteral("50.0")) << static_cast<int>(language);
+    }
+    removeInstalledLanguage();
+    EXPECT_EQ(QLocale().toString(50.5, 'f', 1), QStringLiteral("50,5")) << "the locale from before";
+    QLocale::setDefault(original);
+}
+
 // --- The window in English --------------------------------------------------
 
 // Hiragana, Katakana, the CJK punctuation ("、", "〜"), ideographs and the

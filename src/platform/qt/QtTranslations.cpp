@@ -1,6 +1,7 @@
 #include "platform/qt/QtTranslations.h"
 
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QSettings>
 #include <QTranslator>
@@ -24,6 +25,12 @@ namespace {
 std::vector<QPointer<QTranslator>>& installed() {
     static std::vector<QPointer<QTranslator>> translators;
     return translators;
+}
+
+// The default locale before the first language was installed, to go back to.
+std::optional<QLocale>& localeBefore() {
+    static std::optional<QLocale> locale;
+    return locale;
 }
 
 bool install(QCoreApplication& app, const QString& name, const QString& folder) {
@@ -76,6 +83,8 @@ void removeInstalledLanguage() {
         delete t.data();
     }
     installed().clear();
+    if (localeBefore()) QLocale::setDefault(*localeBefore());
+    localeBefore().reset();
 }
 
 bool installLanguage(QCoreApplication& app, Language language) {
@@ -91,6 +100,13 @@ bool installLanguage(QCoreApplication& app, Language language) {
     // changes).
     if (language == Language::Japanese)
         install(app, QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // The numbers the controls show and read (the spin boxes' "50.0 %")
+    // in the window's language too, not in the locale's, which may write
+    // "50,0" beside the tables' fixed "50.0". The formats the files and the
+    // drawing fix do not use the default locale.
+    localeBefore() = QLocale();
+    QLocale::setDefault(language == Language::English ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                      : QLocale(QLocale::Japanese, QLocale::Japan));
     return ok;
 }
 

@@ -24,12 +24,14 @@ std::optional<Language> languageSetting(const QString& settingsFile = {});
 // Makes `language` the language of every text translated from now on:
 // removes what an earlier call installed, then installs the viewer's
 // catalogue for it (none for Japanese, the texts' own language) and Qt's
-// translation of its own texts (Qt's texts are English without one). A
+// translation of its own texts (Qt's texts are English without one), and
+// makes the language's locale the default one (the numbers of the controls). A
 // translation that cannot be loaded leaves those texts in their own
 // language; false then.
 bool installLanguage(QCoreApplication& app, Language language);
 
-// Removes what installLanguage installed: every text in its own language.
+// Removes what installLanguage installed: every text in its own language,
+// the default locale as it was.
 void removeInstalledLanguage();
 
 // The resource path of the viewer's catalogue for `language` (":/translations/
