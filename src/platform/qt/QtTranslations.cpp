@@ -98,8 +98,12 @@ bool installLanguage(QCoreApplication& app, Language language) {
     // Qt's own texts are English already; Japanese needs Qt's translation,
     // which may be missing (Qt's texts then stay English, nothing else
     // changes).
-    if (language == Language::Japanese)
-        install(app, QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // Qt's translations folder on Linux; the Windows installation carries
+    // the file in a translations folder beside the program.
+    if (language == Language::Japanese &&
+        !install(app, QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        install(app, QStringLiteral("qtbase_ja"),
+                QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
     // The numbers the controls show and read (the spin boxes' "50.0 %")
     // in the window's language too, not in the locale's, which may write
     // "50,0" beside the tables' fixed "50.0". The formats the files and the
