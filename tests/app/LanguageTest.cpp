@@ -166,8 +166,10 @@ bool wordedElsewhere(const Text& t) {
            t.where.startsWith(QStringLiteral("QListWidget")) && t.where.endsWith(QStringLiteral(" line"));
 }
 
-// The subsystems' messages in the installed language, for the same check as
-// the window's own: the hook where their catalogue joins this test.
+// The subsystems' messages in the installed language, checked as the
+// window's own are: the hook where their catalogue joins this test. Every
+// message of that catalogue (CoreWords), worded with sample arguments, goes
+// into this list; empty until the catalogue is on this branch.
 std::vector<QString> subsystemMessageTexts() { return {}; }
 
 void addText(std::vector<Text>& out, const QString& where, const QString& text) {
@@ -254,6 +256,17 @@ std::string japanese(const std::vector<Text>& texts) {
             found += t.where.toStdString() + ": " + t.text.toStdString() + "\n";
     return found;
 }
+// The Japanese (or empty) ones among a list of messages.
+std::string japaneseMessages(const std::vector<QString>& messages, const char* what) {
+    std::vector<Text> texts;
+    std::string empty;
+    for (const QString& m : messages) {
+        if (m.trimmed().isEmpty()) empty += std::string(what) + ": an empty message\n";
+        addText(texts, QString::fromUtf8(what), m);
+    }
+    return empty + japanese(texts);
+}
+
 bool contains(const std::vector<Text>& texts, const QString& text) {
     return std::any_of(texts.begin(), texts.end(), [&](const Text& t) { return t.text == text; });
 }
@@ -417,11 +430,8 @@ TEST_F(EnglishWindow, EveryWindowAndMenuTheUserCanOpenIsInEnglish) {
 // The messages of the window's own message boxes and of the marker form,
 // without provoking each failure.
 TEST_F(EnglishWindow, MessagesAreInEnglish) {
-    std::vector<Text> texts;
-    for (const QString& m : appMessageTexts()) addText(texts, QStringLiteral("message"), m);
-    for (const QString& m : subsystemMessageTexts()) addText(texts, QStringLiteral("subsystem message"), m);
-    EXPECT_EQ(texts.size(), appMessageTexts().size() + subsystemMessageTexts().size()) << "an empty message";
-    EXPECT_EQ(japanese(texts), "");
+    EXPECT_EQ(japaneseMessages(appMessageTexts(), "window message"), "");
+    EXPECT_EQ(japaneseMessages(subsystemMessageTexts(), "subsystem message"), "");
     EXPECT_TRUE(appMessage(AppMessage::WorkingDirectoryTooLong).endsWith(QStringLiteral("\n%s")))
         << "the folder still follows on its own line";
 
