@@ -88,7 +88,8 @@ void removeInstalledLanguage() {
 }
 
 bool installLanguage(QCoreApplication& app, Language language) {
-    initTranslationResources();
+    static const bool registered = (initTranslationResources(), true);
+    (void)registered;
     removeInstalledLanguage();
     bool ok = true;
     if (const auto catalogue = viewerCatalogue(language)) {
