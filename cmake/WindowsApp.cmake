@@ -32,6 +32,8 @@ foreach(dir CLI nlohmann)
 endforeach()
 
 vx31_windows_module(vx31_platform_qt src/platform/qt vx31_platform Qt6::Widgets Qt6::PrintSupport)
+include(cmake/Translations.cmake)
+vx31_translations(vx31_platform_qt)
 
 file(GLOB VX31_APP_SRC CONFIGURE_DEPENDS src/app/*.cpp)
 list(FILTER VX31_APP_SRC EXCLUDE REGEX ".*/main\\.cpp$")

@@ -64,7 +64,10 @@ CNIRS_VX31App::CNIRS_VX31App(int& argc, char** argv) : QApplication(argc, argv) 
     setApplicationName(QStringLiteral("nirs-vx31"));
     loadBundledFonts();
     registerFontSubstitutions();
-    installQtJapanese(*this);
+    // Before any window exists: every text is translated when it is made.
+    std::vector<std::u16string> given;
+    for (const NativeString& a : rawArguments_) given.push_back(fromNativeString(a));
+    installLanguage(*this, chooseLanguage(parseLaunchArguments(given).language, languageSetting(), systemLanguage()));
 }
 
 int CNIRS_VX31App::InitInstance() {

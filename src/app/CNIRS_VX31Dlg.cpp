@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -38,7 +39,7 @@ namespace vx31 {
 CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, ViewerPlatform platform, std::optional<ScreenMetrics> screen,
                              QWidget* parent)
     : QDialog(parent), services_(services), injectedScreen_(screen), platform_(std::move(platform)) {
-    setWindowTitle(QStringLiteral("NIRS解析プログラム Orvek"));
+    setWindowTitle(QCoreApplication::translate("CNIRS_VX31Dlg", "NIRS解析プログラム Orvek"));
     // A modal frame with a system menu and close box, no minimise/maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

@@ -1,6 +1,7 @@
 #include "app/DialogControls.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -42,7 +43,9 @@ struct ControlSpec {
     Kind kind;
     Bind bind;
     std::optional<LayoutRole> role;
-    const char16_t* text;
+    // Translated when the control is made (the empty ones and the
+    // template's English "OK" and "Viewer" need none).
+    const char* text;
     QRect rect;
     bool visible;
     bool enabled;
@@ -53,41 +56,47 @@ using R = LayoutRole;
 
 // The one table of the window's controls, in the template's order of creation.
 const ControlSpec kTemplate[] = {
-    {IDOK_, Kind::DefaultButton, bindTo<&C::ok>, kUnplaced, u"OK", dlu(365, 7, 50, 16), false, false},
-    {IDCANCEL_, Kind::Button, bindTo<&C::cancel>, kUnplaced, u"キャンセル", dlu(365, 25, 50, 16), false, true},
-    {IDC_GRAPH, Kind::Frame, bindTo<&C::graph>, R::Graph, u"", dlu(302, 32, 20, 20), true, true},
-    {IDC_DOWNLOAD, Kind::Button, bindTo<&C::download>, kUnplaced, u"測定データのダウンロード", dlu(312, 210, 97, 14),
-     false, false},
-    {IDC_SAVE_CSV, Kind::Button, bindTo<&C::saveCsv>, R::SaveCsv, u"CSVファイルへ保存", dlu(12, 318, 96, 14), true,
-     true},
-    {IDC_LIST, Kind::List, bindTo<&C::list>, R::List, u"", dlu(126, 280, 174, 74), true, true},
-    {IDC_ZOOM, Kind::Combo, bindTo<&C::zoom>, R::Zoom, u"", dlu(342, 300, 48, 77), true, true},
-    {IDC_ZOOM_LABEL, Kind::Label, bindTo<&C::zoomLabel>, R::ZoomLabel, u"拡大表示", dlu(306, 306, 28, 8), true, true},
-    {IDC_REMOVE, Kind::Button, bindTo<&C::remove>, R::Remove, u"リストから削除", dlu(306, 282, 96, 14), true, true},
-    {IDC_PRINT_HIDDEN, Kind::Button, bindTo<&C::printHidden>, kUnplaced, u"印刷", dlu(312, 168, 96, 14), false, false},
-    {IDC_SD_IMPORT, Kind::Button, bindTo<&C::sdImport>, R::SdImport, u"SDカードの読み込み", dlu(12, 282, 97, 14), true,
-     true},
-    {IDC_OPEN, Kind::Button, bindTo<&C::open>, R::Open, u"ファイルを開く", dlu(12, 300, 96, 14), true, true},
-    {IDC_ERASE, Kind::Button, bindTo<&C::erase>, kUnplaced, u"測定データの消去", dlu(312, 186, 96, 14), false, false},
-    {IDC_PROGRESS, Kind::Progress, bindTo<&C::progress>, kUnplaced, u"", dlu(312, 228, 80, 14), false, false},
-    {IDC_HSCROLL, Kind::HScroll, bindTo<&C::hscroll>, kUnplaced, u"", dlu(330, 260, 40, 11), false, true},
-    {IDC_AVERAGE, Kind::Combo, bindTo<&C::average>, R::Average, u"", dlu(342, 318, 48, 30), true, true},
-    {IDC_AVERAGE_LABEL, Kind::Label, bindTo<&C::averageLabel>, R::AverageLabel, u"移動平均", dlu(306, 324, 28, 8), true,
-     true},
-    {IDC_STORE_A, Kind::Combo, bindTo<&C::storeA>, kUnplaced, u"", dlu(342, 336, 48, 30), false, false},
-    {IDC_STORE_B, Kind::Combo, bindTo<&C::storeB>, kUnplaced, u"", dlu(306, 60, 48, 30), false, false},
-    {IDC_MAKER_LOGO, Kind::OwnerDraw, bindTo<&C::makerLogo>, R::MakerLogo, u"", dlu(318, 144, 20, 20), true, true},
-    {IDC_MAKER_REF, Kind::OwnerDraw, bindTo<&C::makerRef>, kUnplaced, u"", dlu(342, 144, 20, 21), false, true},
-    {IDC_TITLE, Kind::Label, bindTo<&C::title>, R::Title, u"Viewer", dlu(12, 12, 21, 8), true, true},
-    {IDC_PRINT, Kind::Button, bindTo<&C::print>, R::Print, u"印刷", dlu(12, 336, 96, 14), true, true},
-    {IDC_PRODUCT_LOGO, Kind::OwnerDraw, bindTo<&C::productLogo>, R::ProductLogo, u"", dlu(366, 144, 20, 20), true,
-     true},
-    {IDC_PRODUCT_REF, Kind::OwnerDraw, bindTo<&C::productRef>, kUnplaced, u"", dlu(390, 144, 20, 20), true, true},
-    {IDC_SCRATCH, Kind::Combo, bindTo<&C::scratch>, kUnplaced, u"", dlu(306, 78, 48, 30), false, false},
+    {IDOK_, Kind::DefaultButton, bindTo<&C::ok>, kUnplaced, "OK", dlu(365, 7, 50, 16), false, false},
+    {IDCANCEL_, Kind::Button, bindTo<&C::cancel>, kUnplaced, QT_TRANSLATE_NOOP("DialogControls", "キャンセル"),
+     dlu(365, 25, 50, 16), false, true},
+    {IDC_GRAPH, Kind::Frame, bindTo<&C::graph>, R::Graph, "", dlu(302, 32, 20, 20), true, true},
+    {IDC_DOWNLOAD, Kind::Button, bindTo<&C::download>, kUnplaced,
+     QT_TRANSLATE_NOOP("DialogControls", "測定データのダウンロード"), dlu(312, 210, 97, 14), false, false},
+    {IDC_SAVE_CSV, Kind::Button, bindTo<&C::saveCsv>, R::SaveCsv,
+     QT_TRANSLATE_NOOP("DialogControls", "CSVファイルへ保存"), dlu(12, 318, 96, 14), true, true},
+    {IDC_LIST, Kind::List, bindTo<&C::list>, R::List, "", dlu(126, 280, 174, 74), true, true},
+    {IDC_ZOOM, Kind::Combo, bindTo<&C::zoom>, R::Zoom, "", dlu(342, 300, 48, 77), true, true},
+    {IDC_ZOOM_LABEL, Kind::Label, bindTo<&C::zoomLabel>, R::ZoomLabel, QT_TRANSLATE_NOOP("DialogControls", "拡大表示"),
+     dlu(306, 306, 28, 8), true, true},
+    {IDC_REMOVE, Kind::Button, bindTo<&C::remove>, R::Remove, QT_TRANSLATE_NOOP("DialogControls", "リストから削除"),
+     dlu(306, 282, 96, 14), true, true},
+    {IDC_PRINT_HIDDEN, Kind::Button, bindTo<&C::printHidden>, kUnplaced, QT_TRANSLATE_NOOP("DialogControls", "印刷"),
+     dlu(312, 168, 96, 14), false, false},
+    {IDC_SD_IMPORT, Kind::Button, bindTo<&C::sdImport>, R::SdImport,
+     QT_TRANSLATE_NOOP("DialogControls", "SDカードの読み込み"), dlu(12, 282, 97, 14), true, true},
+    {IDC_OPEN, Kind::Button, bindTo<&C::open>, R::Open, QT_TRANSLATE_NOOP("DialogControls", "ファイルを開く"),
+     dlu(12, 300, 96, 14), true, true},
+    {IDC_ERASE, Kind::Button, bindTo<&C::erase>, kUnplaced, QT_TRANSLATE_NOOP("DialogControls", "測定データの消去"),
+     dlu(312, 186, 96, 14), false, false},
+    {IDC_PROGRESS, Kind::Progress, bindTo<&C::progress>, kUnplaced, "", dlu(312, 228, 80, 14), false, false},
+    {IDC_HSCROLL, Kind::HScroll, bindTo<&C::hscroll>, kUnplaced, "", dlu(330, 260, 40, 11), false, true},
+    {IDC_AVERAGE, Kind::Combo, bindTo<&C::average>, R::Average, "", dlu(342, 318, 48, 30), true, true},
+    {IDC_AVERAGE_LABEL, Kind::Label, bindTo<&C::averageLabel>, R::AverageLabel,
+     QT_TRANSLATE_NOOP("DialogControls", "移動平均"), dlu(306, 324, 28, 8), true, true},
+    {IDC_STORE_A, Kind::Combo, bindTo<&C::storeA>, kUnplaced, "", dlu(342, 336, 48, 30), false, false},
+    {IDC_STORE_B, Kind::Combo, bindTo<&C::storeB>, kUnplaced, "", dlu(306, 60, 48, 30), false, false},
+    {IDC_MAKER_LOGO, Kind::OwnerDraw, bindTo<&C::makerLogo>, R::MakerLogo, "", dlu(318, 144, 20, 20), true, true},
+    {IDC_MAKER_REF, Kind::OwnerDraw, bindTo<&C::makerRef>, kUnplaced, "", dlu(342, 144, 20, 21), false, true},
+    {IDC_TITLE, Kind::Label, bindTo<&C::title>, R::Title, "Viewer", dlu(12, 12, 21, 8), true, true},
+    {IDC_PRINT, Kind::Button, bindTo<&C::print>, R::Print, QT_TRANSLATE_NOOP("DialogControls", "印刷"),
+     dlu(12, 336, 96, 14), true, true},
+    {IDC_PRODUCT_LOGO, Kind::OwnerDraw, bindTo<&C::productLogo>, R::ProductLogo, "", dlu(366, 144, 20, 20), true, true},
+    {IDC_PRODUCT_REF, Kind::OwnerDraw, bindTo<&C::productRef>, kUnplaced, "", dlu(390, 144, 20, 20), true, true},
+    {IDC_SCRATCH, Kind::Combo, bindTo<&C::scratch>, kUnplaced, "", dlu(306, 78, 48, 30), false, false},
 };
 
 QWidget* createControl(const ControlSpec& spec, QWidget* window) {
-    const QString text = QString::fromUtf16(spec.text);
+    const QString text = QCoreApplication::translate("DialogControls", spec.text);
     switch (spec.kind) {
         case Kind::Button:
         case Kind::DefaultButton: {

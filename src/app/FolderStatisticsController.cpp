@@ -41,7 +41,8 @@ FolderStatisticsOutcome FolderStatisticsController::saveFolderStatistics() {
             if (!progress) {
                 progress = std::make_unique<QProgressDialog>(
                     QString::fromStdU16String(services_.words(MessageId::FolderStatisticsProgress)),
-                    QStringLiteral("キャンセル"), 0, static_cast<int>(total), &owner_);
+                    QCoreApplication::translate("FolderStatisticsController", "キャンセル"), 0, static_cast<int>(total),
+                    &owner_);
                 progress->setWindowModality(Qt::WindowModal);
                 progress->setMinimumDuration(300);
             }

@@ -1,12 +1,14 @@
 #include "app/MarkerController.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFont>
 #include <QKeySequence>
 #include <QWidget>
 #include <algorithm>
 
 #include "analysis/Statistics.h"
+#include "app/AppMessages.h"
 #include "app/MarkerDialog.h"
 #include "app/MarkerListWindow.h"
 #include "graph/GraphScale.h"
@@ -27,14 +29,6 @@ constexpr std::string_view kLabelsKey = "markerLabels";
 // Labels of the user's own kept for the list, the latest first.
 constexpr size_t kRememberedLabels = 30;
 
-constexpr std::u16string_view kCannotReadMarkersMessage = u"マーカーのファイルを読み込めません。";
-constexpr std::u16string_view kReplaceUnreadQuestion =
-    u"マーカーのファイルを読み込めなかったため、保存するとその内容は失われます。置き換えますか？";
-// "No" leaves the file as it is; selecting the measurement again reads it.
-constexpr std::u16string_view kReplaceChangedQuestion =
-    u"マーカーのファイルは読み込んだ後にほかで変更されています。上書きしますか？";
-constexpr std::u16string_view kCannotSaveMarkersMessage = u"マーカーを保存できません。";
-
 // The first sample at or after an elapsed time (the last sample after the end).
 int32_t sampleAt(const std::vector<int64_t>& elapsed, int64_t halfSeconds) {
     const auto it = std::lower_bound(elapsed.begin(), elapsed.end(), halfSeconds);
@@ -49,9 +43,9 @@ MarkerController::MarkerController(ViewerState& state, SystemServices& services,
     : state_(state), services_(services), window_(window), font_(std::move(font)), redraw_(std::move(redraw)) {
     // Shortcuts of the main window (and of the list window, below): the
     // boxes' own text undo keeps its keys while a box has the focus.
-    undo_ = new QAction(QStringLiteral("元に戻す"), &window_);
+    undo_ = new QAction(QCoreApplication::translate("MarkerController", "元に戻す"), &window_);
     undo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    redo_ = new QAction(QStringLiteral("やり直す"), &window_);
+    redo_ = new QAction(QCoreApplication::translate("MarkerController", "やり直す"), &window_);
     redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* a : {undo_, redo_}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -73,7 +67,8 @@ void MarkerController::shown(const std::u16string& path) {
     } else {
         const MarkerLoad load = state_.markers.open(services_, path, measurementStartHalfSeconds(state_.record));
         if (!load.ok())
-            services_.messageBox(std::u16string(kCannotReadMarkersMessage) + u"\n" + fromUtf8(load.problem));
+            services_.messageBox(appMessage(AppMessage::CannotReadMarkers).toStdU16String() + u"\n" +
+                                 fromUtf8(load.problem));
     }
     if (list_) list_->setMarkers(state_.markers.markers(), state_.markers.startHalfSeconds());
 }
@@ -88,15 +83,17 @@ std::vector<PlotMenuEntry> MarkerController::menuEntries(QPoint p) {
     const HorizontalScale h(range, pixelsPerSample(g), g.samplesPerWidth);
     if (const auto i = sampleUnderPointer(state_.view, g, r, p.x())) {
         const int64_t at = times[static_cast<size_t>(*i)];
-        out.push_back({QStringLiteral("マーカーを追加…"), [this, at] { add(at); }});
+        out.push_back({QCoreApplication::translate("MarkerController", "マーカーを追加…"), [this, at] { add(at); }});
     }
     const auto near = markerNear(state_.markers.markers(), p.x(), kMarkerPickPixels,
                                  [&](int64_t t) { return h.x(sampleAt(times, t)); });
     if (near) {
-        out.push_back({QStringLiteral("マーカーを編集…"), [this, k = *near] { edit(k); }});
-        out.push_back({QStringLiteral("マーカーを削除"), [this, k = *near] { remove(k); }});
+        out.push_back(
+            {QCoreApplication::translate("MarkerController", "マーカーを編集…"), [this, k = *near] { edit(k); }});
+        out.push_back(
+            {QCoreApplication::translate("MarkerController", "マーカーを削除"), [this, k = *near] { remove(k); }});
     }
-    out.push_back({QStringLiteral("マーカー一覧…"), [this] { showList(); }});
+    out.push_back({QCoreApplication::translate("MarkerController", "マーカー一覧…"), [this] { showList(); }});
     return out;
 }
 
@@ -161,16 +158,18 @@ void MarkerController::redo() {
 
 bool MarkerController::mayOverwrite(MarkerSession::Overwrite why) {
     const std::u16string name = baseName(markerFilePath(state_.markers.measurementPath()));
-    const std::u16string_view question =
-        why == MarkerSession::Overwrite::UnreadFile ? kReplaceUnreadQuestion : kReplaceChangedQuestion;
-    return services_.messageBox(std::u16string(question) + u"\n" + name, std::nullopt, MessageBoxType::YesNo) ==
+    const QString question =
+        appMessage(why == MarkerSession::Overwrite::UnreadFile ? AppMessage::ReplaceUnreadMarkers
+                                                               : AppMessage::ReplaceChangedMarkers);
+    return services_.messageBox(question.toStdU16String() + u"\n" + name, std::nullopt, MessageBoxType::YesNo) ==
            MessageBoxResult::Yes;
 }
 
 void MarkerController::changed(const MarkerSession::Outcome& outcome) {
     if (!outcome.saved.ok()) {
         // As other saves tell it: the fixed sentence, the cause below.
-        services_.messageBox(std::u16string(kCannotSaveMarkersMessage) + u"\n" + fromUtf8(outcome.saved.reason));
+        services_.messageBox(appMessage(AppMessage::CannotSaveMarkers).toStdU16String() + u"\n" +
+                             fromUtf8(outcome.saved.reason));
         return;
     }
     if (!outcome.changed) return;
@@ -180,7 +179,7 @@ void MarkerController::changed(const MarkerSession::Outcome& outcome) {
 
 void MarkerController::rememberLabel(const std::string& label) {
     const std::u16string l = fromUtf8(label);
-    if (standardMarkerLabels().contains(QString::fromStdU16String(l))) return;
+    if (isStandardMarkerLabel(QString::fromStdU16String(l))) return;
     std::vector<std::u16string> kept = services_.rememberedTexts(kLabelsKey);
     kept.erase(std::remove(kept.begin(), kept.end(), l), kept.end());
     kept.insert(kept.begin(), l);

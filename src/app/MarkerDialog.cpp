@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -45,18 +46,39 @@ std::optional<int64_t> typedTime(const QString& text, int64_t startHalfSeconds) 
 QString elapsedText(int64_t halfSeconds) { return hms(halfSeconds, 1); }
 QString timeOfDayText(int64_t halfSeconds) { return hms(halfSeconds, 2); }
 
+namespace {
+
+// The labels are offered in the user's language; a marker keeps the label
+// as it was chosen, so a file written in one language reads the same in the
+// other.
+const char* const kStandardLabels[] = {
+    QT_TRANSLATE_NOOP("MarkerDialog", "麻酔導入"),      QT_TRANSLATE_NOOP("MarkerDialog", "手術開始"),
+    QT_TRANSLATE_NOOP("MarkerDialog", "人工心肺開始"),  QT_TRANSLATE_NOOP("MarkerDialog", "大動脈遮断"),
+    QT_TRANSLATE_NOOP("MarkerDialog", "遮断解除"),      QT_TRANSLATE_NOOP("MarkerDialog", "人工心肺離脱"),
+    QT_TRANSLATE_NOOP("MarkerDialog", "手術終了"),      QT_TRANSLATE_NOOP("MarkerDialog", "体位変換"),
+    QT_TRANSLATE_NOOP("MarkerDialog", "輸血"),          QT_TRANSLATE_NOOP("MarkerDialog", "プローブ外れ"),
+    QT_TRANSLATE_NOOP("MarkerDialog", "アーチファクト")};
+
+}  // namespace
+
 QStringList standardMarkerLabels() {
-    return {QStringLiteral("麻酔導入"),     QStringLiteral("手術開始"),      QStringLiteral("人工心肺開始"),
-            QStringLiteral("大動脈遮断"),   QStringLiteral("遮断解除"),      QStringLiteral("人工心肺離脱"),
-            QStringLiteral("手術終了"),     QStringLiteral("体位変換"),      QStringLiteral("輸血"),
-            QStringLiteral("プローブ外れ"), QStringLiteral("アーチファクト")};
+    QStringList labels;
+    for (const char* l : kStandardLabels) labels << QCoreApplication::translate("MarkerDialog", l);
+    return labels;
+}
+
+bool isStandardMarkerLabel(const QString& label) {
+    for (const char* l : kStandardLabels)
+        if (label == QString::fromUtf8(l) || label == QCoreApplication::translate("MarkerDialog", l)) return true;
+    return false;
 }
 
 MarkerDialog::MarkerDialog(const Marker& marker, int64_t startHalfSeconds, int64_t endHalfSeconds,
                            const QStringList& labels, bool editing, QWidget* parent)
     : QDialog(parent), original_(marker), firstSample_(startHalfSeconds), recordingEnd_(endHalfSeconds) {
     setObjectName(QStringLiteral("markerDialog"));
-    setWindowTitle(editing ? QStringLiteral("マーカーを編集") : QStringLiteral("マーカーを追加"));
+    setWindowTitle(editing ? QCoreApplication::translate("MarkerDialog", "マーカーを編集")
+                           : QCoreApplication::translate("MarkerDialog", "マーカーを追加"));
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowModality(Qt::WindowModal);
     // A title and a close box, as the viewer's own window has.
@@ -71,25 +93,26 @@ MarkerDialog::MarkerDialog(const Marker& marker, int64_t startHalfSeconds, int64
     end_ = new QLineEdit(this);
     if (marker.durationHalfSeconds > 0)
         end_->setText(timeOfDayText(startHalfSeconds + marker.onsetHalfSeconds + marker.durationHalfSeconds));
-    end_->setPlaceholderText(QStringLiteral("空欄: 時点"));
+    end_->setPlaceholderText(QCoreApplication::translate("MarkerDialog", "空欄: 時点"));
     elapsed_ = new QLabel(this);
-    exclude_ = new QCheckBox(QStringLiteral("統計から除外"), this);
+    exclude_ = new QCheckBox(QCoreApplication::translate("MarkerDialog", "統計から除外"), this);
     exclude_->setChecked(marker.exclude);
-    exclude_->setToolTip(QStringLiteral("アーチファクトの区間: その間のデータを統計で欠測として扱う"));
+    exclude_->setToolTip(
+        QCoreApplication::translate("MarkerDialog", "アーチファクトの区間: その間のデータを統計で欠測として扱う"));
     note_ = new QLineEdit(QString::fromStdString(marker.note), this);
     problem_ = new QLabel(this);
     problem_->setStyleSheet(QStringLiteral("color: #b00000"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("ラベル"), label_);
-    form->addRow(QStringLiteral("時刻"), start_);
-    form->addRow(QStringLiteral("終了時刻"), end_);
+    form->addRow(QCoreApplication::translate("MarkerDialog", "ラベル"), label_);
+    form->addRow(QCoreApplication::translate("MarkerDialog", "時刻"), start_);
+    form->addRow(QCoreApplication::translate("MarkerDialog", "終了時刻"), end_);
     form->addRow(QString(), elapsed_);
     form->addRow(QString(), exclude_);
-    form->addRow(QStringLiteral("メモ"), note_);
+    form->addRow(QCoreApplication::translate("MarkerDialog", "メモ"), note_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("MarkerDialog", "キャンセル"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(problem_);
@@ -112,19 +135,24 @@ MarkerDialog::MarkerDialog(const Marker& marker, int64_t startHalfSeconds, int64
 MarkerDialog::Reading MarkerDialog::read() const {
     Marker m = original_;
     m.label = label_->currentText().trimmed().toStdString();
-    if (m.label.empty()) return {std::nullopt, QStringLiteral("ラベルを入力して下さい。")};
+    if (m.label.empty()) return {std::nullopt, QCoreApplication::translate("MarkerDialog", "ラベルを入力して下さい。")};
     // The clicked time keeps its half second while its text is untouched.
     if (start_->text() != timeOfDayText(firstSample_ + original_.onsetHalfSeconds)) {
         const auto onset = typedTime(start_->text(), firstSample_);
-        if (!onset) return {std::nullopt, QStringLiteral("時刻は hh:mm:ss で入力して下さい。")};
+        if (!onset)
+            return {std::nullopt, QCoreApplication::translate("MarkerDialog", "時刻は hh:mm:ss で入力して下さい。")};
         m.onsetHalfSeconds = *onset;
     }
-    if (m.onsetHalfSeconds > recordingEnd_) return {std::nullopt, QStringLiteral("時刻が測定の後です。")};
+    if (m.onsetHalfSeconds > recordingEnd_)
+        return {std::nullopt, QCoreApplication::translate("MarkerDialog", "時刻が測定の後です。")};
     m.durationHalfSeconds = 0;
     if (!end_->text().trimmed().isEmpty()) {
         const auto end = typedTime(end_->text(), firstSample_);
-        if (!end) return {std::nullopt, QStringLiteral("終了時刻は hh:mm:ss で入力して下さい。")};
-        if (*end <= m.onsetHalfSeconds) return {std::nullopt, QStringLiteral("終了時刻は時刻の後にして下さい。")};
+        if (!end)
+            return {std::nullopt,
+                    QCoreApplication::translate("MarkerDialog", "終了時刻は hh:mm:ss で入力して下さい。")};
+        if (*end <= m.onsetHalfSeconds)
+            return {std::nullopt, QCoreApplication::translate("MarkerDialog", "終了時刻は時刻の後にして下さい。")};
         m.durationHalfSeconds = *end - m.onsetHalfSeconds;
     }
     // Only an interval has samples to leave out of the statistics.
@@ -142,9 +170,11 @@ void MarkerDialog::update() {
     problem_->setText(r.problem);
     exclude_->setEnabled(!end_->text().trimmed().isEmpty());
     if (r.marker) {
-        QString text = QStringLiteral("経過 ") + elapsedText(r.marker->onsetHalfSeconds);
+        QString text =
+            QCoreApplication::translate("MarkerDialog", "経過 %1").arg(elapsedText(r.marker->onsetHalfSeconds));
         if (r.marker->durationHalfSeconds > 0)
-            text += QStringLiteral("、長さ ") + elapsedText(r.marker->durationHalfSeconds);
+            text += QCoreApplication::translate("MarkerDialog", "、長さ %1")
+                        .arg(elapsedText(r.marker->durationHalfSeconds));
         elapsed_->setText(text);
     }
 }

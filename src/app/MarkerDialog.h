@@ -65,8 +65,12 @@ private:
     QPushButton* ok_ = nullptr;
 };
 
-// The labels the list offers first, in the order of an operation.
+// The labels the list offers first, in the order of an operation, in the
+// installed language.
 QStringList standardMarkerLabels();
+// Whether `label` is one of them in either language (those are offered
+// anyway, so they are not kept among the user's own).
+bool isStandardMarkerLabel(const QString& label);
 
 // "h:mm:ss" of an elapsed time (".5" for a half second).
 QString elapsedText(int64_t halfSeconds);

@@ -1,5 +1,6 @@
 #include "app/MarkerListWindow.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,19 +15,22 @@ namespace vx31 {
 MarkerListWindow::MarkerListWindow(std::function<void(size_t)> centreOn, const QFont& font, QWidget* parent)
     : QWidget(parent, Qt::Tool), centreOn_(std::move(centreOn)) {
     setObjectName(QStringLiteral("markerList"));
-    setWindowTitle(QStringLiteral("マーカー一覧"));
+    setWindowTitle(QCoreApplication::translate("MarkerListWindow", "マーカー一覧"));
     setFont(font);
     table_ = new QTableWidget(0, 5, this);
-    table_->setHorizontalHeaderLabels({QStringLiteral("時刻"), QStringLiteral("経過"), QStringLiteral("長さ"),
-                                       QStringLiteral("ラベル"), QStringLiteral("メモ")});
+    table_->setHorizontalHeaderLabels({QCoreApplication::translate("MarkerListWindow", "時刻"),
+                                       QCoreApplication::translate("MarkerListWindow", "経過"),
+                                       QCoreApplication::translate("MarkerListWindow", "長さ"),
+                                       QCoreApplication::translate("MarkerListWindow", "ラベル"),
+                                       QCoreApplication::translate("MarkerListWindow", "メモ")});
     table_->verticalHeader()->setVisible(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 2);
-    table_->setToolTip(QStringLiteral("ダブルクリックでそのマーカーを表示"));
-    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    table_->setToolTip(QCoreApplication::translate("MarkerListWindow", "ダブルクリックでそのマーカーを表示"));
+    auto* close = new QPushButton(QCoreApplication::translate("MarkerListWindow", "閉じる"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);
@@ -45,7 +49,7 @@ void MarkerListWindow::setMarkers(const std::vector<Marker>& markers, int64_t st
     for (int r = 0; r < static_cast<int>(markers.size()); ++r) {
         const Marker& m = markers[static_cast<size_t>(r)];
         QString label = QString::fromStdString(m.label);
-        if (m.exclude) label += QStringLiteral(" (除外)");
+        if (m.exclude) label += QCoreApplication::translate("MarkerListWindow", " (除外)");
         const QString cells[] = {timeOfDayText(startHalfSeconds + m.onsetHalfSeconds), elapsedText(m.onsetHalfSeconds),
                                  m.durationHalfSeconds > 0 ? elapsedText(m.durationHalfSeconds) : QString(), label,
                                  QString::fromStdString(m.note)};

@@ -1,5 +1,7 @@
 #include "app/PlotMenuController.h"
 
+#include <QCoreApplication>
+
 #include "app/PointerController.h"
 #include "app/StatisticsController.h"
 #include "graph/DrawingResources.h"
@@ -26,7 +28,7 @@ QFont PlotMenuController::controlFont() const {
 
 std::vector<PlotMenuEntry> PlotMenuController::entries(QPoint clicked) {
     std::vector<PlotMenuEntry> out = {
-        {QStringLiteral("統計…"), [this] { statistics_.show(controlFont()); }},
+        {QCoreApplication::translate("PlotMenuController", "統計…"), [this] { statistics_.show(controlFont()); }},
         {toQString(services_.words(MessageId::EdfSaveMenu)),
          [this] { exportEdf(services_, state_.list, state_.record, state_.selection.averageLength()); }},
     };

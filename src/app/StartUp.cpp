@@ -1,5 +1,8 @@
 #include "app/StartUp.h"
 
+#include <QCoreApplication>
+
+#include "app/AppMessages.h"
 #include "platform/Text.h"
 
 namespace vx31 {
@@ -31,11 +34,18 @@ std::optional<std::u16string> dataWorkingDirectory(const std::u16string& current
 }
 
 std::u16string workingDirectoryTooLongMessage(const std::u16string& currentDirectory) {
-    return formatS(u"作業フォルダのパスが長すぎます（255文字まで）。短いパスのフォルダから起動して下さい。\n%s",
-                   currentDirectory);
+    return formatS(appMessage(AppMessage::WorkingDirectoryTooLong).toStdU16String(), currentDirectory);
 }
 
-std::vector<std::u16string> zoomItemTexts() { return {u"1/2倍  ", u"  1倍  ", u"  2倍  ", u"  4倍  ", u"  8倍  "}; }
+std::vector<std::u16string> zoomItemTexts() {
+    static const char* const kItems[] = {
+        QT_TRANSLATE_NOOP("StartUp", "1/2倍  "), QT_TRANSLATE_NOOP("StartUp", "  1倍  "),
+        QT_TRANSLATE_NOOP("StartUp", "  2倍  "), QT_TRANSLATE_NOOP("StartUp", "  4倍  "),
+        QT_TRANSLATE_NOOP("StartUp", "  8倍  ")};
+    std::vector<std::u16string> out;
+    for (const char* item : kItems) out.push_back(QCoreApplication::translate("StartUp", item).toStdU16String());
+    return out;
+}
 
 std::vector<std::u16string> averageItemTexts() {
     std::vector<std::u16string> out;

@@ -1,7 +1,8 @@
 #pragma once
 // Start-up steps of the main window that need no window: the data folder,
 // the working directory, the texts of the two selection boxes and the COM
-// port names. Plain C++ so that tests drive them with the scripted services.
+// port names. No window, so that tests drive them with the scripted services;
+// the texts are in the installed language.
 
 #include <array>
 #include <string>
@@ -31,7 +32,7 @@ std::optional<std::u16string> dataWorkingDirectory(const std::u16string& current
 // Message for a working directory that is too long.
 std::u16string workingDirectoryTooLongMessage(const std::u16string& currentDirectory);
 
-// "1/2倍  ", "  1倍  ", "  2倍  ", "  4倍  ", "  8倍  ".
+// "1/2倍  ", "  1倍  ", "  2倍  ", "  4倍  ", "  8倍  " (translated).
 std::vector<std::u16string> zoomItemTexts();
 // "  1" … "  9", " 10" … " 30".
 std::vector<std::u16string> averageItemTexts();

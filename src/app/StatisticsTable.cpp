@@ -1,5 +1,6 @@
 #include "app/StatisticsTable.h"
 
+#include <QCoreApplication>
 #include <functional>
 
 namespace vx31 {
@@ -27,7 +28,9 @@ QString channelRange(const ChannelStatistics& c, int decimals) {
 }  // namespace
 
 QStringList statisticsHeadings() {
-    return {QStringLiteral("項目"), QStringLiteral("表示範囲"), QStringLiteral("測定全体")};
+    return {QCoreApplication::translate("StatisticsTable", "項目"),
+            QCoreApplication::translate("StatisticsTable", "表示範囲"),
+            QCoreApplication::translate("StatisticsTable", "測定全体")};
 }
 
 std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, const MeasurementStatistics& whole,
@@ -39,19 +42,20 @@ std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, 
     auto rso2 = [](const MeasurementStatistics& s, double ChannelStatistics::*field) {
         return s.rso2.valid > 0 ? fixed(s.rso2.*field, 2) : kNone;
     };
-    row(QStringLiteral("区間"), [](const MeasurementStatistics& s) {
+    row(QCoreApplication::translate("StatisticsTable", "区間"), [](const MeasurementStatistics& s) {
         return clock(s.startOfDayHalfSeconds) + QStringLiteral("–") + clock(s.endOfDayHalfSeconds);
     });
-    row(QStringLiteral("長さ (秒)"), [](const MeasurementStatistics& s) { return fixed(s.seconds, 1); });
-    row(QStringLiteral("rSO2 有効データ (%)"),
+    row(QCoreApplication::translate("StatisticsTable", "長さ (秒)"),
+        [](const MeasurementStatistics& s) { return fixed(s.seconds, 1); });
+    row(QCoreApplication::translate("StatisticsTable", "rSO2 有効データ (%)"),
         [](const MeasurementStatistics& s) { return fixed(100.0 * s.rso2.share, 1); });
-    row(QStringLiteral("rSO2 最小 (%)"),
+    row(QCoreApplication::translate("StatisticsTable", "rSO2 最小 (%)"),
         [&](const MeasurementStatistics& s) { return rso2(s, &ChannelStatistics::min); });
-    row(QStringLiteral("rSO2 最大 (%)"),
+    row(QCoreApplication::translate("StatisticsTable", "rSO2 最大 (%)"),
         [&](const MeasurementStatistics& s) { return rso2(s, &ChannelStatistics::max); });
-    row(QStringLiteral("rSO2 平均 (%)"),
+    row(QCoreApplication::translate("StatisticsTable", "rSO2 平均 (%)"),
         [&](const MeasurementStatistics& s) { return rso2(s, &ChannelStatistics::mean); });
-    row(QStringLiteral("ベースライン (%)"),
+    row(QCoreApplication::translate("StatisticsTable", "ベースライン (%)"),
         [](const MeasurementStatistics& s) { return s.baseline ? fixed(*s.baseline, 2) : kNone; });
 
     // The two levels: the absolute threshold and the drop from the baseline.
@@ -65,28 +69,29 @@ std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, 
             };
         };
         if (withLevel)
-            row(name + QStringLiteral(" 水準 (%)"), cell([](const LevelStatistics& l) { return fixed(l.level, 2); }));
-        row(name + QStringLiteral(" 下回った時間 (秒)"),
+            row(QCoreApplication::translate("StatisticsTable", "%1 水準 (%)").arg(name),
+                cell([](const LevelStatistics& l) { return fixed(l.level, 2); }));
+        row(QCoreApplication::translate("StatisticsTable", "%1 下回った時間 (秒)").arg(name),
             cell([](const LevelStatistics& l) { return fixed(l.seconds, 1); }));
-        row(name + QStringLiteral(" 面積 (%·秒)"),
+        row(QCoreApplication::translate("StatisticsTable", "%1 面積 (%·秒)").arg(name),
             cell([](const LevelStatistics& l) { return fixed(l.areaPercentSeconds, 1); }));
-        row(name + QStringLiteral(" 面積 (%·分)"),
+        row(QCoreApplication::translate("StatisticsTable", "%1 面積 (%·分)").arg(name),
             cell([](const LevelStatistics& l) { return fixed(l.areaPercentMinutes, 2); }));
-        row(name + QStringLiteral(" イベント数"),
+        row(QCoreApplication::translate("StatisticsTable", "%1 イベント数").arg(name),
             cell([](const LevelStatistics& l) { return QString::number(l.events.size()); }));
     };
-    levelRows(QStringLiteral("閾値 %1 %").arg(fixed(settings.thresholdPercent, 1)), false,
-              [](const MeasurementStatistics& s) { return &s.threshold; });
-    levelRows(QStringLiteral("低下 %1 %").arg(fixed(settings.dropPercent, 1)), true,
+    levelRows(QCoreApplication::translate("StatisticsTable", "閾値 %1 %").arg(fixed(settings.thresholdPercent, 1)),
+              false, [](const MeasurementStatistics& s) { return &s.threshold; });
+    levelRows(QCoreApplication::translate("StatisticsTable", "低下 %1 %").arg(fixed(settings.dropPercent, 1)), true,
               [](const MeasurementStatistics& s) { return s.drop ? &*s.drop : nullptr; });
 
-    row(QStringLiteral("Hb 有効データ (%)"),
+    row(QCoreApplication::translate("StatisticsTable", "Hb 有効データ (%)"),
         [](const MeasurementStatistics& s) { return fixed(100.0 * s.oxHb.share, 1); });
-    row(QStringLiteral("oxHb 平均 (最小–最大)"),
+    row(QCoreApplication::translate("StatisticsTable", "oxHb 平均 (最小–最大)"),
         [](const MeasurementStatistics& s) { return channelRange(s.oxHb, 3); });
-    row(QStringLiteral("dxHb 平均 (最小–最大)"),
+    row(QCoreApplication::translate("StatisticsTable", "dxHb 平均 (最小–最大)"),
         [](const MeasurementStatistics& s) { return channelRange(s.dxHb, 3); });
-    row(QStringLiteral("toHb 平均 (最小–最大)"),
+    row(QCoreApplication::translate("StatisticsTable", "toHb 平均 (最小–最大)"),
         [](const MeasurementStatistics& s) { return channelRange(s.toHb, 3); });
     return rows;
 }
@@ -111,20 +116,21 @@ QString phaseTitle(const Phase& phase) {
 }
 
 QStringList phaseHeadings(const StatisticsSettings& settings) {
-    const QString t = QStringLiteral("閾値 %1 %").arg(fixed(settings.thresholdPercent, 1));
-    const QString d = QStringLiteral("低下 %1 %").arg(fixed(settings.dropPercent, 1));
-    return {QStringLiteral("区間"),
-            QStringLiteral("開始 (経過)"),
-            QStringLiteral("終了 (経過)"),
-            QStringLiteral("長さ (秒)"),
-            QStringLiteral("rSO2 有効データ (%)"),
-            QStringLiteral("rSO2 平均 (%)"),
-            t + QStringLiteral(" 下回った時間 (秒)"),
-            t + QStringLiteral(" 面積 (%·秒)"),
-            t + QStringLiteral(" イベント数"),
-            d + QStringLiteral(" 下回った時間 (秒)"),
-            d + QStringLiteral(" 面積 (%·秒)"),
-            d + QStringLiteral(" イベント数")};
+    const QString t =
+        QCoreApplication::translate("StatisticsTable", "閾値 %1 %").arg(fixed(settings.thresholdPercent, 1));
+    const QString d = QCoreApplication::translate("StatisticsTable", "低下 %1 %").arg(fixed(settings.dropPercent, 1));
+    return {QCoreApplication::translate("StatisticsTable", "区間"),
+            QCoreApplication::translate("StatisticsTable", "開始 (経過)"),
+            QCoreApplication::translate("StatisticsTable", "終了 (経過)"),
+            QCoreApplication::translate("StatisticsTable", "長さ (秒)"),
+            QCoreApplication::translate("StatisticsTable", "rSO2 有効データ (%)"),
+            QCoreApplication::translate("StatisticsTable", "rSO2 平均 (%)"),
+            QCoreApplication::translate("StatisticsTable", "%1 下回った時間 (秒)").arg(t),
+            QCoreApplication::translate("StatisticsTable", "%1 面積 (%·秒)").arg(t),
+            QCoreApplication::translate("StatisticsTable", "%1 イベント数").arg(t),
+            QCoreApplication::translate("StatisticsTable", "%1 下回った時間 (秒)").arg(d),
+            QCoreApplication::translate("StatisticsTable", "%1 面積 (%·秒)").arg(d),
+            QCoreApplication::translate("StatisticsTable", "%1 イベント数").arg(d)};
 }
 
 std::vector<QStringList> phaseRows(const std::vector<PhaseStatistics>& phases) {

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -84,59 +85,68 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
       averageLength_(std::move(averageLength)),
       markers_(std::move(markers)) {
     // A tool window stays above the viewer while the plot is dragged.
-    setWindowTitle(QStringLiteral("統計"));
+    setWindowTitle(QCoreApplication::translate("StatisticsWindow", "統計"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(controlFont);
 
     const StatisticsSettings defaults;
     threshold_ = spinBox(0.0, 100.0, defaults.thresholdPercent, 1, 1.0, QStringLiteral(" %"), this);
     drop_ = spinBox(0.0, 100.0, defaults.dropPercent, 1, 1.0, QStringLiteral(" %"), this);
-    minEvent_ = spinBox(0.0, 86400.0, defaults.minEventSeconds, 1, 0.5, QStringLiteral(" 秒"), this);
-    bridge_ = spinBox(0.0, 60.0, defaults.bridgeSeconds, 1, 0.5, QStringLiteral(" 秒"), this);
-    baselineFrom_ = spinBox(0.0, 1209600.0, defaults.baselineFromSeconds, 1, 10.0, QStringLiteral(" 秒"), this);
-    baselineTo_ = spinBox(0.0, 1209600.0, defaults.baselineToSeconds, 1, 10.0, QStringLiteral(" 秒"), this);
-    threshold_->setToolTip(QStringLiteral("rSO2 の絶対閾値"));
-    drop_->setToolTip(QStringLiteral("ベースラインからの低下率"));
-    minEvent_->setToolTip(QStringLiteral("これより短く下回った区間はイベントに数えない"));
-    bridge_->setToolTip(QStringLiteral("下回っている間のこれ以下の欠測ではイベントを分けない (0: 分ける)"));
-    baselineFrom_->setToolTip(QStringLiteral("ベースライン区間の始め (測定開始からの経過時間)"));
-    baselineTo_->setToolTip(QStringLiteral("ベースライン区間の終わり (測定開始からの経過時間)"));
+    minEvent_ = spinBox(0.0, 86400.0, defaults.minEventSeconds, 1, 0.5,
+                        QCoreApplication::translate("StatisticsWindow", " 秒"), this);
+    bridge_ = spinBox(0.0, 60.0, defaults.bridgeSeconds, 1, 0.5, QCoreApplication::translate("StatisticsWindow", " 秒"),
+                      this);
+    baselineFrom_ = spinBox(0.0, 1209600.0, defaults.baselineFromSeconds, 1, 10.0,
+                            QCoreApplication::translate("StatisticsWindow", " 秒"), this);
+    baselineTo_ = spinBox(0.0, 1209600.0, defaults.baselineToSeconds, 1, 10.0,
+                          QCoreApplication::translate("StatisticsWindow", " 秒"), this);
+    threshold_->setToolTip(QCoreApplication::translate("StatisticsWindow", "rSO2 の絶対閾値"));
+    drop_->setToolTip(QCoreApplication::translate("StatisticsWindow", "ベースラインからの低下率"));
+    minEvent_->setToolTip(
+        QCoreApplication::translate("StatisticsWindow", "これより短く下回った区間はイベントに数えない"));
+    bridge_->setToolTip(QCoreApplication::translate(
+        "StatisticsWindow", "下回っている間のこれ以下の欠測ではイベントを分けない (0: 分ける)"));
+    baselineFrom_->setToolTip(
+        QCoreApplication::translate("StatisticsWindow", "ベースライン区間の始め (測定開始からの経過時間)"));
+    baselineTo_->setToolTip(
+        QCoreApplication::translate("StatisticsWindow", "ベースライン区間の終わり (測定開始からの経過時間)"));
 
     // Two settings a line, so that the window with all its rows fits a
     // 768-pixel screen in the control font.
     auto* settingsGrid = new QGridLayout;
-    auto label = [this](const char16_t* text) { return new QLabel(QString::fromUtf16(text), this); };
-    settingsGrid->addWidget(label(u"閾値"), 0, 0);
+    auto label = [this](const QString& text) { return new QLabel(text, this); };
+    settingsGrid->addWidget(label(QCoreApplication::translate("StatisticsWindow", "閾値")), 0, 0);
     settingsGrid->addWidget(threshold_, 0, 1);
-    settingsGrid->addWidget(label(u"低下"), 0, 2);
+    settingsGrid->addWidget(label(QCoreApplication::translate("StatisticsWindow", "低下")), 0, 2);
     settingsGrid->addWidget(drop_, 0, 3);
-    settingsGrid->addWidget(label(u"最短イベント"), 1, 0);
+    settingsGrid->addWidget(label(QCoreApplication::translate("StatisticsWindow", "最短イベント")), 1, 0);
     settingsGrid->addWidget(minEvent_, 1, 1);
-    settingsGrid->addWidget(label(u"ベースライン"), 1, 2);
+    settingsGrid->addWidget(label(QCoreApplication::translate("StatisticsWindow", "ベースライン")), 1, 2);
     settingsGrid->addWidget(baselineFrom_, 1, 3);
-    settingsGrid->addWidget(label(u"〜"), 1, 4);
+    settingsGrid->addWidget(label(QCoreApplication::translate("StatisticsWindow", "〜")), 1, 4);
     settingsGrid->addWidget(baselineTo_, 1, 5);
-    settingsGrid->addWidget(label(u"欠測の橋渡し"), 2, 0);
+    settingsGrid->addWidget(label(QCoreApplication::translate("StatisticsWindow", "欠測の橋渡し")), 2, 0);
     settingsGrid->addWidget(bridge_, 2, 1);
     // The stretch of the first column: the visible window, the whole
     // measurement or one of the phases the markers make.
     range_ = new QComboBox(this);
-    range_->addItems({QStringLiteral("表示範囲"), QStringLiteral("測定全体")});
+    range_->addItems({QCoreApplication::translate("StatisticsWindow", "表示範囲"),
+                      QCoreApplication::translate("StatisticsWindow", "測定全体")});
     // Long phase names widen the list, not the window.
     range_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     range_->setMinimumContentsLength(16);
-    settingsGrid->addWidget(label(u"区間"), 2, 2);
+    settingsGrid->addWidget(label(QCoreApplication::translate("StatisticsWindow", "区間")), 2, 2);
     settingsGrid->addWidget(range_, 2, 3, 1, 3);
 
     table_ = cellTable(3, controlFont, this);
     table_->setHorizontalHeaderLabels(statisticsHeadings());
     phaseTable_ = cellTable(12, controlFont, this);
     tabs_ = new QTabWidget(this);
-    tabs_->addTab(table_, QStringLiteral("統計"));
-    tabs_->addTab(phaseTable_, QStringLiteral("全区間"));
+    tabs_->addTab(table_, QCoreApplication::translate("StatisticsWindow", "統計"));
+    tabs_->addTab(phaseTable_, QCoreApplication::translate("StatisticsWindow", "全区間"));
 
-    copy_ = new QPushButton(QStringLiteral("表をコピー"), this);
-    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    copy_ = new QPushButton(QCoreApplication::translate("StatisticsWindow", "表をコピー"), this);
+    auto* close = new QPushButton(QCoreApplication::translate("StatisticsWindow", "閉じる"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(copy_);

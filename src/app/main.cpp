@@ -12,12 +12,16 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: nirs-vx31 [--home-folder] [--] [FILE...]\n"
+    "usage: nirs-vx31 [--home-folder] [--lang ja|en] [--] [FILE...]\n"
     "Shows VX31 measurements. Each FILE (extension vmr, VMR, csv or CSV) is listed as an opened file,\n"
     "and the first of them is shown. The SD card archive is kept in NIRS_VX31/Data below the working\n"
     "directory.\n"
     "\n"
     "  --home-folder   work in the home folder (the desktop menu's start)\n"
+    "  --lang ja|en    the window's language: Japanese or English. Without it the setting\n"
+    "                  language=ja|en of ~/.config/nirs-vx31/nirs-vx31.ini decides, else the\n"
+    "                  locale (LC_ALL, LC_MESSAGES, LANG): Japanese for ja* and C/POSIX,\n"
+    "                  English for any other\n"
     "  --              every argument after it is a FILE, also one starting with '-'\n"
     "  --help          this text\n"
     "  --version       the program version\n";
@@ -35,6 +39,11 @@ int main(int argc, char** argv) {
     if (!launch.unknownOption.empty()) {
         std::fprintf(stderr, "nirs-vx31: unknown option %s\nTry 'nirs-vx31 --help'.\n",
                      vx31::toUtf8(launch.unknownOption).c_str());
+        return 2;
+    }
+    if (launch.badLanguage) {
+        std::fprintf(stderr, "nirs-vx31: --lang takes ja or en, not '%s'\nTry 'nirs-vx31 --help'.\n",
+                     vx31::toUtf8(*launch.badLanguage).c_str());
         return 2;
     }
     if (launch.help) {

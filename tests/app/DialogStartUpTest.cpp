@@ -136,14 +136,17 @@ TEST_F(DialogTest, EnterKeepsTheWindowOpenAndEscapeClosesIt) {
     dlg->show();
     dlg->control(1003)->setFocus();
     int result = -1;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, dlg.get(), [&] {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(dlg->control(1003), &enter);
         EXPECT_TRUE(dlg->isVisible());
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(dlg->control(1003), &esc);
     });
-    QTimer::singleShot(5000, [&] { dlg->done(99); });  // safety net
+    // Safety net; tied to the window, so that it cannot fire into a later
+    // test once this one's window is gone (it did, on a loaded machine, in a
+    // run of every test in one process).
+    QTimer::singleShot(5000, dlg.get(), [&] { dlg->done(99); });
     result = dlg->exec();
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(dlg->state().closing.requested());
@@ -151,8 +154,8 @@ TEST_F(DialogTest, EnterKeepsTheWindowOpenAndEscapeClosesIt) {
 
 TEST_F(DialogTest, CloseBoxEndsTheModalLoop) {
     auto dlg = makeDialog();
-    QTimer::singleShot(0, [&] { dlg->close(); });
-    QTimer::singleShot(5000, [&] { dlg->done(99); });
+    QTimer::singleShot(0, dlg.get(), [&] { dlg->close(); });
+    QTimer::singleShot(5000, dlg.get(), [&] { dlg->done(99); });
     EXPECT_EQ(dlg->exec(), QDialog::Rejected);
     EXPECT_TRUE(dlg->state().closing.requested());
 }

@@ -26,14 +26,24 @@ TEST(QtServices, BoxTitles) {
 
 TEST(QtServices, QtTextsAreJapanese) {
     QApplication& app = test::ensureApp();
-    QTranslator* translator = installQtJapanese(app);
-    ASSERT_NE(translator, nullptr) << "qtbase_ja is not installed (qt6-translations-l10n)";
+    ASSERT_TRUE(installLanguage(app, Language::Japanese));
     // The message boxes' buttons and the print dialog's own texts.
-    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"))
+        << "qtbase_ja is not installed (qt6-translations-l10n)";
     EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
-    QCoreApplication::removeTranslator(translator);
-    delete translator;
+    removeInstalledLanguage();
+}
+
+// In English Qt's texts stay Qt's own: Japanese buttons under English
+// messages were what installing qtbase_ja whatever the language gave.
+TEST(QtServices, QtTextsAreEnglishInEnglish) {
+    QApplication& app = test::ensureApp();
+    ASSERT_TRUE(installLanguage(app, Language::Japanese));
+    ASSERT_TRUE(installLanguage(app, Language::English));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
+    removeInstalledLanguage();
 }
 
 TEST(QtServices, PrintDialogOffersThePdfPrinter) {

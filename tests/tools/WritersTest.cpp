@@ -247,6 +247,23 @@ TEST(ViewerCommandLine, AnUnknownOptionIsAUsageErrorWithoutAWindow) {
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
+// A language the window does not speak, or none after --lang, is refused the
+// same way; the value is never taken for a file to open.
+TEST(ViewerCommandLine, ALanguageItDoesNotSpeakIsAUsageErrorWithoutAWindow) {
+    TempDir dir;
+    for (const auto& [args, value] :
+         {std::pair{"--lang fr a.VMR", "'fr'"}, {"--lang=EN", "'EN'"}, {"a.VMR --lang", "''"}}) {
+        SCOPED_TRACE(args);
+        const ToolRun r = runTool(dir, args, "", VX31_VIEWER_PATH);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(std::string("nirs-vx31: --lang takes ja or en, not ") + value), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("Try 'nirs-vx31 --help'."), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
 // A measurement longer than the record holds: read up to the maximum, and
 // the tool says the rest was not read.
 TEST(ToolReading, AMeasurementCutAtTheMaximumIsToldOnStandardError) {

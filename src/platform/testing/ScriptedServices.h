@@ -33,6 +33,9 @@ public:
     std::optional<std::u16string> saveFileDialog(std::u16string_view filter, std::u16string_view startPath) override;
     std::unique_ptr<PrintJob> printDialog() override;
     Clock& clock() override { return clock_; }
+    // The source wording unless a test speaks the window's language
+    // (`coreWordsU16` of the Qt side).
+    MessageWording wording() override { return language; }
     void setBusyCursor(bool busy) override;
     void processPendingEvents() override;
 
@@ -64,6 +67,7 @@ public:
     // The texts kept between runs (rememberTexts), by key.
     std::map<std::string, std::vector<std::u16string>, std::less<>> remembered;
     std::optional<std::u16string> currentDirectoryOverride;
+    MessageWording language = sourceWords;
 
     ManualClock clock_;
 };
