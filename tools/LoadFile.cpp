@@ -34,8 +34,8 @@ bool loadMeasurementFile(MeasurementRecord& record, SystemServices& services, co
                          oneLine(toUtf8(path)).c_str(), static_cast<int>(MeasurementRecord::kMaxSampleCount));
         return true;
     }
-    // The reader's message, as the viewer shows it, ahead of the reason.
-    if (!read.message.empty()) std::fprintf(stderr, "%s\n", toUtf8(sourceWords(read.message)).c_str());
+    // The reader's message, in the tool's words, ahead of the reason.
+    if (!read.message.empty()) std::fprintf(stderr, "%s\n", toUtf8(services.words(read.message)).c_str());
     switch (read.failure) {
         case ReadFailure::WrongFormat:
             return fail(kind == MeasurementKind::Binary ? "not a VX31 binary measurement file (no \"PZ48\" magic)"

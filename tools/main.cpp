@@ -10,8 +10,10 @@
 
 #include "Command.h"
 #include "CommandLine.h"
+#include "platform/ConsoleServices.h"
 #include "platform/InterruptedWrites.h"
 #include "platform/ProgramArguments.h"
+#include "platform/qt/CoreWords.h"
 
 namespace vx31::tool {
 
@@ -120,6 +122,9 @@ int main(int systemArgc, char** systemArgv) {
     // outputs were not made; the tool then ends by the signal (130, 143, 129).
     // On Windows the console's Ctrl+C and close box do the same.
     vx31::installInterruptCleanup("nirs-vx31-tool");
+    // The viewer's messages that a command passes on ("Wrong file format.")
+    // in the tool's language, English, from the viewer's own catalogue.
+    vx31::ConsoleServices::speak(vx31::englishCoreWordsU16);
     for (const auto& c : commands()) {
         if (c.name != first) continue;
         if (asksForHelp(argc, argv)) {

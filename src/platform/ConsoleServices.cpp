@@ -6,6 +6,15 @@
 
 namespace vx31 {
 
+namespace {
+// Set once at the start, before any command runs.
+MessageWording g_wording = sourceWords;
+}  // namespace
+
+void ConsoleServices::speak(MessageWording wording) { g_wording = wording ? wording : sourceWords; }
+
+MessageWording ConsoleServices::wording() { return g_wording; }
+
 MessageBoxResult ConsoleServices::messageBox(std::u16string_view text, const std::optional<std::u16string>&,
                                              MessageBoxType type) {
     ++messages_;

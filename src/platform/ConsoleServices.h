@@ -21,6 +21,12 @@ public:
     void setBusyCursor(bool) override {}
     void processPendingEvents() override {}
 
+    // The words of the core's messages on standard error, for every
+    // console service of the process (the tool's are English: `speak` at
+    // its start); the source wording until then.
+    static void speak(MessageWording wording);
+    MessageWording wording() override;
+
     // Number of messages written so far.
     int messageCount() const { return messages_; }
 

@@ -104,7 +104,8 @@ TEST(ToolCommands, CsvDirConvertsWhatItCanAndReportsTheRest) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("out/notes.csv")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("out/C.csv")));
     EXPECT_NE(r.err.find("broken.vmr"), std::string::npos);
-    EXPECT_NE(r.err.find("フォーマットが異なります。"), std::string::npos);
+    // The reader's message in the tool's language, never the window's Japanese.
+    EXPECT_NE(r.err.find("Wrong file format."), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("2 converted, 2 skipped, 1 failed"), std::string::npos) << r.err;
 }
 

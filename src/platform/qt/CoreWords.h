@@ -19,4 +19,9 @@ QString coreWords(const Message& message);
 // The same as UTF-16, a MessageWording for the drawing and the read-out.
 std::u16string coreWordsU16(const Message& message);
 
+// The core's messages in English from the viewer's English catalogue, for
+// programs without a window that speak English whatever the locale (the
+// tool): needs no application object and installs nothing.
+std::u16string englishCoreWordsU16(const Message& message);
+
 }  // namespace vx31

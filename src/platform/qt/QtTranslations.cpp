@@ -87,9 +87,21 @@ void removeInstalledLanguage() {
     localeBefore().reset();
 }
 
-bool installLanguage(QCoreApplication& app, Language language) {
+namespace {
+void registerTranslationResources() {
     static const bool registered = (initTranslationResources(), true);
     (void)registered;
+}
+}  // namespace
+
+bool loadViewerCatalogue(QTranslator& translator, Language language) {
+    registerTranslationResources();
+    const auto catalogue = viewerCatalogue(language);
+    return catalogue && translator.load(*catalogue);
+}
+
+bool installLanguage(QCoreApplication& app, Language language) {
+    registerTranslationResources();
     removeInstalledLanguage();
     bool ok = true;
     if (const auto catalogue = viewerCatalogue(language)) {

@@ -10,6 +10,8 @@
 
 #include "platform/qt/LanguageChoice.h"
 
+class QTranslator;
+
 namespace vx31 {
 
 // The language of the user's system: on Windows the user's display
@@ -37,5 +39,10 @@ void removeInstalledLanguage();
 // The resource path of the viewer's catalogue for `language` (":/translations/
 // nirs-vx31_<code>.qm"); nullopt for Japanese, which needs none.
 std::optional<QString> viewerCatalogue(Language language);
+
+// Loads the viewer's catalogue of `language` into `translator` without
+// installing it; false for Japanese (the source language) or when it is
+// missing.
+bool loadViewerCatalogue(QTranslator& translator, Language language);
 
 }  // namespace vx31
