@@ -29,6 +29,15 @@ QtSurface& SurfaceControl::surface() {
 
 void SurfaceControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (blackFrame_) {
+        // Under the picture, which draws its own black ring over it: the
+        // frame shows while nothing has been copied in. Filled, since a
+        // one-pixel pen is centred on the edge pixels' centres and at a
+        // device pixel ratio would reach into the pixels inside.
+        const int w = width(), h = height();
+        for (const QRect& side : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
+            p.fillRect(side, Qt::black);
+    }
     if (surface_ && drawn_) {
         // The image holds device pixels: its logical size is its size over
         // the ratio, which the painter maps back onto the same device
@@ -42,11 +51,6 @@ void SurfaceControl::paintEvent(QPaintEvent*) {
         // Drawn for another screen: the window draws everything again, and
         // the surfaces are made anew at this ratio on the way.
         if (ratio != devicePixelRatioF()) window()->update();
-    }
-    if (blackFrame_) {
-        p.setPen(Qt::black);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(0, 0, width() - 1, height() - 1);
     }
 }
 
