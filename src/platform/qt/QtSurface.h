@@ -69,8 +69,8 @@ public:
     // Device pixels per logical pixel (1 for device surfaces).
     double ratio() const { return ratio_; }
 
-    // The image of a memory surface (null for device surfaces). Ends any
-    // painting in progress so the pixels are complete.
+    // The image of a memory surface, in device pixels (null for device
+    // surfaces). Ends any painting in progress so the pixels are complete.
     const QImage& image();
     // Called after every block copy into this surface: a window surface
     // uses it to schedule the widget's repaint.
