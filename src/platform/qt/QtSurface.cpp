@@ -468,6 +468,8 @@ void QtSurface::bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int
 void QtSurface::stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& source, int sx, int sy, int sw, int sh) {
     auto* src = dynamic_cast<QtSurface*>(&source);
     if (!src || src->device_ || dw <= 0 || dh <= 0) return;
+    // Below ratio 1 a small target can map to no device pixel at all.
+    if (deviceRect(dx, dy, dw, dh).isEmpty()) return;
     const QImage& img = src->image();
     QPainter& p = painter();
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -477,7 +479,6 @@ void QtSurface::stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& sourc
     // of the target rectangle, from the source's own device pixels.
     const int sl = src->mapX(sx), st = src->mapY(sy);
     const QRect target = deviceRect(dx, dy, dw, dh);
-    if (target.isEmpty()) return;
     const QImage part = img.copy(sl, st, src->mapX(sx + sw) - sl, src->mapY(sy + sh) - st)
                             .scaled(target.width(), target.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p.drawImage(target.topLeft(), part);
