@@ -59,11 +59,14 @@ std::vector<Marker> benchMarkers(Markers kind, int32_t from, int32_t samples) {
     return out;
 }
 
-void renderLoop(benchmark::State& state, Window where, bool aggregate, Markers kind = Markers::None) {
+void renderLoop(benchmark::State& state, Window where, bool aggregate, Markers kind = Markers::None,
+                double ratio = 1.0) {
     ensureGui();
     DayFixture& f = day();
     const GraphGeometry& g = f.geometry;
-    QtSurface buffer(g.graphWidth, g.graphHeight), window(g.graphWidth, g.graphHeight);
+    // At a device pixel ratio the back buffer and the window's surface hold
+    // ratio² times the pixels; the drawing plan is the same.
+    QtSurface buffer(g.graphWidth, g.graphHeight, ratio), window(g.graphWidth, g.graphHeight, ratio);
     clearGraphSurface(buffer);
     GraphView view;
     view.showOxHb = view.showDxHb = view.showToHb = view.showRso2 = 1;
@@ -107,6 +110,13 @@ void BM_PlaceMarkersOverTheDay(benchmark::State& state) {
 }
 
 void BM_RenderWholeDay(benchmark::State& s) { renderLoop(s, Window::Whole, true); }
+// A HiDPI screen: the same frames at 150 % and 200 % (the argument in percent).
+void BM_RenderNaturalWindowAtRatio(benchmark::State& s) {
+    renderLoop(s, Window::Start, true, Markers::None, static_cast<double>(s.range(0)) / 100);
+}
+void BM_RenderWholeDayAtRatio(benchmark::State& s) {
+    renderLoop(s, Window::Whole, true, Markers::None, static_cast<double>(s.range(0)) / 100);
+}
 void BM_RenderWholeDay200Markers(benchmark::State& s) { renderLoop(s, Window::Whole, true, Markers::OverTheDay); }
 void BM_RenderWholeDayEveryPoint(benchmark::State& s) { renderLoop(s, Window::Whole, false); }
 
@@ -124,6 +134,18 @@ BENCHMARK(BM_RenderNaturalWindowAtEnd200Markers)
 BENCHMARK(BM_PlaceMarkersOverTheDay)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderWholeDay)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderWholeDay200Markers)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderNaturalWindowAtRatio)
+    ->Arg(150)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderWholeDayAtRatio)
+    ->Arg(150)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderWholeDayEveryPoint)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // nirs-vx31-tool render FILE OUT.png [options]: the graph area exactly as the
 // viewer draws it for a given screen, written as a PNG, with the markers
-// kept beside the measurement.
+// kept beside the measurement; with --scale R as a window on a screen of
+// device pixel ratio R shows it (R times as many pixels each way).
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -24,11 +25,15 @@ namespace vx31::tool {
 namespace {
 
 std::string usageText() {
-    return std::string("usage: nirs-vx31-tool render FILE OUT.png ") + kViewOptionsUsage + "\n       " +
-           kViewOptionsDefaults + "\n" +
+    return std::string("usage: nirs-vx31-tool render FILE OUT.png ") + kViewOptionsUsage + " [--scale R]\n       " +
+           kViewOptionsDefaults + " --scale 1\n" +
            "  FILE              a measurement (extension vmr, VMR, csv or CSV)\n"
            "  OUT.png           the new PNG picture (extension png or PNG); an existing file is never replaced\n" +
-           kViewOptionsUnits + kViewMarkersUsage;
+           kViewOptionsUnits +
+           "  --scale R         device pixel ratio of the screen, more than 0 up to 4 (2 for a screen at 200 %,\n"
+           "                    1.5 at 150 %): the picture the window shows there, R times the graph's size in\n"
+           "                    pixels each way (rounded up); the layout stays the one of --screen\n" +
+           kViewMarkersUsage;
 }
 
 bool isPngName(const std::string& path) {
@@ -42,6 +47,7 @@ bool isPngName(const std::string& path) {
 struct RenderOptions {
     ViewOptions view;
     std::string in, out;
+    double scale = 1.0;
 };
 
 int renderToPng(RenderOptions& o);
@@ -51,6 +57,7 @@ CommandRun defineRender(CLI::App& app) {
     addMeasurementFile(app, "FILE", o->in);
     addPath(app, "OUT", o->out);
     addViewOptions(app, o->view);
+    addDecimal(app, "--scale", 0.0, 4.0, false, o->scale, "more than 0 up to 4");
     return [o] {
         // The picture is always PNG: another extension would name the wrong format.
         if (!isPngName(o->out))
@@ -75,7 +82,12 @@ int renderToPng(RenderOptions& o) {
     const auto markers = markersToDraw(services, pathFromNative(in));
     if (!markers) return kExitFile;
 
-    QtSurface surface(geometry.graphWidth, geometry.graphHeight);
+    const std::u16string outPath = pathFromNative(out);
+    QtSurface surface(geometry.graphWidth, geometry.graphHeight, o.scale);
+    if (surface.image().isNull()) {
+        reportFileError(outPath, "cannot be written: the picture is too large to be made in memory");
+        return kExitFile;
+    }
     clearGraphSurface(surface);
     const ViewUpdate frame = advanceScreenView(options.view, geometry, options.selection, record.sampleCount);
     GraphRenderContext context{surface, nullptr, record, options.view, geometry, options.selection};
@@ -86,7 +98,6 @@ int renderToPng(RenderOptions& o) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    const std::u16string outPath = pathFromNative(out);
     if (!surface.image().save(&buffer, "PNG")) {
         reportFileError(outPath, "cannot be written: the picture could not be encoded");
         return kExitFile;
@@ -96,7 +107,8 @@ int renderToPng(RenderOptions& o) {
     return writeOutputFile(services, outPath, bytes) ? kExitOk : kExitFile;
 }
 
-const Registrar registrar({"render", std::string("render FILE OUT.png ") + kViewOptionsUsage + "   graph as PNG",
+const Registrar registrar({"render",
+                           std::string("render FILE OUT.png ") + kViewOptionsUsage + " [--scale R]   graph as PNG",
                            defineRender, usageText()});
 
 }  // namespace

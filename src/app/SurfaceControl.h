@@ -16,8 +16,9 @@ class SurfaceControl : public QFrame {
 public:
     SurfaceControl(QWidget* parent, bool blackFrame);
 
-    // The window surface of this control, sized to the control; created on
-    // first use and recreated when the control's size changes.
+    // The window surface of this control, sized to the control at its
+    // device pixel ratio; created on first use and recreated when the
+    // control's size or ratio changes.
     QtSurface& surface();
 
     // Pointer events, in this control's coordinates (the dialog converts them).
@@ -25,6 +26,7 @@ public:
     std::function<void()> onEnter, onLeave;
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

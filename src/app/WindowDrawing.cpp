@@ -35,9 +35,7 @@ std::unique_ptr<QtSurface> loadLogo(const QString& resource, int height) {
 WindowDrawing::~WindowDrawing() = default;
 
 void WindowDrawing::create(const WindowLayout& layout, const QColor& f) {
-    const GraphGeometry& g = layout.graph;
-    graphSurface_ = std::make_unique<QtSurface>(std::max(1, g.graphWidth), std::max(1, g.graphHeight));
-    clearGraphSurface(*graphSurface_);
+    makeGraphSurface(layout.graph);
     const Rgb face{static_cast<uint8_t>(f.red()), static_cast<uint8_t>(f.green()), static_cast<uint8_t>(f.blue())};
     makerLogoSurface_ = loadLogo(QStringLiteral(":/logo_maker.png"), kMakerLogoHeight);
     productLogoSurface_ = loadLogo(QStringLiteral(":/logo_product.png"), kProductLogoHeight);
@@ -59,8 +57,18 @@ PrintContext printContextOf(const ViewerState& state) {
     return ctx;
 }
 
+void WindowDrawing::makeGraphSurface(const GraphGeometry& g) {
+    // At the graph control's device pixel ratio, so that the block copy
+    // into the control is one to one on the screen's pixels.
+    graphSurface_ = std::make_unique<QtSurface>(std::max(1, g.graphWidth), std::max(1, g.graphHeight),
+                                                ui_.graph->devicePixelRatioF());
+    clearGraphSurface(*graphSurface_);
+}
+
 std::optional<DrawnFrame> WindowDrawing::drawGraph(const ViewerState& state, const ViewUpdate& frame, Clock& clock) {
     if (!graphSurface_) return std::nullopt;
+    // The window went to a screen of another ratio since the last frame.
+    if (graphSurface_->ratio() != (ui_.graph->devicePixelRatioF())) makeGraphSurface(state.layout.graph);
     GraphRenderContext ctx{*graphSurface_,     &ui_.graph->surface(), state.record, state.view,
                            state.layout.graph, state.selection,       &clock};
     ctx.markers = &markersToDraw(state);

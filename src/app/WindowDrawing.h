@@ -1,7 +1,9 @@
 #pragma once
 // The window's drawing resources and the two drawings made with them: the
 // graph's back buffer, copied to the graph control in one block, and the
-// recoloured logo pictures, scaled into their controls.
+// recoloured logo pictures, scaled into their controls. The back buffer is
+// made at the graph control's device pixel ratio and made again when the
+// window reaches a screen of another ratio.
 
 #include <memory>
 
@@ -38,6 +40,8 @@ public:
     QtSurface* graphSurface() const { return graphSurface_.get(); }
 
 private:
+    void makeGraphSurface(const GraphGeometry& g);
+
     const DialogControls& ui_;
     std::unique_ptr<QtSurface> graphSurface_;
     std::unique_ptr<QtSurface> makerLogoSurface_;

@@ -79,10 +79,33 @@ QFont makeCellHeightFont(const std::u16string& face, int cellHeight, bool bold, 
     return faceAt(family, it->second, bold);
 }
 
-QtSurface::QtSurface(int width, int height)
-    : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32), width_(width), height_(height) {
+QtSurface::QtSurface(int width, int height) : QtSurface(width, height, 1.0) {}
+
+namespace {
+
+// Rounding slack for products such as 3 × 1.1 = 3.3000000000000003.
+constexpr double kEdgeSlack = 1e-7;
+
+int deviceLength(int logical, double ratio) {
+    return std::max(1, static_cast<int>(std::ceil(std::max(1, logical) * ratio - kEdgeSlack)));
+}
+
+}  // namespace
+
+QtSurface::QtSurface(int width, int height, double ratio)
+    : image_(deviceLength(width, ratio), deviceLength(height, ratio), QImage::Format_RGB32),
+      width_(width),
+      height_(height),
+      ratio_(ratio) {
     image_.fill(Qt::white);
     memo_.reset(image_.width(), image_.height());
+}
+
+int QtSurface::mapEdge(int v, int logical, int device) const {
+    // Inside the surface floor(v·ratio); the far edge is the image's edge
+    // (the image rounds its size up), and beyond it the same steps go on.
+    if (v < logical) return static_cast<int>(std::floor(v * ratio_ + kEdgeSlack));
+    return device + static_cast<int>(std::floor((v - logical) * ratio_ + kEdgeSlack));
 }
 
 QtSurface::QtSurface(QPaintDevice* device, int width, int height, int dpiX, int dpiY)
@@ -120,7 +143,11 @@ const QImage& QtSurface::image() {
 void QtSurface::selectFont(const FontSpec& font) {
     if (font == fontSpec_ && !font_.family().isEmpty()) return;
     fontSpec_ = font;
-    font_ = makeCellHeightFont(font.face, font.height, font.bold);
+    // At a device pixel ratio the cell is as many device pixels as fit the
+    // logical cell: text never reaches into the row below.
+    const int cell =
+        ratio_ == 1.0 ? font.height : std::max(1, static_cast<int>(std::floor(font.height * ratio_ + kEdgeSlack)));
+    font_ = makeCellHeightFont(font.face, cell, font.bold);
 }
 
 int QtSurface::advanceOf(const QString& s, const QFontMetrics& m, std::u16string_view text) {
@@ -143,21 +170,87 @@ void QtSurface::textOut(int x, int y, std::u16string_view text) {
     const QFontMetrics m(font_, device_ ? device_ : &image_);
     const int w = advanceOf(s, m, text);
     const int cell = m.ascent() + m.descent();
-    p.fillRect(QRect(x, y, w, cell), qc(bkColor_));
+    // The font is already at the device resolution; only the corner moves.
+    const int dx = mapX(x), dy = mapY(y);
+    p.fillRect(QRect(dx, dy, w, cell), qc(bkColor_));
     p.setPen(qc(textColor_));
-    p.drawText(QPoint(x, y + m.ascent()), s);
+    p.drawText(QPoint(dx, dy + m.ascent()), s);
     // Glyphs may reach out of their cell (overhangs, accents, antialiased
     // edges), never by anything like an em or a whole cell.
     const int reach = std::max(font_.pixelSize(), cell) + 2;
-    touch(x - reach, y - reach, x + w + reach, y + cell + reach);
+    touchDevice(dx - reach, dy - reach, dx + w + reach, dy + cell + reach);
 }
 
 int QtSurface::textWidth(std::u16string_view text) {
     const QFontMetrics m(font_, device_ ? device_ : &image_);
-    return advanceOf(qs(text), m, text);
+    const int w = advanceOf(qs(text), m, text);
+    if (ratio_ == 1.0) return w;
+    return static_cast<int>(std::ceil(w / ratio_ - kEdgeSlack));
+}
+
+void QtSurface::plotScaledLine1(int x0, int y0, int x1, int y1) {
+    if (x0 == x1 && y0 == y1) return;
+    if (y0 == y1 || x0 == x1) {
+        // The device pixels of the logical pixels the line covers: solid,
+        // never blended, and meeting the fills and lines beside it.
+        int left, top, right, bottom;
+        if (y0 == y1) {
+            left = x0 < x1 ? x0 : x1 + 1;
+            right = x0 < x1 ? x1 : x0 + 1;
+            top = y0;
+            bottom = y0 + 1;
+        } else {
+            top = y0 < y1 ? y0 : y1 + 1;
+            bottom = y0 < y1 ? y1 : y0 + 1;
+            left = x0;
+            right = x0 + 1;
+        }
+        touch(left, top, right, bottom);
+        int l = mapX(left), r = mapX(right), t = mapY(top), b = mapY(bottom);
+        // Below ratio 1 a pixel can map to no device pixel: keep the line.
+        r = std::max(r, l + 1);
+        b = std::max(b, t + 1);
+        const QRect area = QRect(l, t, r - l, b - t) & image_.rect();
+        if (area.isEmpty()) return;
+        const QRgb c = qrgbOf(pen_.color);
+        const qsizetype stride = image_.bytesPerLine() / 4;
+        auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::fill(bits + y * stride + area.left(), bits + y * stride + area.right() + 1, c);
+        return;
+    }
+    // A slanted line (the hatching of excluded intervals) at the device
+    // resolution: from the centre of its first pixel to the centre of its
+    // last (the walk's last pixel before the excluded end point), one
+    // logical pixel wide, round-capped.
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy, x = x0, y = y0, lastX = x0, lastY = y0;
+    while (!(x == x1 && y == y1)) {
+        lastX = x;
+        lastY = y;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    touch(std::min(x0, lastX), std::min(y0, lastY), std::max(x0, lastX) + 1, std::max(y0, lastY) + 1);
+    const PointF ends[2] = {{(x0 + 0.5) * ratio_, (y0 + 0.5) * ratio_},
+                            {(lastX + 0.5) * ratio_, (lastY + 0.5) * ratio_}};
+    fillRoundPolyline(reinterpret_cast<uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, image_.width(),
+                      image_.height(), ends, 2, std::max(0.5, ratio_ / 2), qrgbOf(pen_.color));
 }
 
 void QtSurface::plotLine1(int x0, int y0, int x1, int y1) {
+    if (ratio_ != 1.0) {
+        plotScaledLine1(x0, y0, x1, y1);
+        return;
+    }
     // Bresenham from (x0, y0) towards (x1, y1), the end point left out.
     touch(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
     const QRgb c = qrgbOf(pen_.color);
@@ -230,6 +323,14 @@ void QtSurface::painterLine(const QPoint* pts, int n) {
             }
         }
         touch(left - reach, top - reach, right + reach + 1, bottom + reach + 1);
+        if (ratio_ != 1.0) {
+            // The same capsules around the scaled points, the pen scaled.
+            std::vector<PointF> scaled(points.size());
+            for (size_t i = 0; i < points.size(); ++i) scaled[i] = {points[i].x * ratio_, points[i].y * ratio_};
+            fillRoundPolyline(reinterpret_cast<uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, image_.width(),
+                              image_.height(), scaled.data(), n, pen_.width * ratio_ / 2.0, qrgbOf(pen_.color));
+            return;
+        }
         fillRoundPolyline(reinterpret_cast<uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, image_.width(),
                           image_.height(), points.data(), n, pen_.width / 2.0, qrgbOf(pen_.color));
         return;
@@ -283,7 +384,7 @@ void QtSurface::fillSolidRect(int left, int top, int width, int height, Rgb colo
     }
     // On images the rows are filled directly: the same pixels as the
     // painter's opaque fill, without starting a painter for it.
-    const QRect r = QRect(left, top, width, height) & image_.rect();
+    const QRect r = deviceRect(left, top, width, height) & image_.rect();
     if (r.isEmpty()) return;
     endPainter();
     takeOverSharedImage(r);
@@ -329,7 +430,7 @@ void QtSurface::takeOverSharedImage(const QRect& filled) {
 void QtSurface::rectangle(int left, int top, int right, int bottom) {
     if (right <= left || bottom <= top) return;
     if (brush_) {
-        painter().fillRect(QRect(left, top, right - left, bottom - top), qc(*brush_));
+        painter().fillRect(deviceRect(left, top, right - left, bottom - top), qc(*brush_));
         touch(left, top, right, bottom);
     }
     // Outline inside the rectangle, as the classic device context draws it.
@@ -343,7 +444,7 @@ void QtSurface::bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int
     if (!src || src->device_) return;
     const QImage& img = src->image();
     if (!device_ && src != this && dx == 0 && dy == 0 && sx == 0 && sy == 0 && img.size() == image_.size() &&
-        img.format() == image_.format() && QSize(w, h) == img.size()) {
+        img.format() == image_.format() && src->ratio_ == ratio_ && QSize(w, h) == QSize(src->width_, src->height_)) {
         // The whole of an image of the same size: share its pixels instead
         // of copying them (the back buffer's frame into the window). Either
         // side copies them only if it writes before the next hand-over.
@@ -352,7 +453,10 @@ void QtSurface::bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int
         image_ = img;
         memo_.forget();
     } else {
-        painter().drawImage(QPoint(dx, dy), img, QRect(sx, sy, w, h));
+        // Device pixels 1:1: the source's pixels of the logical rectangle.
+        const int sl = src->mapX(sx), st = src->mapY(sy);
+        painter().drawImage(QPoint(mapX(dx), mapY(dy)), img,
+                            QRect(sl, st, src->mapX(sx + w) - sl, src->mapY(sy + h) - st));
         touch(dx, dy, dx + w, dy + h);
     }
     if (onChanged_) {
@@ -364,13 +468,20 @@ void QtSurface::bitBlt(int dx, int dy, int w, int h, DrawingSurface& source, int
 void QtSurface::stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& source, int sx, int sy, int sw, int sh) {
     auto* src = dynamic_cast<QtSurface*>(&source);
     if (!src || src->device_ || dw <= 0 || dh <= 0) return;
+    // Below ratio 1 a small target can map to no device pixel at all.
+    if (deviceRect(dx, dy, dw, dh).isEmpty()) return;
     const QImage& img = src->image();
     QPainter& p = painter();
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // Scale in one smooth pass first; drawImage's own filtering is bilinear
     // only, which aliases when shrinking a 400-pixel logo to a third.
-    const QImage part = img.copy(sx, sy, sw, sh).scaled(dw, dh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    p.drawImage(QPoint(dx, dy), part);
+    // At a device pixel ratio the picture is scaled to the device pixels
+    // of the target rectangle, from the source's own device pixels.
+    const int sl = src->mapX(sx), st = src->mapY(sy);
+    const QRect target = deviceRect(dx, dy, dw, dh);
+    const QImage part = img.copy(sl, st, src->mapX(sx + sw) - sl, src->mapY(sy + sh) - st)
+                            .scaled(target.width(), target.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    p.drawImage(target.topLeft(), part);
     touch(dx, dy, dx + dw, dy + dh);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (onChanged_) {
@@ -380,7 +491,7 @@ void QtSurface::stretchBlt(int dx, int dy, int dw, int dh, DrawingSurface& sourc
 }
 
 bool QtSurface::getPixels(std::vector<uint8_t>& bgrx) {
-    if (device_) return false;
+    if (device_ || ratio_ != 1.0) return false;
     endPainter();
     bgrx.resize(static_cast<size_t>(width_) * height_ * 4);
     for (int y = 0; y < height_; ++y)
@@ -390,7 +501,7 @@ bool QtSurface::getPixels(std::vector<uint8_t>& bgrx) {
 }
 
 bool QtSurface::setPixels(const std::vector<uint8_t>& bgrx) {
-    if (device_ || bgrx.size() < static_cast<size_t>(width_) * height_ * 4) return false;
+    if (device_ || ratio_ != 1.0 || bgrx.size() < static_cast<size_t>(width_) * height_ * 4) return false;
     endPainter();
     memo_.forget();
     for (int y = 0; y < height_; ++y) {

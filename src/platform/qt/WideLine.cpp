@@ -84,7 +84,7 @@ long floorWithin(double v, long lo, long hi) {
     return t - (static_cast<double>(t) > v ? 1 : 0);
 }
 
-void fillSegment(uint32_t* bits, long stride, int width, int height, Point p0, Point p1, double r, uint32_t color) {
+void fillSegment(uint32_t* bits, long stride, int width, int height, PointF p0, PointF p1, double r, uint32_t color) {
     const double x0 = p0.x, y0 = p0.y, x1 = p1.x, y1 = p1.y;
     const double top = std::min(y0, y1) - r, bottom = std::max(y0, y1) + r;
     // Rows whose centre y + 0.5 lies in [top, bottom].
@@ -134,7 +134,7 @@ void fillSegment(uint32_t* bits, long stride, int width, int height, Point p0, P
 
 }  // namespace
 
-void fillRoundPolyline(uint32_t* bits, long stride, int width, int height, const Point* points, long count,
+void fillRoundPolyline(uint32_t* bits, long stride, int width, int height, const PointF* points, long count,
                        double radius, uint32_t color) {
     if (count <= 0 || width <= 0 || height <= 0) return;
     if (count == 1) {
@@ -142,6 +142,19 @@ void fillRoundPolyline(uint32_t* bits, long stride, int width, int height, const
         return;
     }
     for (long i = 1; i < count; ++i) fillSegment(bits, stride, width, height, points[i - 1], points[i], radius, color);
+}
+
+void fillRoundPolyline(uint32_t* bits, long stride, int width, int height, const Point* points, long count,
+                       double radius, uint32_t color) {
+    if (count <= 0 || width <= 0 || height <= 0) return;
+    // Integers convert to doubles exactly: the same pixels as before.
+    const auto at = [](Point p) { return PointF{static_cast<double>(p.x), static_cast<double>(p.y)}; };
+    if (count == 1) {
+        fillSegment(bits, stride, width, height, at(points[0]), at(points[0]), radius, color);
+        return;
+    }
+    for (long i = 1; i < count; ++i)
+        fillSegment(bits, stride, width, height, at(points[i - 1]), at(points[i]), radius, color);
 }
 
 }  // namespace vx31

@@ -17,4 +17,13 @@ namespace vx31 {
 void fillRoundPolyline(uint32_t* bits, long stride, int width, int height, const Point* points, long count,
                        double radius, uint32_t color);
 
+// A point between pixel corners: a drawing at a device pixel ratio puts
+// its integer points there (x·ratio, y·ratio). Integer coordinates lie on
+// pixel corners, as above.
+struct PointF {
+    double x = 0, y = 0;
+};
+void fillRoundPolyline(uint32_t* bits, long stride, int width, int height, const PointF* points, long count,
+                       double radius, uint32_t color);
+
 }  // namespace vx31
