@@ -90,6 +90,27 @@ int deviceLength(int logical, double ratio) {
     return std::max(1, static_cast<int>(std::ceil(std::max(1, logical) * ratio - kEdgeSlack)));
 }
 
+// Bresenham from (x0, y0) towards (x1, y1), the end point left out:
+// `visit(x, y)` for every pixel of the line, in order.
+template <class Visit>
+void walkLine(int x0, int y0, int x1, int y1, Visit visit) {
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy, x = x0, y = y0;
+    while (!(x == x1 && y == y1)) {
+        visit(x, y);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
 }  // namespace
 
 QtSurface::QtSurface(int width, int height, double ratio)
@@ -223,22 +244,11 @@ void QtSurface::plotScaledLine1(int x0, int y0, int x1, int y1) {
     // resolution: from the centre of its first pixel to the centre of its
     // last (the walk's last pixel before the excluded end point), one
     // logical pixel wide, round-capped.
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy, x = x0, y = y0, lastX = x0, lastY = y0;
-    while (!(x == x1 && y == y1)) {
+    int lastX = x0, lastY = y0;
+    walkLine(x0, y0, x1, y1, [&](int x, int y) {
         lastX = x;
         lastY = y;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    });
     touch(std::min(x0, lastX), std::min(y0, lastY), std::max(x0, lastX) + 1, std::max(y0, lastY) + 1);
     const PointF ends[2] = {{(x0 + 0.5) * ratio_, (y0 + 0.5) * ratio_},
                             {(lastX + 0.5) * ratio_, (lastY + 0.5) * ratio_}};
@@ -251,7 +261,8 @@ void QtSurface::plotLine1(int x0, int y0, int x1, int y1) {
         plotScaledLine1(x0, y0, x1, y1);
         return;
     }
-    // Bresenham from (x0, y0) towards (x1, y1), the end point left out.
+    // The pixels of walkLine: from (x0, y0) towards (x1, y1), the end point
+    // left out.
     touch(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
     const QRgb c = qrgbOf(pen_.color);
     const int w = image_.width(), h = image_.height();
@@ -273,23 +284,10 @@ void QtSurface::plotLine1(int x0, int y0, int x1, int y1) {
         }
         return;
     }
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
     auto* bits = reinterpret_cast<QRgb*>(image_.bits());
-    int x = x0, y = y0;
-    while (!(x == x1 && y == y1)) {
+    walkLine(x0, y0, x1, y1, [&](int x, int y) {
         if (x >= 0 && y >= 0 && x < w && y < h) bits[y * stride + x] = c;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    });
 }
 
 void QtSurface::painterLine(const QPoint* pts, int n) {
