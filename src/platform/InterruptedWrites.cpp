@@ -56,20 +56,7 @@ const char* signalName(int sig) {
 // the end of a critical section.
 [[noreturn]] void endBySignal(int sig) {
     g_noted.forEachToRemove([](const char* path) { ::unlink(path); });
-    const bool named = g_noted.forEachOutput([sig](const char* path) {
-        say(g_program);
-        say(": ");
-        say(path);
-        say(": not written (interrupted by ");
-        say(signalName(sig));
-        say(")\n");
-    });
-    if (!named) {
-        say(g_program);
-        say(": interrupted by ");
-        say(signalName(sig));
-        say("\n");
-    }
+    g_noted.tellInterrupted(g_program, signalName(sig), say);
     ::signal(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace vx31 {
@@ -49,11 +50,13 @@ public:
             if (s.state.load(std::memory_order_acquire) == static_cast<int>(NotedKind::Remove)) act(s.path);
     }
 
-    // Calls `act(path)` once for every output not written: an output noted
-    // by both the command and the writer is named once. Returns whether any
-    // was named.
-    template <class Act>
-    bool forEachOutput(Act act) const {
+    // Tells through `say` (which must be safe where the caller runs: a
+    // signal handler) what an interruption left: "PROGRAM: PATH: not written
+    // (interrupted by CAUSE)" once for every output not written (one noted
+    // by both the command and the writer is named once), or "PROGRAM:
+    // interrupted by CAUSE" when there is none.
+    template <class Say>
+    void tellInterrupted(const char* program, const char* cause, Say say) const {
         constexpr int output = static_cast<int>(NotedKind::Output);
         bool named = false;
         for (int k = 0; k < kSlots; ++k) {
@@ -63,10 +66,13 @@ public:
                 seen = slots_[j].state.load(std::memory_order_acquire) == output &&
                        std::strcmp(slots_[j].path, slots_[k].path) == 0;
             if (seen) continue;
-            act(slots_[k].path);
+            for (const char* part : {program, ": ", static_cast<const char*>(slots_[k].path),
+                                     ": not written (interrupted by ", cause, ")\n"})
+                say(part);
             named = true;
         }
-        return named;
+        if (!named)
+            for (const char* part : {program, ": interrupted by ", cause, "\n"}) say(part);
     }
 
 private:

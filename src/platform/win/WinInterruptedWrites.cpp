@@ -83,20 +83,7 @@ void endByConsoleEvent(unsigned long event) {
         ::Sleep(1);
     }
     g_noted.forEachToRemove([](const char* path) { ::DeleteFileW(wideFromUtf8(path).c_str()); });
-    const bool named = g_noted.forEachOutput([event](const char* path) {
-        say(g_program);
-        say(": ");
-        say(path);
-        say(": not written (interrupted by ");
-        say(eventName(event));
-        say(")\n");
-    });
-    if (!named) {
-        say(g_program);
-        say(": interrupted by ");
-        say(eventName(event));
-        say("\n");
-    }
+    g_noted.tellInterrupted(g_program, eventName(event), say);
     ::ExitProcess(kInterruptedExitCode);
 }
 
