@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -51,6 +54,20 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         dlg->openFiles({path("M.VMR")});
         static_cast<QListWidget*>(dlg->control(IDC_LIST))->setCurrentRow(0);
+    }
+
+    // The plot's context menu after a right click at `p` (the dialog's
+    // coordinates); null when none opened there.
+    QMenu* rightClick(QPoint p) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, dlg->mapToGlobal(p));
+        QApplication::sendEvent(dlg.get(), &e);
+        return dlg->findChild<QMenu*>(QStringLiteral("plotContextMenu"));
+    }
+    // The same at graph x `gx`, 50 pixels below the plot's top.
+    QMenu* rightClickAt(int gx) {
+        const QPoint p =
+            dlg->control(IDC_GRAPH)->geometry().topLeft() + QPoint(gx, dlg->state().layout.graph.plotTop + 50);
+        return rightClick(p);
     }
 
     std::filesystem::path dir;

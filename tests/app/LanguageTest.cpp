@@ -316,14 +316,6 @@ protected:
         const auto i = sampleUnderPointer(dlg->state().view, dlg->state().layout.graph, dlg->state().record, gx);
         return elapsedOfSamples(dlg->state().record)[static_cast<size_t>(*i)];
     }
-    // The plot's context menu of a right click at plot x.
-    QMenu* rightClickAt(int gx) {
-        const GraphGeometry& g = dlg->state().layout.graph;
-        const QPoint p = dlg->control(IDC_GRAPH)->geometry().topLeft() + QPoint(gx, g.plotTop + 50);
-        QContextMenuEvent e(QContextMenuEvent::Mouse, p, dlg->mapToGlobal(p));
-        QApplication::sendEvent(dlg.get(), &e);
-        return dlg->findChild<QMenu*>(QStringLiteral("plotContextMenu"));
-    }
     void choose(QMenu* menu, const QString& text) {
         ASSERT_NE(menu, nullptr);
         QAction* chosen = nullptr;

@@ -66,14 +66,6 @@ protected:
     std::vector<Marker> markersOnDisk() const { return parseMarkerFile(onDisk(events())).markers; }
     MarkerController& markers() { return dlg->plotMenu().markers(); }
 
-    // The menu of a right click at plot x (graph coordinates).
-    QMenu* rightClickAt(int gx) {
-        const GraphGeometry& g = dlg->state().layout.graph;
-        const QPoint p = dlg->control(IDC_GRAPH)->geometry().topLeft() + QPoint(gx, g.plotTop + 50);
-        QContextMenuEvent e(QContextMenuEvent::Mouse, p, dlg->mapToGlobal(p));
-        QApplication::sendEvent(dlg.get(), &e);
-        return dlg->findChild<QMenu*>(QStringLiteral("plotContextMenu"));
-    }
     QStringList entryTexts(QMenu* menu) {
         QStringList out;
         for (QAction* a : menu->actions()) out << a->text();

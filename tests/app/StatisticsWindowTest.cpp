@@ -47,11 +47,6 @@ protected:
     }
     // Graph coordinates to the dialog's.
     QPoint at(int gx, int gy) const { return dlg->control(IDC_GRAPH)->geometry().topLeft() + QPoint(gx, gy); }
-    QMenu* rightClick(QPoint p) {
-        QContextMenuEvent e(QContextMenuEvent::Mouse, p, dlg->mapToGlobal(p));
-        QApplication::sendEvent(dlg.get(), &e);
-        return dlg->findChild<QMenu*>(QStringLiteral("plotContextMenu"));
-    }
     StatisticsWindow* openStatistics() {
         const GraphGeometry& g = dlg->state().layout.graph;
         QMenu* menu = rightClick(at(g.plotLeft() + 100, g.plotTop + 50));
