@@ -10,6 +10,8 @@ vx31_windows_module(vx31_output src/output vx31_interchange vx31_markers vx31_li
 find_package(Threads REQUIRED)
 vx31_windows_module(vx31_cohort src/cohort vx31_output vx31_library vx31_markers vx31_analysis vx31_interchange vx31_data
                     vx31_platform Threads::Threads)
+vx31_windows_module(vx31_usecases src/usecases vx31_cohort vx31_interchange vx31_output vx31_markers vx31_analysis vx31_library
+                    vx31_graph vx31_data vx31_platform)
 
 find_package(Qt6 QUIET COMPONENTS Core Gui Widgets PrintSupport)
 if(NOT Qt6_FOUND)
@@ -39,7 +41,7 @@ file(GLOB VX31_APP_SRC CONFIGURE_DEPENDS src/app/*.cpp)
 list(FILTER VX31_APP_SRC EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(vx31_app STATIC ${VX31_APP_SRC} resources/resources.qrc)
 target_include_directories(vx31_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
-target_link_libraries(vx31_app PUBLIC vx31_cohort vx31_markers vx31_analysis vx31_platform_qt vx31_output vx31_library vx31_graph vx31_data
+target_link_libraries(vx31_app PUBLIC vx31_usecases vx31_cohort vx31_markers vx31_analysis vx31_platform_qt vx31_output vx31_library vx31_graph vx31_data
                       vx31_device vx31_platform Qt6::Widgets Qt6::PrintSupport)
 
 # A window program: no console opens with it.
@@ -51,6 +53,6 @@ file(GLOB VX31_TOOL_SRC CONFIGURE_DEPENDS tools/*.cpp)
 add_executable(nirs-vx31-tool ${VX31_TOOL_SRC})
 target_include_directories(nirs-vx31-tool PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tools)
 target_include_directories(nirs-vx31-tool SYSTEM PRIVATE ${VX31_HOST_HEADERS})
-target_link_libraries(nirs-vx31-tool PRIVATE vx31_cohort vx31_markers vx31_analysis vx31_platform_qt vx31_output vx31_library
+target_link_libraries(nirs-vx31-tool PRIVATE vx31_usecases vx31_cohort vx31_markers vx31_analysis vx31_platform_qt vx31_output vx31_library
                       vx31_graph vx31_data vx31_device vx31_platform)
 target_compile_definitions(nirs-vx31-tool PRIVATE VX31_VERSION="${PROJECT_VERSION}")
