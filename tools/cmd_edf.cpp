@@ -16,16 +16,18 @@
 #include "markers/MarkerStore.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
+#include "usecases/SmoothingWords.h"
 
 namespace vx31::tool {
 namespace {
 
-constexpr const char* kUsage =
+const std::string kUsage =
     "usage: nirs-vx31-tool edf FILE OUT.edf [--average N]\n"
-    "       nirs-vx31-tool edf --dir IN_DIR OUT_DIR [--average N]   (N 1..30)\n"
-    "Writes EDF+ files (signals rSO2, oxHb, dxHb, toHb at 2 Hz). N is the viewer's\n"
-    "moving-average box: 1 the raw values (default), 2..30 the values smoothed over\n"
-    "N samples on each side. A restart that goes back in time continues in\n"
+    "       nirs-vx31-tool edf --dir IN_DIR OUT_DIR [--average N]\n" +
+    averageOptionHelp(16) +
+    "Writes EDF+ files (signals rSO2, oxHb, dxHb, toHb at 2 Hz); every signal's\n"
+    "prefiltering field says the values' moving average (\"moving average 11 samples\n"
+    "centred\" for N = 5) or \"none\". A restart that goes back in time continues in\n"
     "OUT-2.edf, OUT-3.edf, ... Existing files are never replaced. Prints the name\n"
     "of every file written, one per line: control characters as \\n, \\t, \\xHH\n"
     "and a backslash doubled.\n"
@@ -43,7 +45,7 @@ constexpr const char* kUsage =
 // The markers beside the measurement (FILE.events.tsv) become annotations;
 // a malformed events file stops the export rather than leave its markers out
 // unnoticed.
-bool writeEdf(FileSystem& files, const MeasurementRecord& rec, bool smoothed, int, const std::u16string& in,
+bool writeEdf(FileSystem& files, const MeasurementRecord& rec, Smoothing smoothing, const std::u16string& in,
               const std::u16string& out, std::u16string* failedPath, std::string* error) {
     MarkerLoad markers = loadMarkers(files, in);
     if (!markers.ok()) {
@@ -51,7 +53,7 @@ bool writeEdf(FileSystem& files, const MeasurementRecord& rec, bool smoothed, in
         *error = "its markers: " + markers.problem + "; nothing was exported";
         return false;
     }
-    const auto result = writeMeasurementEdf(rec, files, out, EdfSettings{smoothed, std::move(markers.markers)});
+    const auto result = writeMeasurementEdf(rec, files, out, EdfSettings{smoothing, std::move(markers.markers)});
     if (!result.ok) {
         *failedPath = result.failedPath;
         *error = result.error.empty() ? writeFailureText(result.cause) : result.error;

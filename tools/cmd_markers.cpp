@@ -16,12 +16,12 @@
 #include "Json.h"
 #include "LoadFile.h"
 #include "analysis/Statistics.h"
-#include "interchange/MarkerImport.h"
 #include "markers/MarkerFile.h"
 #include "markers/MarkerMerge.h"
 #include "markers/MarkerStore.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
+#include "usecases/MarkerImport.h"
 
 namespace vx31::tool {
 namespace {

@@ -141,15 +141,6 @@ struct ChannelSum {
     }
 };
 
-struct Arrays {
-    const float *rso2, *ox, *dx, *to;
-};
-
-Arrays valuesOf(const MeasurementRecord& r, int averageLength) {
-    if (averageLength >= 1) return {r.smoothRso2.data(), r.smoothOxHb.data(), r.smoothDxHb.data(), r.smoothToHb.data()};
-    return {r.rawRso2.data(), r.rawOxHb.data(), r.rawDxHb.data(), r.rawToHb.data()};
-}
-
 // One flag a sample, set inside the excluded intervals; empty when none.
 std::vector<uint8_t> excludedMask(int32_t n, const StatisticsSettings& s) {
     std::vector<uint8_t> mask;
@@ -226,7 +217,7 @@ MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterv
     out.threshold.level = s.thresholdPercent;
     if (n == 0) return out;
 
-    const Arrays v = valuesOf(r, s.averageLength);
+    const ChannelArrays v = valuesOf(r, s.smoothing);
     const std::vector<uint8_t> excluded = excludedMask(n, s);
     out.baseline = baselineOf(r, v.rso2, s, excluded);
 
@@ -256,11 +247,11 @@ MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterv
             if (drop) drop->noData();
             continue;
         }
-        ox.add(v.ox[i]);
-        dx.add(v.dx[i]);
+        ox.add(v.oxHb[i]);
+        dx.add(v.dxHb[i]);
         // The reader computes toHb only where oxHb and dxHb are both above
         // 0 and leaves a placeholder 0 elsewhere: that is no measurement.
-        if (rawOx[i] > 0.0f && rawDx[i] > 0.0f) to.add(v.to[i]);
+        if (rawOx[i] > 0.0f && rawDx[i] > 0.0f) to.add(v.toHb[i]);
         if (!(rawRso2[i] > 0.01f)) {
             threshold.noData();
             if (drop) drop->noData();

@@ -12,7 +12,7 @@
 #include "cohort/RecordingRead.h"
 #include "cohort/RecordingStatistics.h"
 #include "data/MeasurementHeader.h"
-#include "data/MovingAverage.h"
+#include "data/Smoothing.h"
 #include "interchange/EdfPlan.h"
 #include "markers/MarkerStore.h"
 #include "markers/Phases.h"
@@ -160,19 +160,17 @@ bool recordingRows(FileSystem& files, MeasurementRecord& record, const std::u16s
         *error = markers.problem;
         return false;
     }
-    StatisticsSettings statistics = set.statistics;
-    if (set.baselineMarker) {
-        const auto baseline = baselineBeforeMarker(markers.markers, *set.baselineMarker);
+    StatisticsSettings statistics = set.analysis.statistics;
+    if (const auto& label = set.analysis.baselineMarker) {
+        const auto baseline = baselineBeforeMarker(markers.markers, *label);
         if (!baseline) {
-            *error = "no marker is labelled '" + *set.baselineMarker + "'";
+            *error = "no marker is labelled '" + *label + "'";
             return false;
         }
         statistics.baselineFromSeconds = 0.5 * static_cast<double>(baseline->fromHalfSeconds);
         statistics.baselineToSeconds = 0.5 * static_cast<double>(baseline->toHalfSeconds);
     }
-    // The box's 1 shows the raw values; the statistics name them 0.
-    statistics.averageLength = set.average > 1 ? set.average : 0;
-    if (set.average > 1) applyMovingAverage(record, set.average);
+    applySmoothing(record, statistics.smoothing);
     const RecordingStatistics r = recordingStatistics(record, markers.markers, std::move(statistics),
                                                       SampleInterval{0, record.sampleCount}, set.phases);
     RowHead head{toUtf8(relative), toUtf8(record.deviceId), {}};
@@ -184,6 +182,27 @@ bool recordingRows(FileSystem& files, MeasurementRecord& record, const std::u16s
 }
 
 }  // namespace
+
+std::string cohortSettingsTable(const CohortSettings& settings) {
+    std::string out;
+    appendRow(out, {"key", "value"}, settings.separator);
+    for (const auto& [key, value] : analysisSettingsEntries(settings.analysis))
+        appendRow(out, {key, value}, settings.separator);
+    return out;
+}
+
+std::u16string cohortSettingsPath(const std::u16string& tablePath) {
+    const size_t slash = tablePath.find_last_of(u"/\\");
+    const size_t dot = tablePath.rfind(u'.');
+    if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash + 1)) {
+        std::u16string extension = tablePath.substr(dot);
+        std::u16string lower = extension;
+        for (char16_t& c : lower)
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (lower == u".csv" || lower == u".tsv") return tablePath.substr(0, dot) + u".settings" + extension;
+    }
+    return tablePath + u".settings.csv";
+}
 
 std::vector<std::u16string> listMeasurementFiles(FileSystem& files, const std::u16string& folder, bool recursive,
                                                  int* skipped) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisSettings.h"
 #include "analysis/Statistics.h"
 
 namespace vx31 {
@@ -29,14 +30,12 @@ namespace vx31 {
 class FileSystem;
 
 struct CohortSettings {
-    int average = 1;  // the moving-average box: 1 the raw values, 2..30 smoothed
-    // The levels, baseline, minimum event and bridge (`excluded` is taken
-    // from each recording's markers).
-    StatisticsSettings statistics;
-    // The baseline of each recording: the 300 s before its first marker with
-    // this label (stats --baseline-marker); a recording without one is a
-    // failed row, never one with another baseline.
-    std::optional<std::string> baselineMarker;
+    // The smoothing, levels, baseline, minimum event and bridge (`excluded`
+    // is taken from each recording's markers). With a baseline marker each
+    // recording's baseline is the 300 s before its own first marker of that
+    // label; a recording without one is a failed row, never one with another
+    // baseline.
+    AnalysisSettings analysis;
     bool phases = false;
     bool recursive = false;  // the measurements of the subfolders as well
     int jobs = 1;            // worker threads, at least 1
@@ -67,6 +66,15 @@ struct CohortResult {
 // stops the run: the workers finish the recording they read and no table is
 // made.
 using CohortProgress = std::function<bool(size_t done, size_t total)>;
+
+// The settings a table was made with, beside it: "key,value" and a line per
+// setting (analysisSettingsEntries), with the table's separator. A reader of
+// the table can tell the levels and the smoothing its figures mean without
+// new columns in the table itself.
+std::string cohortSettingsTable(const CohortSettings& settings);
+// Where they are written: NAME.settings.csv beside NAME.csv (.tsv and any
+// letter case kept), NAME.settings.csv beside a table named otherwise.
+std::u16string cohortSettingsPath(const std::u16string& tablePath);
 
 // The table of `folder`. `files` is used by several threads at once (the
 // native file systems hold no state). The bytes do not depend on `jobs`.

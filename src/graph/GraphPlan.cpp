@@ -271,8 +271,8 @@ void Plan::timeAxis() {
 template <class Mapping>
 void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
     s_.selectPen({std::max(1, m_.thick), channelColor(c)});
-    const int averageLength = p_.selection.averageLength();
-    const float* values = channelValues(r_, c, averageLength).data();
+    const Smoothing smoothing = p_.selection.smoothing();
+    const float* values = channelValues(r_, c, smoothing).data();
     const float* rawRso2 = r_.rawRso2.data();
     const int32_t* times = r_.sampleTime.data();
     const bool rso2 = c == Channel::Rso2;
@@ -288,7 +288,7 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
 
     // The window's first sample has its own data test and clamp.
     const int32_t start = range_.start;
-    if (m_.dataTests.has(r_, c, averageLength, start, true))
+    if (m_.dataTests.has(r_, c, smoothing, start, true))
         run.begin({map.x(hs.x(start)), map.y(vs.y(valueScaleOf(c), values[start], rso2))});
     // The points are worked out a block at a time in a loop without
     // branches, for every sample whether it has data or not (the clamp keeps

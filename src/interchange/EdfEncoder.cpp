@@ -63,7 +63,7 @@ std::string recordingField(const MeasurementRecord& r, const EdfPart& part, cons
 }
 
 std::string header(const MeasurementRecord& r, const EdfPart& part, const EdfStartDateTime& start, size_t records,
-                   size_t annotationSamples) {
+                   size_t annotationSamples, std::string_view prefiltering) {
     std::string h;
     h.reserve(kHeaderBytes);
     field(h, "0", 8);
@@ -90,7 +90,7 @@ std::string header(const MeasurementRecord& r, const EdfPart& part, const EdfSta
     each([](S s) { return number(s.physicalMax); }, "1", 8);
     each([](S) { return std::to_string(kEdfDigitalMin); }, std::to_string(kEdfDigitalMin), 8);
     each([](S) { return std::to_string(kEdfDigitalMax); }, std::to_string(kEdfDigitalMax), 8);
-    each([](S) { return std::string(); }, "", 80);  // prefiltering
+    each([&](S) { return std::string(prefiltering); }, "", 80);
     each([](S) { return std::to_string(kEdfSlotsPerRecord); }, std::to_string(annotationSamples), 8);
     each([](S) { return std::string(); }, "", 32);
     return h;
@@ -177,7 +177,8 @@ std::optional<EdfStartDateTime> edfStartDateTime(const MeasurementRecord& r, int
                             static_cast<int>(inDay % 60)};
 }
 
-std::optional<std::vector<uint8_t>> encodeEdfPart(const MeasurementRecord& record, const EdfPart& part) {
+std::optional<std::vector<uint8_t>> encodeEdfPart(const MeasurementRecord& record, const EdfPart& part,
+                                                  std::string_view prefiltering) {
     const size_t slots = part.digital[0].size();
     if (slots == 0 || slots % kEdfSlotsPerRecord != 0) return std::nullopt;
     const auto start = edfStartDateTime(record, part.startHalfSeconds);
@@ -202,7 +203,7 @@ std::optional<std::vector<uint8_t>> encodeEdfPart(const MeasurementRecord& recor
     annotationSignalBytes += annotationSignalBytes % 2;  // whole two-byte samples
     const size_t recordBytes = kDataBytesPerRecord + annotationSignalBytes;
 
-    const std::string head = header(record, part, *start, records, annotationSignalBytes / 2);
+    const std::string head = header(record, part, *start, records, annotationSignalBytes / 2, prefiltering);
     std::vector<uint8_t> out(head.size() + records * recordBytes);
     std::memcpy(out.data(), head.data(), head.size());
     uint8_t* p = out.data() + head.size();

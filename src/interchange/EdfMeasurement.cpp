@@ -24,7 +24,7 @@ std::u16string edfPartPath(const std::u16string& path, int n) {
 EdfWriteResult writeMeasurementEdf(const MeasurementRecord& record, FileSystem& files, const std::u16string& path,
                                    const EdfSettings& settings) {
     EdfWriteResult result;
-    auto parts = planEdfParts(record, settings.smoothed);
+    auto parts = planEdfParts(record, settings.smoothing.smoothed());
     addMarkerAnnotations(parts, settings.markers);
     if (parts.empty()) {
         result.failedPath = path;
@@ -36,7 +36,7 @@ EdfWriteResult writeMeasurementEdf(const MeasurementRecord& record, FileSystem& 
     std::vector<std::vector<uint8_t>> encoded;
     for (size_t n = 0; n < parts.size(); ++n) {
         const std::u16string target = edfPartPath(path, static_cast<int>(n + 1));
-        auto bytes = encodeEdfPart(record, parts[n]);
+        auto bytes = encodeEdfPart(record, parts[n], smoothingPrefiltering(settings.smoothing));
         if (!bytes) {
             result.failedPath = target;
             result.error = "cannot be encoded (the start date is not valid for EDF+, years 1985..2084)";

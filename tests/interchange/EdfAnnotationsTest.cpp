@@ -131,7 +131,7 @@ TEST_F(EdfAnnotations, NoMarkersLeaveTheExportUnchanged) {
     for (const auto& part : planEdfParts(r, false)) {
         auto withNone = std::vector<EdfPart>{part};
         addMarkerAnnotations(withNone, {});
-        EXPECT_EQ(encodeEdfPart(r, withNone[0]), encodeEdfPart(r, part));
+        EXPECT_EQ(encodeEdfPart(r, withNone[0], "none"), encodeEdfPart(r, part, "none"));
     }
 }
 

@@ -25,7 +25,7 @@ protected:
         for (int k = 0; k < n; ++k) std::getline(in, line);
         return decodeCp932(line.data(), line.size());
     }
-    CsvExportOutcome run(int averageLength = 1) { return exportCsv(services, list, record, averageLength); }
+    CsvExportOutcome run(int n = 1) { return exportCsv(services, list, record, *Smoothing::of(n)); }
 };
 
 TEST(CsvTargetPath, NamingRule) {

@@ -19,7 +19,7 @@ protected:
         const auto edf = testing::readEdf((dir / name).string());
         return edf.ok ? edf.physical[0][0] : -1.0;
     }
-    EdfExportOutcome run(int averageLength = 1) { return exportEdf(services, list, record, averageLength); }
+    EdfExportOutcome run(int n = 1) { return exportEdf(services, list, record, *Smoothing::of(n)); }
 };
 
 TEST(EdfTargetPath, NamingRule) {
