@@ -62,7 +62,8 @@ std::vector<Marker> someMarkers() {
 class EdfAnnotations : public ::testing::Test {
 protected:
     std::vector<std::u16string> write(const MeasurementRecord& r, std::vector<Marker> markers) {
-        const auto result = writeMeasurementEdf(r, files, fromUtf8(dir.file("m.edf")), EdfSettings{false, markers});
+        const auto result =
+            writeMeasurementEdf(r, files, fromUtf8(dir.file("m.edf")), EdfSettings{Smoothing{}, markers});
         EXPECT_TRUE(result.ok) << result.error;
         return result.written;
     }

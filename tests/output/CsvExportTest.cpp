@@ -46,7 +46,7 @@ TEST(CsvTargetPath, NamingRule) {
 
 TEST_F(CsvExportTest, DoesNothingWithoutAListedAndLoadedMeasurement) {
     MeasurementList none;
-    EXPECT_EQ(exportCsv(services, none, record, 1), CsvExportOutcome::NotAvailable);
+    EXPECT_EQ(exportCsv(services, none, record, Smoothing{}), CsvExportOutcome::NotAvailable);
     list.Clear();
     EXPECT_EQ(run(), CsvExportOutcome::NotAvailable);
     list.Append(u"line", u"/m/a.vmr", u"/m/a.vmr");

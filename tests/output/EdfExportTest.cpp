@@ -35,7 +35,7 @@ TEST(EdfTargetPath, NamingRule) {
 
 TEST_F(EdfExportTest, DoesNothingWithoutAListedAndLoadedMeasurement) {
     MeasurementList none;
-    EXPECT_EQ(exportEdf(services, none, record, 1), EdfExportOutcome::NotAvailable);
+    EXPECT_EQ(exportEdf(services, none, record, Smoothing{}), EdfExportOutcome::NotAvailable);
     record.durationHalfSeconds = 0;
     EXPECT_EQ(run(), EdfExportOutcome::NotAvailable);
     EXPECT_TRUE(services.saveFilters.empty());
