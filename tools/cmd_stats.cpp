@@ -25,10 +25,10 @@
 namespace vx31::tool {
 namespace {
 
-// A number as the help names it ("50", "0.5").
+// A number as the help names it ("50", "0.5", "1209600").
 std::string shown(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
+    std::snprintf(buf, sizeof buf, "%.10g", v);
     return buf;
 }
 
