@@ -525,6 +525,18 @@
         <source>終了 (経過)</source>
         <translation>End (elapsed)</translation>
     </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>時刻</source>
+        <translation>Time of day</translation>
+    </message>
+    <message>
+        <source>経過</source>
+        <translation>Elapsed</translation>
+    </message>
 </context>
 <context>
     <name>StatisticsWindow</name>
