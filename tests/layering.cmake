@@ -21,7 +21,7 @@ set_tests_properties(layering_check_rejects_graph_in_library PROPERTIES
 add_test(NAME layering_check_rejects_tools_skipping_the_shared_layer
          COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/check-layering ${CMAKE_CURRENT_SOURCE_DIR}/layering/forbidden)
 set_tests_properties(layering_check_rejects_tools_skipping_the_shared_layer PROPERTIES
-  PASS_REGULAR_EXPRESSION "tools includes analysis, which tools/README.md does not allow:\n +tools/cmd_stats.cpp:3:[^\n]*\ntools includes markers/MarkerSession.h [(]of markers only the files named[)], which tools/README.md does not allow:\n +tools/cmd_stats.cpp:4:[^\n]*\ntools includes platform/qt, which tools/README.md does not allow:\n +tools/cmd_stats.cpp:5:[^\n]*\nQt")
+  PASS_REGULAR_EXPRESSION "tools includes analysis, which tools/README.md does not allow:\n +tools/cmd_stats.cpp:1:[^\n]*\ntools includes markers/MarkerSession.h [(]of markers only the files named[)], which tools/README.md does not allow:\n +tools/cmd_stats.cpp:2:[^\n]*\ntools includes platform/qt, which tools/README.md does not allow:\n +tools/cmd_stats.cpp:4:[^\n]*\nQt")
 # The "(... only)" limits and "`platform` interfaces": a second file of a
 # folder limited to one, and an implementation the platform README lists.
 add_test(NAME layering_check_keeps_the_limits_of_a_readme

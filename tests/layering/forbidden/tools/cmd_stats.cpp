@@ -1,5 +1,5 @@
-#include "markers/MarkerStore.h"
-#include "usecases/SmoothingWords.h"
 #include "analysis/Statistics.h"
 #include "markers/MarkerSession.h"
+#include "markers/MarkerStore.h"
 #include "platform/qt/QtSurface.h"
+#include "usecases/SmoothingWords.h"
