@@ -27,8 +27,11 @@ AnalysisSettings rememberedAnalysisSettings(SystemServices& services) {
 }
 
 void rememberAnalysisSettings(SystemServices& services, const AnalysisSettings& settings) {
+    // The window's interval, whatever a marker would make of it elsewhere.
+    AnalysisSettings window = settings;
+    window.baselineMarker.reset();
     std::vector<std::u16string> lines;
-    for (const auto& [key, value] : analysisSettingsEntries(settings))
+    for (const auto& [key, value] : analysisSettingsEntries(window))
         if (windowSetting(key)) lines.push_back(fromUtf8(key + "=" + value));
     services.rememberTexts(kKey, lines);
 }
