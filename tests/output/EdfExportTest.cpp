@@ -19,6 +19,10 @@ protected:
         const auto edf = testing::readEdf((dir / name).string());
         return edf.ok ? edf.physical[0][0] : -1.0;
     }
+    std::string prefiltering(const std::string& name) const {
+        const auto edf = testing::readEdf((dir / name).string());
+        return edf.ok ? edf.signal(0).prefilter : "(unreadable)";
+    }
     EdfExportOutcome run(int n = 1) { return exportEdf(services, list, record, *Smoothing::of(n)); }
 };
 
@@ -63,6 +67,10 @@ TEST_F(EdfExportTest, SmoothingQuestionDecidesTheArrays) {
     EXPECT_EQ(services.messages[0].type, MessageBoxType::YesNoCancel);
     EXPECT_NEAR(firstRso2("yes.edf"), 60.0, 0.002);
     EXPECT_NEAR(firstRso2("no.edf"), 70.0, 0.002);
+    // The header tells the values written: a declined smoothing is not
+    // claimed because the box holds 5.
+    EXPECT_EQ(prefiltering("yes.edf"), "moving average 11 samples centred");
+    EXPECT_EQ(prefiltering("no.edf"), "none");
     EXPECT_FALSE(fs::exists(dir / "cancel.edf"));
 }
 
