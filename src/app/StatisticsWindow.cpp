@@ -227,9 +227,6 @@ StatisticsWindow::Inputs StatisticsWindow::currentInputs() const {
 CopiedInterval StatisticsWindow::copiedIntervalOf(const MeasurementStatistics& s, const std::vector<int64_t>& elapsed,
                                                   const QString& name) const {
     CopiedInterval c;
-    const std::u16string path = file_ ? file_() : std::u16string();
-    const size_t slash = path.find_last_of(u"/\\");
-    c.file = QString::fromStdU16String(slash == std::u16string::npos ? path : path.substr(slash + 1));
     c.name = name;
     c.startOfDay = s.startOfDayHalfSeconds;
     c.endOfDay = s.endOfDayHalfSeconds;
@@ -242,6 +239,14 @@ CopiedInterval StatisticsWindow::copiedIntervalOf(const MeasurementStatistics& s
     } else if (s.interval.start < static_cast<int32_t>(elapsed.size())) {
         c.elapsedFrom = c.elapsedTo = at(s.interval.start);
     }
+    return c;
+}
+
+CopiedInterval StatisticsWindow::copiedInterval() const {
+    CopiedInterval c = copied_;
+    const std::u16string path = file_ ? file_() : std::u16string();
+    const size_t slash = path.find_last_of(u"/\\");
+    c.file = QString::fromStdU16String(slash == std::u16string::npos ? path : path.substr(slash + 1));
     return c;
 }
 
@@ -319,7 +324,7 @@ void StatisticsWindow::fillTable() {
 // The table of the tab shown.
 void StatisticsWindow::copyTable() {
     QGuiApplication::clipboard()->setText(tabs_->currentIndex() == 1 ? phaseTsv(phaseHeadings_, phaseRows_)
-                                                                     : statisticsCopy(copied_, rows_));
+                                                                     : statisticsCopy(copiedInterval(), rows_));
 }
 
 }  // namespace vx31

@@ -53,8 +53,9 @@ public:
     // from the markers).
     StatisticsSettings settings() const;
     const std::vector<StatisticsRow>& rows() const { return rows_; }
-    // The stretch of the first column as the copy names it.
-    const CopiedInterval& copiedInterval() const { return copied_; }
+    // The stretch of the first column as the copy names it, with the file
+    // shown now (a file of the same recording does not recompute).
+    CopiedInterval copiedInterval() const;
     const std::vector<PhaseStatistics>& phases() const { return phases_; }
     QTableWidget* table() const { return table_; }
     // The stretch of the first column: "表示範囲", "測定全体", then the phases.
