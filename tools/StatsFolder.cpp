@@ -38,7 +38,8 @@ int runStatsFolder(const std::string& inDir, const std::string& out, CohortSetti
         reportFileError(in, r.folderProblem);
         return kExitFile;
     }
-    for (const CohortFailure& f : r.failures) reportFileError(joinPath(in, f.file), f.error);
+    // "./" is the folder itself: named as given.
+    for (const CohortFailure& f : r.failures) reportFileError(f.file == u"./" ? in : joinPath(in, f.file), f.error);
     const bool written = writeOutputFile(services, target, r.table);
     std::fprintf(stderr, "nirs-vx31-tool: %s: %d converted, %d skipped, %d failed\n", oneLine(inDir).c_str(),
                  r.converted, r.skipped, r.failed);

@@ -5,10 +5,18 @@
 // VX31_TERM_AFTER=N sends the program SIGTERM once it has written N bytes
 // to files (standard output and error not counted): a user stopping it in
 // the middle of a write, at a point that does not depend on timing.
+// VX31_TERM_ON_OUTPUT=TEXT sends it SIGTERM as it writes TEXT to standard
+// output or error: stopped while its last lines go to a blocked terminal.
+// VX31_UNLISTABLE=END refuses to open a folder whose path ends in END
+// (EACCES), as a folder without permission or a failing card does.
+// VX31_THREADS=N lets it start N threads and refuses the next (EAGAIN), as
+// a limit on processes or a short memory does.
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -45,6 +53,11 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
         const char* n = getenv("VX31_TERM_AFTER");
         return n ? atoll(n) : -1;
     }();
+    static const char* onOutput = getenv("VX31_TERM_ON_OUTPUT");
+    if ((fd == 1 || fd == 2) && onOutput && *onOutput && memmem(data, size, onOutput, strlen(onOutput))) {
+        onOutput = nullptr;
+        raise(SIGTERM);
+    }
     if (fd > 2 && left >= 0) {
         if (static_cast<long long>(size) >= left) {
             left = -1;
@@ -54,4 +67,28 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
         }
     }
     return next(fd, data, size);
+}
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg) {
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const Create next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    static long long allowed = [] {
+        const char* n = getenv("VX31_THREADS");
+        return n ? atoll(n) : -1;
+    }();
+    if (allowed == 0) return EAGAIN;
+    if (allowed > 0) --allowed;
+    return next(thread, attr, start, arg);
+}
+
+extern "C" DIR* opendir(const char* path) {
+    using Open = DIR* (*)(const char*);
+    static const Open next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "opendir"));
+    const char* end = getenv("VX31_UNLISTABLE");
+    const size_t n = end ? strlen(end) : 0, length = strlen(path);
+    if (n > 0 && length >= n && strcmp(path + length - n, end) == 0) {
+        errno = EACCES;
+        return nullptr;
+    }
+    return next(path);
 }
