@@ -144,6 +144,13 @@ ParsedMarkers parseMarkerFile(std::string_view text) {
     };
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);  // a byte-order mark from an editor
+        // It says UTF-8: a byte that is not becomes U+FFFD, so that the
+        // markers are UTF-8 whatever the file held, and read back the same
+        // once saved.
+        if (!isUtf8(text)) {
+            decoded = toUtf8(fromUtf8(text));
+            text = decoded;
+        }
     } else if (!isUtf8(text)) {
         // Labels typed in a Japanese editor that saves code page 932, as
         // the CSV reader takes them; every later step works on UTF-8.

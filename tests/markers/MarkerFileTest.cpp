@@ -67,10 +67,15 @@ TEST(MarkerFile, ACodePage932FileIsReadAsSuchAndSaysSo) {
         {"600\t0\t\x93\xb1\x93\xfc\t10:10:00\t0\t\x83\x81\x83\x82\n", "導入", "メモ", true},
         {"600\t0\t導入\t10:10:00\t0\tメモ\n", "導入", "メモ", false},
         {"600\t0\tA\x82\t10:10:00\t0\tn/a\n", "A\xEF\xBF\xBD", "", true},  // half a character
+        // A byte-order mark says UTF-8: a stray byte is U+FFFD, not a
+        // reason to read the file otherwise (it once kept the byte, and the
+        // saved list then read back as other markers).
+        {"\xEF\xBB\xBF" "600\t0\tA\xd6\x0f\t10:10:00\t0\tn/a\n", "A\xEF\xBF\xBD\x0f", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const ParsedMarkers p = parseMarkerFile(header + c.row);
+        const bool bom = c.row.starts_with("\xEF\xBB\xBF");
+        const ParsedMarkers p = parseMarkerFile(bom ? "\xEF\xBB\xBF" + header + c.row.substr(3) : header + c.row);
         ASSERT_FALSE(p.problem) << p.problem->message;
         ASSERT_EQ(p.markers.size(), 1u);
         EXPECT_EQ(p.markers[0].label, c.label);
