@@ -305,9 +305,9 @@ CohortResult cohortTable(FileSystem& files, const std::u16string& folder, const 
         work();
         progress(done, names.size());
     } else {
-        // The calling thread reports; a worker of its own would leave the
-        // progress waiting for a whole recording.
-        threads.emplace_back(work);
+        // The calling thread reports (a worker was started for it above); a
+        // worker of its own would leave the progress waiting for a whole
+        // recording.
         std::unique_lock<std::mutex> lock(mutex);
         size_t told = static_cast<size_t>(-1);
         for (;;) {

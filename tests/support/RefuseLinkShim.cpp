@@ -18,6 +18,8 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/syscall.h>
@@ -27,6 +29,22 @@ namespace {
 bool refused(const char* what) {
     const char* list = getenv("VX31_REFUSE");
     return list && strstr(list, what);
+}
+
+// SIGTERM, once, as TEXT is handed to stdio for standard output or error
+// (stdio's own writes do not come through the write() below).
+void beforeOutput(FILE* stream, const char* text, size_t size) {
+    static const char* term = getenv("VX31_TERM_ON_OUTPUT");
+    if (!term || !*term || (stream != stdout && stream != stderr)) return;
+    if (memmem(text, size, term, strlen(term))) {
+        term = nullptr;
+        raise(SIGTERM);
+    }
+}
+
+template <class F>
+F next(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 }  // namespace
 
@@ -53,11 +71,6 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
         const char* n = getenv("VX31_TERM_AFTER");
         return n ? atoll(n) : -1;
     }();
-    static const char* onOutput = getenv("VX31_TERM_ON_OUTPUT");
-    if ((fd == 1 || fd == 2) && onOutput && *onOutput && memmem(data, size, onOutput, strlen(onOutput))) {
-        onOutput = nullptr;
-        raise(SIGTERM);
-    }
     if (fd > 2 && left >= 0) {
         if (static_cast<long long>(size) >= left) {
             left = -1;
@@ -91,4 +104,50 @@ extern "C" DIR* opendir(const char* path) {
         return nullptr;
     }
     return next(path);
+}
+
+extern "C" int fprintf(FILE* stream, const char* format, ...) {
+    va_list args, copy;
+    va_start(args, format);
+    va_copy(copy, args);
+    char text[4096];
+    const int n = vsnprintf(text, sizeof text, format, copy);
+    va_end(copy);
+    if (n > 0)
+        beforeOutput(stream, text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
+    const int written = vfprintf(stream, format, args);
+    va_end(args);
+    return written;
+}
+
+extern "C" int printf(const char* format, ...) {
+    va_list args, copy;
+    va_start(args, format);
+    va_copy(copy, args);
+    char text[4096];
+    const int n = vsnprintf(text, sizeof text, format, copy);
+    va_end(copy);
+    if (n > 0)
+        beforeOutput(stdout, text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
+    const int written = vprintf(format, args);
+    va_end(args);
+    return written;
+}
+
+extern "C" int puts(const char* text) {
+    static const auto real = next<int (*)(const char*)>("puts");
+    beforeOutput(stdout, text, strlen(text));
+    return real(text);
+}
+
+extern "C" int fputs(const char* text, FILE* stream) {
+    static const auto real = next<int (*)(const char*, FILE*)>("fputs");
+    beforeOutput(stream, text, strlen(text));
+    return real(text, stream);
+}
+
+extern "C" size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
+    static const auto real = next<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
+    beforeOutput(stream, static_cast<const char*>(data), size * count);
+    return real(data, size, count, stream);
 }

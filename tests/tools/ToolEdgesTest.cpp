@@ -38,17 +38,20 @@ TEST_F(ToolEdges, AThreadTheSystemRefusesLeavesTheWorkToTheOthers) {
         SCOPED_TRACE(allowed);
         const std::string out = std::string("t") + allowed + ".csv";
         const auto r = runTool(dir, "stats --dir in " + out + " --jobs 4",
-                               "LD_PRELOAD='" VX31_SHIM_PATH "' VX31_THREADS=" + allowed);
+                               std::string("LD_PRELOAD='" VX31_SHIM_PATH "' VX31_THREADS=") + allowed);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(slurp(dir.file(out)), whole);
     }
 }
 
-// Out of memory in a command is its message and status 1, never an abort.
-// (An address-space limit of 100 MB that the record's arrays exceed.)
+// Out of memory in a command is its message and status 1, never an abort
+// (134). An address space of 100 MB holds the tool and its libraries, not
+// the arrays of a 100-hour recording.
 TEST_F(ToolEdges, RunningOutOfMemoryIsAMessageAndStatusOne) {
-    const auto r = runTool(dir, "stats in/a.VMR", "ulimit -v 100000 &&");
-    if (r.status == 0) GTEST_SKIP() << "the command fits in the limit";
+    ASSERT_EQ(runTool(dir, "synth big.VMR --hours 100 --seed 1").status, 0);
+    const auto r = runTool(dir, "stats big.VMR", "ulimit -v 100000 &&");
+    if (r.status == 0) GTEST_SKIP() << "the command fits in the limit here";
+    if (r.status == 127) GTEST_SKIP() << "the tool's libraries do not fit in the limit here: " << r.err;
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("nirs-vx31-tool: stats: out of memory"), std::string::npos) << r.err;
 }
@@ -60,18 +63,16 @@ TEST_F(ToolEdges, StoppedAfterTheOutputIsInPlaceDoesNotCallItMissing) {
     ASSERT_EQ(runTool(dir, "edf in/a.VMR whole.edf").status, 0);
     struct Case {
         const char* name;
-        std::string program, args, trigger, out, complete;
+        std::string args, trigger, out, complete;
     };
     const Case cases[] = {
-        {"stats --dir", VX31_TOOL_PATH, "stats --dir in out.csv", "converted,", "out.csv", "whole.csv"},
-        // Line-buffered, the name of the file written goes out before the
-        // command ends.
-        {"edf", "stdbuf", "-oL '" VX31_TOOL_PATH "' edf in/a.VMR o.edf", "o.edf", "o.edf", "whole.edf"},
+        {"stats --dir", "stats --dir in out.csv", "converted,", "out.csv", "whole.csv"},
+        // The name of the file written, on standard output.
+        {"edf", "edf in/a.VMR o.edf", "o.edf", "o.edf", "whole.edf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto r =
-            runTool(dir, c.args, "LD_PRELOAD='" VX31_SHIM_PATH "' VX31_TERM_ON_OUTPUT='" + c.trigger + "'", c.program);
+        const auto r = runTool(dir, c.args, "LD_PRELOAD='" VX31_SHIM_PATH "' VX31_TERM_ON_OUTPUT='" + c.trigger + "'");
         EXPECT_TRUE(r.status == 128 + SIGTERM || r.status == -1) << r.status << " " << r.err;
         EXPECT_NE(r.err.find("interrupted by SIGTERM"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("not written"), std::string::npos) << r.err;
