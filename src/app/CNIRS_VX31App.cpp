@@ -121,10 +121,11 @@ void CNIRS_VX31App::endRefused(const std::string& cause) {
     refused_ = true;
     std::fprintf(stderr, "nirs-vx31: the system refused what a command needed (%s); the viewer ends\n", cause.c_str());
     try {
-        QMessageBox::critical(nullptr, applicationName(),
-                              QCoreApplication::translate(
-                                  "CNIRS_VX31App", "システムが必要なものを与えなかったため、ビューアを終了します（%1）。")
-                                  .arg(QString::fromStdString(cause)));
+        QMessageBox::critical(
+            nullptr, applicationName(),
+            QCoreApplication::translate("CNIRS_VX31App",
+                                        "システムが必要なものを与えなかったため、ビューアを終了します（%1）。")
+                .arg(QString::fromStdString(cause)));
     } catch (...) {
         // Told on standard error already; the box needed what is missing.
     }

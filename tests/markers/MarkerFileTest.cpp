@@ -70,7 +70,9 @@ TEST(MarkerFile, ACodePage932FileIsReadAsSuchAndSaysSo) {
         // A byte-order mark says UTF-8: a stray byte is U+FFFD, not a
         // reason to read the file otherwise (it once kept the byte, and the
         // saved list then read back as other markers).
-        {"\xEF\xBB\xBF" "600\t0\tA\xd6\x0f\t10:10:00\t0\tn/a\n", "A\xEF\xBF\xBD\x0f", "", false},
+        {"\xEF\xBB\xBF"
+         "600\t0\tA\xd6\x0f\t10:10:00\t0\tn/a\n",
+         "A\xEF\xBF\xBD\x0f", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
