@@ -34,7 +34,8 @@ void printHelp(FILE* out) {
     std::fprintf(out,
                  "\n  --help      this text\n  --version   the program version\n"
                  "\n'nirs-vx31-tool COMMAND --help' tells a command's arguments and options.\n"
-                 "Exit status: 0 success, 1 a file could not be read or written, 2 usage.\n"
+                 "Exit status: 0 success, 1 a file could not be read or written (or the system\n"
+                 "refused memory or a thread), 2 usage.\n"
                  "Its messages are in English whatever the locale.\n");
 }
 
