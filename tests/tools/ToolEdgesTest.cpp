@@ -101,5 +101,17 @@ TEST_F(ToolEdges, AFolderThatCannotBeListedFailsTheCommand) {
     }
 }
 
+// An events file saved in code page 932 by an editor: its labels are read
+// as Japanese (they were bytes that no table or EDF+ reader took as text),
+// and standard error says how it was read.
+TEST_F(ToolEdges, AnEventsFileInCodePage932IsReadWithANote) {
+    dir.write("in/a.VMR.events.tsv", std::string("onset\tduration\ttrial_type\ttime_of_day\texclude\tnote\n"
+                                                 "10\t0\t\x93\xb1\x93\xfc\t00:00:10\t0\tn/a\n"));
+    const auto r = runTool(dir, "markers in/a.VMR");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("導入"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("a.VMR.events.tsv: read as code page 932"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace vx31
