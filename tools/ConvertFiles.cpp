@@ -129,8 +129,14 @@ int convertFolder(ConsoleServices& services, const std::u16string& inDir, const 
 
     int converted = 0, skipped = 0, failed = 0;
     std::vector<std::u16string> names;
-    for (const auto& e : services.findFiles(joinPath(inDir, u"*"))) {
-        if (e.name == u"." || e.name == u"..") continue;
+    // A folder that cannot be listed is a failure, not a folder without
+    // measurements.
+    const FolderListing listing = services.listFolder(inDir);
+    if (!listing.ok()) {
+        reportFileError(inDir, "the folder cannot be listed: " + systemErrorText(listing.error));
+        ++failed;
+    }
+    for (const auto& e : listing.entries) {
         if (!e.isDirectory && measurementKindOf(e.name) != MeasurementKind::None)
             names.push_back(e.name);
         else

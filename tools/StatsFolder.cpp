@@ -41,7 +41,8 @@ int runStatsFolder(const std::string& inDir, const std::string& out, CohortSetti
         reportFileError(in, r.folderProblem);
         return kExitFile;
     }
-    for (const CohortFailure& f : r.failures) reportFileError(joinPath(in, f.file), f.error);
+    // "./" is the folder itself: named as given.
+    for (const CohortFailure& f : r.failures) reportFileError(f.file == u"./" ? in : joinPath(in, f.file), f.error);
     // The settings beside the table, so that it says what its figures mean.
     const std::string settingsTable = cohortSettingsTable(settings);
     const bool written =

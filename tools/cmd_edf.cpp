@@ -12,6 +12,7 @@
 #include "ConvertFiles.h"
 #include "LoadFile.h"
 #include "OutputFile.h"
+#include "interchange/EdfMarkers.h"
 #include "interchange/EdfMeasurement.h"
 #include "markers/MarkerStore.h"
 #include "platform/ConsoleServices.h"
@@ -33,7 +34,8 @@ const std::string kUsage =
     "and a backslash doubled.\n"
     "The markers of FILE.events.tsv (see markers) become annotations: onset, duration\n"
     "and \"label\" or \"label: note\", an excluded interval's text beginning with\n"
-    "\"BAD \" so that MNE-Python leaves it out.\n"
+    "\"BAD \" so that MNE-Python leaves it out. A text longer than 512 bytes is cut\n"
+    "to 512, ending in \"\u2026\", and a note on standard error says so.\n"
     "With --dir every measurement file of IN_DIR goes into OUT_DIR (created when\n"
     "missing): NAME.EXT becomes NAME.edf; where two inputs would both become\n"
     "NAME.edf (a.VMR and a.csv), or one could become the other's continuation\n"
@@ -53,12 +55,17 @@ bool writeEdf(FileSystem& files, const MeasurementRecord& rec, Smoothing smoothi
         *error = "its markers: " + markers.problem + "; nothing was exported";
         return false;
     }
+    if (!markers.note.empty()) std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(markers.note).c_str());
     const auto result = writeMeasurementEdf(rec, files, out, EdfSettings{smoothing, std::move(markers.markers)});
     if (!result.ok) {
         *failedPath = result.failedPath;
         *error = result.error.empty() ? writeFailureText(result.cause) : result.error;
         return false;
     }
+    if (result.cutTexts > 0)
+        reportFileError(out, "note: " + std::to_string(result.cutTexts) + " marker text(s) longer than " +
+                                 std::to_string(kEdfMaxTextBytes) + " bytes cut to " +
+                                 std::to_string(kEdfMaxTextBytes) + ", ending in \u2026 (the most EDF+ readers keep)");
     for (const auto& path : result.written) std::printf("%s\n", oneLine(pathToNative(path)).c_str());
     return true;
 }

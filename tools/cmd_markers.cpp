@@ -192,6 +192,7 @@ int runMarkers(const MarkersOptions& o) {
                      adding || o.remove || o.import ? "; the markers were not changed" : "");
         return kExitFile;
     }
+    if (!load.note.empty()) std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(load.note).c_str());
     std::vector<Marker> markers = std::move(load.markers);
     sortMarkers(markers);
     if (!adding && !o.remove && !o.import) return print(o, markers, start);

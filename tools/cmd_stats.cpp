@@ -164,6 +164,7 @@ int runStats(const StatsOptions& o) {
         std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(markers.problem).c_str());
         return kExitFile;
     }
+    if (!markers.note.empty()) std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(markers.note).c_str());
     const std::vector<int64_t> elapsed = elapsedOfSamples(record);
     report.settings.excluded = excludedSamples(markers.markers, elapsed);
     if (const auto& label = o.analysis.baselineMarker) {

@@ -62,7 +62,12 @@ int tableFolder(ConsoleServices& services, const std::u16string& inDir, const st
                 Smoothing smoothing) {
     if (!prepareFolders(services, inDir, outDir)) return kExitFile;
     int skipped = 0, converted = 0, failed = 0;
-    const std::vector<std::u16string> names = listMeasurementFiles(services, inDir, false, &skipped);
+    std::vector<CohortFailure> unlisted;
+    const std::vector<std::u16string> names = listMeasurementFiles(services, inDir, false, &skipped, &unlisted);
+    for (const CohortFailure& f : unlisted) {
+        reportFileError(f.file == u"./" ? inDir : joinPath(inDir, f.file), f.error);
+        ++failed;
+    }
     const std::vector<std::u16string> outputs = distinctOutputNames(names, u".csv");
     MeasurementRecord record;
     record.initialise();

@@ -11,10 +11,14 @@
 // below_drop_s, below_drop_area_pct_s, below_drop_area_pct_min,
 // below_drop_events, oxhb_mean, dxhb_mean, tohb_mean, with phases phase,
 // phase_start_s and phase_end_s (elapsed; all three empty on the row of the
-// whole recording), and error. The figures are those of
+// whole recording), and error; and last, only for a folder with a name
+// that is no UTF-8, file_bytes: that name's bytes as decimal numbers
+// ("97 130 160"; empty for the other rows), since the file cell, like every
+// cell, is valid UTF-8 with U+FFFD for the bad bytes. The figures are those of
 // `nirs-vx31-tool stats FILE` with the same settings; what cannot be
 // computed is an empty cell, as in its JSON null. A recording that cannot be
-// read is a row with its file and its error, never left out.
+// read is a row with its file and its error, never left out; so is a folder
+// that cannot be listed ("sub/", or "./" for the folder itself).
 
 #include <cstddef>
 #include <functional>
@@ -42,17 +46,20 @@ struct CohortSettings {
     char separator = ',';
 };
 
+struct CohortFailure {
+    std::u16string file;  // relative to the folder; a folder's ends in "/" ("./" for the folder itself)
+    std::string error;
+};
+
 // The measurement files of `folder` as paths relative to it, sorted; with
 // `recursive`, those of its subfolders too (never through a link to a
 // folder, which could lead back up). `skipped` counts the other entries;
-// a measurement's markers file is part of it, not skipped.
+// a measurement's markers file is part of it, not skipped. A folder that
+// cannot be listed (no permission, an I/O error on a card) is in
+// `unlisted` with the system's reason: its recordings would otherwise be
+// missing from the table without a word.
 std::vector<std::u16string> listMeasurementFiles(FileSystem& files, const std::u16string& folder, bool recursive,
-                                                 int* skipped);
-
-struct CohortFailure {
-    std::u16string file;  // relative to the folder
-    std::string error;
-};
+                                                 int* skipped, std::vector<CohortFailure>* unlisted = nullptr);
 
 struct CohortResult {
     std::string folderProblem;  // set when the folder is none: nothing else is

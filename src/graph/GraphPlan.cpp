@@ -10,6 +10,7 @@
 #include "graph/Avx2Clones.h"
 #include "graph/DrawingResources.h"
 #include "graph/GraphScale.h"
+#include "graph/LabelFit.h"
 #include "graph/MarkerPlacement.h"
 #include "graph/MeasurementDateLine.h"
 #include "graph/TimeWalk.h"
@@ -484,13 +485,8 @@ void Plan::markerLabels() {
         // Moving a label left into the plot only takes it further into the
         // rows' labels: a label that finds no row where it stands finds none.
         if (*std::min_element(rowEnds.begin(), rowEnds.end()) + m_.gap > std::max(leftmost, l.x)) continue;
-        std::u16string t = fromUtf8(l.marker->label);
-        int width = s_.textWidth(t);
-        while (width > rightmost - leftmost && t.size() > 1) {
-            t.pop_back();
-            if (!t.empty() && t.back() >= 0xD800 && t.back() < 0xDC00) t.pop_back();  // no half a pair
-            width = s_.textWidth(t);
-        }
+        int width = 0;
+        const std::u16string t = fitLabel(s_, fromUtf8(l.marker->label), rightmost - leftmost, &width);
         const int x = std::max(leftmost, std::min(l.x, rightmost - width));
         int row = 0;
         while (row < kRows && rowEnds[row] + m_.gap > x) ++row;

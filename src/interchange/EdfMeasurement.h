@@ -37,6 +37,8 @@ struct EdfWriteResult {
     // says why nothing could be encoded.
     FileWriteResult cause;
     std::string error;
+    // Marker texts longer than kEdfMaxTextBytes (EdfMarkers.h), cut to it.
+    int cutTexts = 0;
 };
 
 // The name of file `n` (from 1) of an export to `path`: `path` itself, then

@@ -138,7 +138,7 @@ TEST(EdfInMne, KeptSamplesAndTheirMeanAreTheViewersOwn) {
             const std::string name = dir.file("r" + std::to_string(n) + "-" + std::to_string(average) + ".edf");
             const auto result =
                 writeMeasurementEdf(record, files, fromUtf8(name), EdfSettings{*Smoothing::of(average)});
-            ASSERT_TRUE(result.ok) << name;
+            ASSERT_TRUE(result.ok) << name << ": " << result.error << result.cause.reason;
             for (const auto& p : result.written) e.files.push_back(toUtf8(p));
             backwardsFiles += static_cast<int>(result.written.size()) - 1;
             exports.push_back(std::move(e));
