@@ -5,6 +5,7 @@
 // previous version kept as NAME.EXT.events.tsv~.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,13 @@ struct MarkerLoad {
 inline constexpr size_t kMaxMarkerFileBytes = 16u << 20;
 
 MarkerLoad loadMarkers(FileSystem& files, std::u16string_view measurementPath);
+// The markers of the file's bytes as read (nullopt: it could not be read),
+// with loadMarkers' message for a file that is not one.
+MarkerLoad markersOfFile(std::u16string_view measurementPath, const std::optional<std::vector<uint8_t>>& bytes);
 
-// Writes `markers`, sorted by onset (equal onsets keep their order).
+// Writes `markers`, sorted by onset (equal onsets keep their order), as
+// they are: what the file held is lost. A change of a file another program
+// may change too goes through updateMarkers (MarkerUpdate.h) instead.
 // `startHalfSeconds`: measurementStartHalfSeconds of the record.
 FileWriteResult saveMarkers(FileSystem& files, std::u16string_view measurementPath, std::vector<Marker> markers,
                             int64_t startHalfSeconds);

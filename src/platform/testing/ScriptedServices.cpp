@@ -67,7 +67,17 @@ FileWriteResult ScriptedServices::writeNewFileDetailed(std::u16string_view path,
 FileWriteResult ScriptedServices::replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
                                                            std::u16string_view backup) {
     if (failWrites) return FileWriteResult{EIO, "Input/output error"};
+    if (beforeReplace) beforeReplace();
     return NativeFileSystem::replaceFileKeepingBackup(path, bytes, backup);
+}
+
+FileLockResult ScriptedServices::lockFile(std::u16string_view lockPath, int waitMilliseconds) {
+    if (lockAnswer) {
+        FileLockResult out;
+        out.state = *lockAnswer;
+        return out;
+    }
+    return NativeFileSystem::lockFile(lockPath, waitMilliseconds);
 }
 
 std::vector<std::u16string> ScriptedServices::rememberedTexts(std::string_view key) {
