@@ -19,7 +19,8 @@ AppliedEdit applyMarkerEdit(std::vector<Marker>& markers, const MarkerEdit& edit
     if (edit.after) {
         const auto at = std::upper_bound(markers.begin(), markers.end(), edit.after->onsetHalfSeconds,
                                          [](int64_t onset, const Marker& m) { return onset < m.onsetHalfSeconds; });
-        out.index = static_cast<size_t>(markers.insert(at, *edit.after) - markers.begin());
+        const auto placed = markers.insert(at, *edit.after);  // before begin() is read again: it may reallocate
+        out.index = static_cast<size_t>(placed - markers.begin());
     }
     return out;
 }

@@ -67,7 +67,6 @@ FileWriteResult ScriptedServices::writeNewFileDetailed(std::u16string_view path,
 FileWriteResult ScriptedServices::replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
                                                            std::u16string_view backup) {
     if (failWrites) return FileWriteResult{EIO, "Input/output error"};
-    if (beforeReplace) beforeReplace();
     return NativeFileSystem::replaceFileKeepingBackup(path, bytes, backup);
 }
 

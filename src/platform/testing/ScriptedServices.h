@@ -68,9 +68,6 @@ public:
     // Set: lockFile answers this without locking (Unsupported: a medium
     // without locks; Busy: another program holds the lock).
     std::optional<FileLockResult::State> lockAnswer;
-    // Runs just before a file is replaced: another program's write between
-    // a read and the replace.
-    std::function<void()> beforeReplace;
     // The texts kept between runs (rememberTexts), by key.
     std::map<std::string, std::vector<std::u16string>, std::less<>> remembered;
     std::optional<std::u16string> currentDirectoryOverride;
