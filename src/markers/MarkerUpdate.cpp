@@ -41,6 +41,10 @@ std::u16string markerLockPath(std::u16string_view measurementPath) {
     return markerFilePath(measurementPath) + u".lock";
 }
 
+std::u16string markerQueuePath(std::u16string_view measurementPath) {
+    return markerFilePath(measurementPath) + u".queue";
+}
+
 MarkerFileBytes markerFileBytes(std::vector<Marker> markers, int64_t startHalfSeconds) {
     MarkerFileBytes out;
     sortMarkers(markers);
@@ -70,7 +74,15 @@ MarkerUpdate updateMarkers(FileSystem& files, std::u16string_view measurementPat
                            const MarkerChange& change, bool replaceUnreadFile) {
     const std::u16string path = markerFilePath(measurementPath);
     const std::string shown = toUtf8(baseName(path));
-    FileLockResult lock = files.lockFile(markerLockPath(measurementPath), kMarkerLockWaitMilliseconds);
+    // A turnstile before the lock: a program that changes the file again
+    // and again (an undo pressed repeatedly, a script) passes it before each
+    // change, and a waiting program holds it while it waits, so the two
+    // take turns instead of the quicker one taking the lock every time.
+    FileLockResult turn = files.lockFile(markerQueuePath(measurementPath), kMarkerLockWaitMilliseconds);
+    FileLockResult lock = turn.state == FileLockResult::State::Busy
+                              ? std::move(turn)
+                              : files.lockFile(markerLockPath(measurementPath), kMarkerLockWaitMilliseconds);
+    turn.lock.reset();
     if (lock.state == FileLockResult::State::Busy)
         return notSaved(EWOULDBLOCK, "another program is changing " + shown + " (it has held " + shown + ".lock for " +
                                          std::to_string(kMarkerLockWaitMilliseconds / 1000) +

@@ -22,8 +22,10 @@ namespace vx31 {
 // How long a change waits for another program's change to end.
 inline constexpr int kMarkerLockWaitMilliseconds = 5000;
 
-// NAME.EXT.events.tsv.lock beside NAME.EXT.
+// NAME.EXT.events.tsv.lock beside NAME.EXT, and the turnstile taken before
+// it, NAME.EXT.events.tsv.queue, that makes waiting programs take turns.
 std::u16string markerLockPath(std::u16string_view measurementPath);
+std::u16string markerQueuePath(std::u16string_view measurementPath);
 
 struct MarkerUpdate {
     enum class Status {
