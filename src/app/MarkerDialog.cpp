@@ -114,6 +114,8 @@ MarkerDialog::MarkerDialog(const Marker& marker, int64_t startHalfSeconds, int64
     connect(label_, &QComboBox::editTextChanged, this, [this] { update(); });
     connect(start_, &QLineEdit::textChanged, this, [this] { update(); });
     connect(end_, &QLineEdit::textChanged, this, [this] { update(); });
+    connect(note_, &QLineEdit::textChanged, this, [this] { update(); });
+    connect(exclude_, &QCheckBox::toggled, this, [this] { update(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         const Reading r = read();
