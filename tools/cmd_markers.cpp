@@ -140,10 +140,15 @@ std::variant<Marker, std::string> markerToAdd(const MarkersOptions& o, const Mar
 constexpr size_t kMaxImportBytes = size_t{512} << 20;
 
 std::string markerLine(const Marker& m) {
+    // A label refused for its length is named by its start only.
+    constexpr size_t kShownCharacters = 60;
+    std::u16string label = fromUtf8(m.label);
+    const bool cut = label.size() > kShownCharacters;
+    if (cut) label.resize(kShownCharacters);
     return halfSecondsText(m.onsetHalfSeconds) + " s" +
            (m.durationHalfSeconds > 0 ? " to " + halfSecondsText(m.onsetHalfSeconds + m.durationHalfSeconds) + " s"
                                       : std::string()) +
-           " '" + oneLine(m.label) + "'";
+           " '" + oneLine(toUtf8(label)) + (cut ? "...'" : "'");
 }
 
 // --import X: the markers X holds, or why nothing is imported (reported

@@ -100,6 +100,37 @@ TEST(MarkersEntry, AnExportOfAcceptedMarkersImportsBack) {
     EXPECT_EQ(markersIn(dir.file("N.VMR.events.tsv")), markersIn(dir.file("M.VMR.events.tsv")));
 }
 
+// An import took what --add refuses: an excluded point (an EDF+ "BAD"
+// annotation without duration), a label of megabytes that made the events
+// file too large for every later command. Refused, named, nothing changed.
+TEST(MarkersEntry, AnImportRefusesWhatAddRefusesAndNamesIt) {
+    TempDir dir;
+    dir.write("M.VMR", tableMeasurement());
+    ASSERT_EQ(runTool(dir, "markers M.VMR --add 10 kept").status, 0);
+    const std::string before = slurp(dir.file("M.VMR.events.tsv"));
+    const std::string header = "onset\tduration\ttrial_type\ttime_of_day\texclude\tnote\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an excluded point", header + "20\t0\tBAD\t\t1\tn/a\n",
+         "20 s 'BAD': only an interval can be excluded from the statistics"},
+        {"a label of two megabytes", header + "20\t0\t" + std::string(2 << 20, 'x') + "\t\t0\tn/a\n",
+         "line 2: trial_type (the label) is longer than 1000 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("X.tsv", std::vector<uint8_t>(c.file.begin(), c.file.end()));
+        const ToolRun r = runTool(dir, "markers M.VMR --import X.tsv");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err.substr(0, 400);
+        EXPECT_LT(r.err.size(), 2000u) << "the message names the marker, it does not repeat it";
+        EXPECT_EQ(slurp(dir.file("M.VMR.events.tsv")), before);
+    }
+}
+
 // Two add loops on one events file lost 72 of 300 markers, an add loop
 // beside a remove loop lost some and doubled another: every run exited 0.
 // Here two add loops and a remove loop meet; each run must keep what the
