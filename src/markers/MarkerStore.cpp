@@ -1,10 +1,8 @@
 #include "markers/MarkerStore.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "markers/MarkerFile.h"
-#include "markers/MarkerUpdate.h"
 #include "platform/Text.h"
 
 namespace vx31 {
@@ -44,14 +42,6 @@ MarkerLoad markersOfFile(std::u16string_view measurementPath, const std::optiona
 void sortMarkers(std::vector<Marker>& markers) {
     std::stable_sort(markers.begin(), markers.end(),
                      [](const Marker& a, const Marker& b) { return a.onsetHalfSeconds < b.onsetHalfSeconds; });
-}
-
-FileWriteResult saveMarkers(FileSystem& files, std::u16string_view measurementPath, std::vector<Marker> markers,
-                            int64_t startHalfSeconds) {
-    const MarkerFileBytes bytes = markerFileBytes(std::move(markers), startHalfSeconds);
-    if (!bytes.problem.empty()) return FileWriteResult{EINVAL, bytes.problem};
-    return files.replaceFileKeepingBackup(markerFilePath(measurementPath), bytes.bytes,
-                                          markerBackupPath(measurementPath));
 }
 
 }  // namespace vx31

@@ -1,6 +1,6 @@
 #pragma once
-// Reading and saving a measurement's markers through the platform's file
-// system. The measurement file is never opened for writing; the markers'
+// Reading a measurement's markers through the platform's file system
+// (every change is updateMarkers, MarkerUpdate.h). The measurement file is never opened for writing; the markers'
 // file is the one file the program replaces on purpose, atomically, with the
 // previous version kept as NAME.EXT.events.tsv~.
 
@@ -36,14 +36,7 @@ MarkerLoad loadMarkers(FileSystem& files, std::u16string_view measurementPath);
 // with loadMarkers' message for a file that is not one.
 MarkerLoad markersOfFile(std::u16string_view measurementPath, const std::optional<std::vector<uint8_t>>& bytes);
 
-// Writes `markers`, sorted by onset (equal onsets keep their order), as
-// they are: what the file held is lost. A change of a file another program
-// may change too goes through updateMarkers (MarkerUpdate.h) instead.
-// `startHalfSeconds`: measurementStartHalfSeconds of the record.
-FileWriteResult saveMarkers(FileSystem& files, std::u16string_view measurementPath, std::vector<Marker> markers,
-                            int64_t startHalfSeconds);
-
-// The order saveMarkers writes and the tool numbers: by onset, stable.
+// The order the file is written in and the tool numbers: by onset, stable.
 void sortMarkers(std::vector<Marker>& markers);
 
 }  // namespace vx31
