@@ -88,7 +88,7 @@ TEST(MarkersEntry, AnExportOfAcceptedMarkersImportsBack) {
     std::vector<Marker> accepted;
     for (const testing::MarkerInputCase& c : testing::markerInputCases()) {
         const auto m = c.marker();
-        if (!m || !m->note.empty()) continue;  // a note travels in the annotation's text
+        if (!m) continue;
         if (std::find(accepted.begin(), accepted.end(), *m) != accepted.end()) continue;
         const ToolRun r = runTool(dir, "markers M.VMR " + addArgs(c));
         ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
