@@ -186,21 +186,23 @@ TEST(MarkersEntry, ToolRunsOnFatThroughFuseKeepEveryMarker) {
 // The viewer open and the tool adding at the same time: the viewer's own
 // adds and deletes are made on top of the tool's, and the tool's on top of
 // the viewer's.
-TEST(MarkersEntry, TheViewersSessionAndTheToolChangingOneFileKeepEveryMarker) {
-    TempDir dir;
-    dir.write("M.VMR", tableMeasurement());
+void expectSessionAndToolKeepEveryMarker(const std::string& folder, const std::string& note) {
+    SCOPED_TRACE(note);
+    const std::vector<uint8_t> bytes = tableMeasurement();
+    std::ofstream(folder + "/M.VMR", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::vector<Marker> old;
     for (int k = 0; k < 300; ++k) old.push_back({k, 0, "old" + std::to_string(k), false, ""});
-    std::ofstream(dir.file("M.VMR.events.tsv"), std::ios::binary) << formatMarkerFile(old, 0);
+    std::ofstream(folder + "/M.VMR.events.tsv", std::ios::binary) << formatMarkerFile(old, 0);
 
-    const std::string script = "cd " + quoted(dir.path()) +
+    const std::string script = "cd " + quoted(folder) +
                                " || exit 1; export QT_QPA_PLATFORM=offscreen; for i in $(seq 1 300); do " +
                                quoted(VX31_TOOL_PATH) +
                                " markers M.VMR --add $((150 + i)) t$i >/dev/null 2>>t.err || echo $i >>t.failed; done";
     std::thread toolLoop([&] { std::system(script.c_str()); });
     ScriptedServices files;
     MarkerSession session;
-    session.open(files, dir.u16("M.VMR"), 0);
+    session.open(files, std::filesystem::path(folder + "/M.VMR").u16string(), 0);
     int failed = 0;
     const auto never = [](MarkerSession::Overwrite) { return false; };
     for (int i = 1; i <= 300; ++i) {
@@ -210,11 +212,22 @@ TEST(MarkersEntry, TheViewersSessionAndTheToolChangingOneFileKeepEveryMarker) {
     }
     toolLoop.join();
     EXPECT_EQ(failed, 0);
-    EXPECT_EQ(slurp(dir.file("t.failed")), "") << slurp(dir.file("t.err"));
+    EXPECT_EQ(slurp(folder + "/t.failed"), "") << slurp(folder + "/t.err");
     std::multiset<std::string> labels, expected;
-    for (const Marker& m : markersIn(dir.file("M.VMR.events.tsv"))) labels.insert(m.label);
+    for (const Marker& m : markersIn(folder + "/M.VMR.events.tsv")) labels.insert(m.label);
     for (int i = 1; i <= 300; ++i) expected.insert({"t" + std::to_string(i), "s" + std::to_string(i)});
     EXPECT_TRUE(labels == expected) << labels.size() << " markers";
+}
+
+TEST(MarkersEntry, TheViewersSessionAndTheToolChangingOneFileKeepEveryMarker) {
+    TempDir dir;
+    expectSessionAndToolKeepEveryMarker(dir.path(), "a local folder: the lock");
+}
+
+TEST(MarkersEntry, TheViewersSessionAndTheToolOnFatThroughFuseKeepEveryMarker) {
+    testing::FuseImage image(testing::FuseKind::Fat, 32);
+    if (!image.mounted()) GTEST_SKIP() << image.skipReason();
+    expectSessionAndToolKeepEveryMarker(image.path(), "FAT through FUSE");
 }
 
 // --json built a JSON tree of the whole list: 10^6 point markers (14 MB)
