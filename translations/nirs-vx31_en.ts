@@ -12,10 +12,6 @@
         <translation>The markers file could not be read; saving replaces its contents. Replace it?</translation>
     </message>
     <message>
-        <source>マーカーのファイルは読み込んだ後にほかで変更されています。上書きしますか？</source>
-        <translation>The markers file has been changed elsewhere since it was read. Overwrite it?</translation>
-    </message>
-    <message>
         <source>マーカーを保存できません。</source>
         <translation>Cannot save the markers.</translation>
     </message>
@@ -24,6 +20,10 @@
 %s</source>
         <translation>The path of the working folder is too long (255 characters at most). Start the program from a folder with a shorter path.
 %s</translation>
+    </message>
+    <message>
+        <source>このマーカーはほかのプログラムで削除または変更されています。変更は保存されませんでした。</source>
+        <translation>This marker has been deleted or changed by another program; the change was not saved.</translation>
     </message>
 </context>
 <context>
@@ -367,6 +367,30 @@
     <message>
         <source>、長さ %1</source>
         <translation>, duration %1</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss または hh:mm:ss.5（24時以降は 26:10:00 のように）、経過秒（600、600.5）、複数日の測定では日付つき 2d 03:45:24（1d は測定開始の日）</source>
+        <translation>hh:mm:ss or hh:mm:ss.5 (past midnight 26:10:00 and so on), elapsed seconds (600, 600.5), or on a measurement of several days a day and time, 2d 03:45:24 (1d is the day the measurement started)</translation>
+    </message>
+    <message>
+        <source>時刻が測定の前です。</source>
+        <translation>The time is before the start of the measurement.</translation>
+    </message>
+    <message>
+        <source>終了時刻が測定の後です。</source>
+        <translation>The end time is after the end of the measurement.</translation>
+    </message>
+    <message>
+        <source>統計から除外できるのは区間だけです。</source>
+        <translation>Only an interval can be excluded from the statistics.</translation>
+    </message>
+    <message>
+        <source>ラベルは %1 文字までです。</source>
+        <translation>The label can be at most %1 characters long.</translation>
+    </message>
+    <message>
+        <source>メモは %1 文字までです。</source>
+        <translation>The note can be at most %1 characters long.</translation>
     </message>
 </context>
 <context>

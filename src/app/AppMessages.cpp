@@ -12,8 +12,10 @@ const char* const kSources[] = {
     QT_TRANSLATE_NOOP("AppMessages", "マーカーのファイルを読み込めません。"),
     QT_TRANSLATE_NOOP("AppMessages",
                       "マーカーのファイルを読み込めなかったため、保存するとその内容は失われます。置き換えますか？"),
-    // "No" leaves the file as it is; selecting the measurement again reads it.
-    QT_TRANSLATE_NOOP("AppMessages", "マーカーのファイルは読み込んだ後にほかで変更されています。上書きしますか？"),
+    // A change meets the file as another program left it: the marker the
+    // user edited, deleted or undid is no longer there.
+    QT_TRANSLATE_NOOP("AppMessages",
+                      "このマーカーはほかのプログラムで削除または変更されています。変更は保存されませんでした。"),
     QT_TRANSLATE_NOOP("AppMessages", "マーカーを保存できません。"),
     QT_TRANSLATE_NOOP("AppMessages",
                       "作業フォルダのパスが長すぎます（255文字まで）。短いパスのフォルダから起動して下さい。\n%s"),

@@ -11,7 +11,7 @@ namespace vx31 {
 enum class AppMessage {
     CannotReadMarkers,        // the cause follows on the next line
     ReplaceUnreadMarkers,     // a question; the file's name follows
-    ReplaceChangedMarkers,    // a question; the file's name follows
+    MarkerGoneElsewhere,      // the file's name follows
     CannotSaveMarkers,        // the cause follows on the next line
     WorkingDirectoryTooLong,  // "%s": the folder
 };

@@ -15,12 +15,12 @@
 #include "graph/MarkerPlacement.h"
 #include "graph/Navigation.h"
 #include "graph/PointerNavigation.h"
-#include "markers/MarkerPlacement.h"
 #include "markers/MarkerStore.h"
 #include "markers/PhaseStatistics.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
 #include "platform/qt/QtControls.h"
+#include "usecases/MarkerPick.h"
 
 namespace vx31 {
 
@@ -78,16 +78,13 @@ std::vector<PlotMenuEntry> MarkerController::menuEntries(QPoint p) {
     std::vector<PlotMenuEntry> out;
     const MeasurementRecord& r = state_.record;
     if (!state_.markers.editable() || r.sampleCount <= 0) return out;
-    const std::vector<int64_t> times = elapsed();
     const GraphGeometry& g = state_.layout.graph;
-    const VisibleRange range = visibleRange(state_.view.windowStart, state_.view.windowEnd, r.sampleCount);
-    const HorizontalScale h(range, pixelsPerSample(g), g.samplesPerWidth);
     if (const auto i = sampleUnderPointer(state_.view, g, r, p.x())) {
-        const int64_t at = times[static_cast<size_t>(*i)];
+        const int64_t at = elapsed()[static_cast<size_t>(*i)];
         out.push_back({QCoreApplication::translate("MarkerController", "マーカーを追加…"), [this, at] { add(at); }});
     }
-    const auto near = markerNear(state_.markers.markers(), p.x(), kMarkerPickPixels,
-                                 [&](int64_t t) { return h.x(sampleAt(times, t)); });
+    // The marker the read-out names first under the same pointer.
+    const auto near = markersUnderPointer(r, state_.view, g, state_.markers.markers(), p.x()).picked;
     if (near) {
         out.push_back(
             {QCoreApplication::translate("MarkerController", "マーカーを編集…"), [this, k = *near] { edit(k); }});
@@ -108,33 +105,16 @@ void MarkerController::openDialog(const Marker& marker, std::optional<size_t> ed
                                editing.has_value(), &window_);
     dialog_->setFont(font_());
     connect(dialog_, &MarkerDialog::markerAccepted, this, [this, editing, original = marker](const Marker& m) {
-        rememberLabel(m.label);
-        // The list window's undo may have changed the markers while the
-        // dialog was open: the marker edited is found again by its value.
-        std::optional<size_t> at;
-        if (editing) {
-            at = indexOf(original, *editing);
-            if (!at) return;  // deleted meanwhile
-        }
-        changed(state_.markers.change(
-            services_,
-            [&](MarkerHistory& h) {
-                if (at)
-                    h.replace(*at, m);
-                else
-                    h.add(m);
-            },
-            [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
+        // Applied to the file as it is now, by value: the list window's
+        // undo or another program may have moved the marker meanwhile.
+        const MarkerEdit edit{editing ? std::optional<Marker>(original) : std::nullopt, m};
+        const MarkerSession::Outcome outcome =
+            state_.markers.change(services_, edit, [this](MarkerSession::Overwrite why) { return mayOverwrite(why); });
+        // A label is offered again only once a marker with it was saved.
+        if (outcome.changed) rememberLabel(m.label);
+        changed(outcome);
     });
     dialog_->show();
-}
-
-std::optional<size_t> MarkerController::indexOf(const Marker& marker, size_t near) const {
-    const std::vector<Marker>& markers = state_.markers.markers();
-    if (near < markers.size() && markers[near] == marker) return near;
-    for (size_t k = 0; k < markers.size(); ++k)
-        if (markers[k] == marker) return k;
-    return std::nullopt;
 }
 
 void MarkerController::add(int64_t onsetHalfSeconds) { openDialog(Marker{onsetHalfSeconds, 0, "", false, ""}, {}); }
@@ -144,9 +124,9 @@ void MarkerController::edit(size_t index) {
 }
 
 void MarkerController::remove(size_t index) {
-    changed(state_.markers.change(
-        services_, [index](MarkerHistory& h) { h.remove(index); },
-        [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
+    if (index >= state_.markers.markers().size()) return;
+    changed(state_.markers.change(services_, MarkerEdit{state_.markers.markers()[index], std::nullopt},
+                                  [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
 }
 
 void MarkerController::undo() {
@@ -158,10 +138,9 @@ void MarkerController::redo() {
 }
 
 bool MarkerController::mayOverwrite(MarkerSession::Overwrite why) {
+    (void)why;  // an unreadable file is the one question
     const std::u16string name = baseName(markerFilePath(state_.markers.measurementPath()));
-    const QString question =
-        appMessage(why == MarkerSession::Overwrite::UnreadFile ? AppMessage::ReplaceUnreadMarkers
-                                                               : AppMessage::ReplaceChangedMarkers);
+    const QString question = appMessage(AppMessage::ReplaceUnreadMarkers);
     return services_.messageBox(question.toStdU16String() + u"\n" + name, std::nullopt, MessageBoxType::YesNo) ==
            MessageBoxResult::Yes;
 }
@@ -173,7 +152,11 @@ void MarkerController::changed(const MarkerSession::Outcome& outcome) {
                              fromUtf8(outcome.saved.reason));
         return;
     }
-    if (!outcome.changed) return;
+    if (outcome.goneElsewhere)
+        services_.messageBox(appMessage(AppMessage::MarkerGoneElsewhere).toStdU16String() + u"\n" +
+                             baseName(markerFilePath(state_.markers.measurementPath())));
+    // Gone or saved, the list is the file's now, others' changes included.
+    if (!outcome.changed && !outcome.goneElsewhere) return;
     if (list_) list_->setMarkers(state_.markers.markers(), state_.markers.startHalfSeconds());
     redraw_();
 }

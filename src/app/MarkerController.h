@@ -55,10 +55,8 @@ private:
     // The elapsed time of each sample and of the recording's end.
     std::vector<int64_t> elapsed() const;
     void openDialog(const Marker& marker, std::optional<size_t> editing);
-    // Where `marker` is now: at `near` if it is still there, else the first
-    // equal one; nullopt when it is gone.
-    std::optional<size_t> indexOf(const Marker& marker, size_t near) const;
-    // Shows the outcome of a change: the failure's cause, or the new markers.
+    // Shows the outcome of a change: the failure's cause, a marker deleted
+    // elsewhere, or the new markers.
     void changed(const MarkerSession::Outcome& outcome);
     // Asks whether a save may replace a file it would lose (why: `why`).
     bool mayOverwrite(MarkerSession::Overwrite why);

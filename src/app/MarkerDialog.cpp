@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "markers/MarkerFile.h"
-#include "markers/MarkerPlacement.h"
+#include "usecases/MarkerInput.h"
 
 namespace vx31 {
 
@@ -25,20 +25,6 @@ QString hms(int64_t halfSeconds, int hourWidth) {
                        .arg(s % 60, 2, 10, QLatin1Char('0'));
     if (halfSeconds % 2 != 0) text += QStringLiteral(".5");
     return text;
-}
-
-// A typed time of day ("hh:mm:ss" or "hh:mm:ss.5") as elapsed half seconds.
-std::optional<int64_t> typedTime(const QString& text, int64_t startHalfSeconds) {
-    QString t = text.trimmed();
-    int64_t half = 0;
-    if (t.endsWith(QStringLiteral(".5"))) {
-        half = 1;
-        t.chop(2);
-    }
-    const auto clock = parseClock(t.toStdString());
-    if (!clock) return std::nullopt;
-    const auto elapsed = elapsedOfTimeOfDay(*clock + half, startHalfSeconds);
-    return elapsed;
 }
 
 }  // namespace
@@ -94,6 +80,13 @@ MarkerDialog::MarkerDialog(const Marker& marker, int64_t startHalfSeconds, int64
     if (marker.durationHalfSeconds > 0)
         end_->setText(timeOfDayText(startHalfSeconds + marker.onsetHalfSeconds + marker.durationHalfSeconds));
     end_->setPlaceholderText(QCoreApplication::translate("MarkerDialog", "空欄: 時点"));
+    // The forms every typed time takes, as the tool's --add takes them.
+    const QString forms =
+        QCoreApplication::translate("MarkerDialog",
+                                    "hh:mm:ss または hh:mm:ss.5（24時以降は 26:10:00 のように）、経過秒（600、600.5）、"
+                                    "複数日の測定では日付つき 2d 03:45:24（1d は測定開始の日）");
+    start_->setToolTip(forms);
+    end_->setToolTip(forms);
     elapsed_ = new QLabel(this);
     exclude_ = new QCheckBox(QCoreApplication::translate("MarkerDialog", "統計から除外"), this);
     exclude_->setChecked(marker.exclude);
@@ -121,6 +114,8 @@ MarkerDialog::MarkerDialog(const Marker& marker, int64_t startHalfSeconds, int64
     connect(label_, &QComboBox::editTextChanged, this, [this] { update(); });
     connect(start_, &QLineEdit::textChanged, this, [this] { update(); });
     connect(end_, &QLineEdit::textChanged, this, [this] { update(); });
+    connect(note_, &QLineEdit::textChanged, this, [this] { update(); });
+    connect(exclude_, &QCheckBox::toggled, this, [this] { update(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         const Reading r = read();
@@ -132,33 +127,49 @@ MarkerDialog::MarkerDialog(const Marker& marker, int64_t startHalfSeconds, int64
     label_->setFocus();
 }
 
+QString markerProblemWords(MarkerProblem problem) {
+    switch (problem) {
+        case MarkerProblem::None:
+            break;
+        case MarkerProblem::EmptyLabel:
+        case MarkerProblem::NotUtf8:
+            return QCoreApplication::translate("MarkerDialog", "ラベルを入力して下さい。");
+        case MarkerProblem::BadTime:
+            return QCoreApplication::translate("MarkerDialog", "時刻は hh:mm:ss で入力して下さい。");
+        case MarkerProblem::BeforeRecording:
+            return QCoreApplication::translate("MarkerDialog", "時刻が測定の前です。");
+        case MarkerProblem::AfterRecording:
+            return QCoreApplication::translate("MarkerDialog", "時刻が測定の後です。");
+        case MarkerProblem::BadEnd:
+        case MarkerProblem::BadDuration:
+            return QCoreApplication::translate("MarkerDialog", "終了時刻は hh:mm:ss で入力して下さい。");
+        case MarkerProblem::EndNotAfterTime:
+            return QCoreApplication::translate("MarkerDialog", "終了時刻は時刻の後にして下さい。");
+        case MarkerProblem::EndsAfterRecording:
+            return QCoreApplication::translate("MarkerDialog", "終了時刻が測定の後です。");
+        case MarkerProblem::ExcludedPoint:
+            return QCoreApplication::translate("MarkerDialog", "統計から除外できるのは区間だけです。");
+        case MarkerProblem::LabelTooLong:
+            return QCoreApplication::translate("MarkerDialog", "ラベルは %1 文字までです。")
+                .arg(static_cast<int>(kMaxMarkerTextCharacters));
+        case MarkerProblem::NoteTooLong:
+            return QCoreApplication::translate("MarkerDialog", "メモは %1 文字までです。")
+                .arg(static_cast<int>(kMaxMarkerTextCharacters));
+    }
+    return {};
+}
+
 MarkerDialog::Reading MarkerDialog::read() const {
-    Marker m = original_;
-    m.label = label_->currentText().trimmed().toStdString();
-    if (m.label.empty()) return {std::nullopt, QCoreApplication::translate("MarkerDialog", "ラベルを入力して下さい。")};
-    // The clicked time keeps its half second while its text is untouched.
-    if (start_->text() != timeOfDayText(firstSample_ + original_.onsetHalfSeconds)) {
-        const auto onset = typedTime(start_->text(), firstSample_);
-        if (!onset)
-            return {std::nullopt, QCoreApplication::translate("MarkerDialog", "時刻は hh:mm:ss で入力して下さい。")};
-        m.onsetHalfSeconds = *onset;
-    }
-    if (m.onsetHalfSeconds > recordingEnd_)
-        return {std::nullopt, QCoreApplication::translate("MarkerDialog", "時刻が測定の後です。")};
-    m.durationHalfSeconds = 0;
-    if (!end_->text().trimmed().isEmpty()) {
-        const auto end = typedTime(end_->text(), firstSample_);
-        if (!end)
-            return {std::nullopt,
-                    QCoreApplication::translate("MarkerDialog", "終了時刻は hh:mm:ss で入力して下さい。")};
-        if (*end <= m.onsetHalfSeconds)
-            return {std::nullopt, QCoreApplication::translate("MarkerDialog", "終了時刻は時刻の後にして下さい。")};
-        m.durationHalfSeconds = *end - m.onsetHalfSeconds;
-    }
-    // Only an interval has samples to leave out of the statistics.
-    m.exclude = m.durationHalfSeconds > 0 && exclude_->isChecked();
-    m.note = note_->text().toStdString();
-    return {m, QString()};
+    MarkerFields fields;
+    fields.label = label_->currentText().trimmed().toStdString();
+    fields.time = start_->text().toStdString();
+    fields.end = end_->text().toStdString();
+    // The box is offered for an interval only; a tick left in it while the
+    // end is empty does not count.
+    fields.exclude = exclude_->isEnabled() && exclude_->isChecked();
+    fields.note = note_->text().toStdString();
+    const MarkerInput in = readMarkerInput(fields, MarkerRecording{firstSample_, recordingEnd_});
+    return {in.marker, markerProblemWords(in.problem)};
 }
 
 std::optional<Marker> MarkerDialog::marker() const { return read().marker; }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "markers/Marker.h"
+#include "usecases/MarkerInput.h"
 
 class QCheckBox;
 class QComboBox;
@@ -71,6 +72,9 @@ QStringList standardMarkerLabels();
 // Whether `label` is one of them in either language (those are offered
 // anyway, so they are not kept among the user's own).
 bool isStandardMarkerLabel(const QString& label);
+
+// The dialog's words for a problem of the typed marker (the red hint).
+QString markerProblemWords(MarkerProblem problem);
 
 // "h:mm:ss" of an elapsed time (".5" for a half second).
 QString elapsedText(int64_t halfSeconds);

@@ -10,6 +10,7 @@
 #include "graph/PointerReadout.h"
 #include "platform/qt/CoreWords.h"
 #include "platform/qt/QtControls.h"
+#include "usecases/MarkerPick.h"
 
 namespace vx31 {
 
@@ -81,8 +82,12 @@ void PointerController::wheel(const QWheelEvent& e) {
 void PointerController::showReadout() {
     if (QGuiApplication::mouseButtons() != Qt::NoButton || state_.drag.dragActive) return;
     const QPoint p = toGraph(restPoint_);
+    const std::vector<Marker>& markers = markersToDraw(state_);
+    std::vector<Marker> under;
+    for (size_t k : markersUnderPointer(state_.record, state_.view, state_.layout.graph, markers, p.x()).under)
+        under.push_back(markers[k]);
     const auto text = pointerReadout(state_.record, state_.view, state_.layout.graph, state_.selection, p.x(), p.y(),
-                                     &markersToDraw(state_), coreWordsU16);
+                                     under, coreWordsU16);
     if (text) QToolTip::showText(window_.mapToGlobal(restPoint_), toQString(*text), &window_);
 }
 

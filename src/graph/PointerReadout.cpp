@@ -1,10 +1,7 @@
 #include "graph/PointerReadout.h"
 
-#include <cstdlib>
-
 #include "graph/DrawingResources.h"
 #include "graph/GraphScale.h"
-#include "graph/MarkerPlacement.h"
 #include "graph/PointerNavigation.h"
 #include "platform/Text.h"
 
@@ -29,29 +26,9 @@ std::u16string_view channelName(Channel c) {
 
 }  // namespace
 
-std::vector<size_t> markersUnderPointer(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
-                                        const std::vector<Marker>& markers, int x) {
-    std::vector<size_t> out;
-    const auto at = sampleUnderPointer(v, g, r, x);
-    if (markers.empty() || !at) return out;
-    const int32_t i = *at;
-    const VisibleRange range = visibleRange(v.windowStart, v.windowEnd, r.sampleCount);
-    const HorizontalScale h(range, pixelsPerSample(g), g.samplesPerWidth);
-    // Placed over the samples up to the last column within reach.
-    int32_t limit = i + 1;
-    while (limit < r.sampleCount && h.x(limit) <= x + kMarkerPickPixels) ++limit;
-    for (const MarkerSpan& s : placeMarkers(r, markers, limit)) {
-        const bool under = markers[s.marker].durationHalfSeconds > 0
-                               ? s.first <= i && i < s.end
-                               : s.first < limit && std::abs(h.x(s.first) - x) <= kMarkerPickPixels;
-        if (under) out.push_back(s.marker);
-    }
-    return out;
-}
-
 std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
                                              const ViewSelection& selection, int x, int y,
-                                             const std::vector<Marker>* markers, MessageWording words) {
+                                             const std::vector<Marker>& markersUnder, MessageWording words) {
     if (r.durationHalfSeconds <= 0 || y < g.plotTop || y >= g.plotTop + g.plotHeight) return std::nullopt;
     const auto at = sampleUnderPointer(v, g, r, x);
     if (!at) return std::nullopt;
@@ -63,13 +40,11 @@ std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const G
     text += u"\n";
     text +=
         words(Message(MessageId::ReadoutElapsed, {formatClock(static_cast<uint32_t>(r.elapsedHalfSeconds(i) / 2))}));
-    if (markers)
-        for (size_t k : markersUnderPointer(r, v, g, *markers, x)) {
-            const Marker& m = (*markers)[k];
-            text += u"\n";
-            text += words(
-                Message(m.exclude ? MessageId::ReadoutExcludedMarker : MessageId::ReadoutMarker, {fromUtf8(m.label)}));
-        }
+    for (const Marker& m : markersUnder) {
+        text += u"\n";
+        text += words(
+            Message(m.exclude ? MessageId::ReadoutExcludedMarker : MessageId::ReadoutMarker, {fromUtf8(m.label)}));
+    }
     if (!r.hasData(i)) {
         text += u"\n";
         text += noData;

@@ -11,7 +11,6 @@
 #include "data/MeasurementRecord.h"
 #include "graph/GraphGeometry.h"
 #include "graph/GraphView.h"
-#include "graph/MarkerPlacement.h"  // kMarkerPickPixels: the menu picks with the same reach
 #include "markers/Marker.h"
 #include "platform/Message.h"
 
@@ -25,20 +24,13 @@ namespace vx31 {
 // value (smoothed when the moving average is above 1) in the number format
 // of its axis labels; "データなし" (ReadoutNoData) for a break sample or a
 // value the graph leaves out. After the elapsed time, one line "マーカー
-// LABEL" (ReadoutMarker) for each of the user's `markers` under the pointer:
-// a point marker whose line is at most kMarkerPickPixels away, an interval
-// holding the sample ("マーカー LABEL（統計から除外）", ReadoutExcludedMarker,
-// for an excluded one).
+// LABEL" (ReadoutMarker) for each of `markersUnder`, the user's markers the
+// caller found under the pointer (usecases/MarkerPick.h, the rule the
+// context menu picks by): "マーカー LABEL（統計から除外）"
+// (ReadoutExcludedMarker) for an excluded one.
 std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
                                              const ViewSelection& selection, int x, int y,
-                                             const std::vector<Marker>* markers = nullptr,
+                                             const std::vector<Marker>& markersUnder = {},
                                              MessageWording words = sourceWords);
-
-// The user's markers under the pointer at x (graph coordinates), as indices
-// into `markers` in their order: a point marker whose line is at most
-// kMarkerPickPixels away, an interval holding the sample under the pointer.
-// Empty when the pointer is over no drawn sample.
-std::vector<size_t> markersUnderPointer(const MeasurementRecord& r, const GraphView& v, const GraphGeometry& g,
-                                        const std::vector<Marker>& markers, int x);
 
 }  // namespace vx31

@@ -53,7 +53,30 @@ std::string quoted(std::string_view cell) {
     return "'" + s + "'";
 }
 
+// One cell of a label or note. BIDS' "n/a" stands for an empty cell, so a
+// text that reads "n/a" itself is written "n\/a", which reads back as it was.
+std::string textCell(const std::string& text) {
+    if (text.empty()) return "n/a";
+    if (text == "n/a") return "n\\/a";
+    return escapeCell(text);
+}
+
+std::string cellText(std::string_view cell) { return cell == "n/a" ? std::string() : unescapeCell(cell); }
+
 }  // namespace
+
+size_t markerTextCharacters(std::string_view text) {
+    size_t n = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::optional<std::string> markerTextProblem(std::string_view what, std::string_view text) {
+    if (markerTextCharacters(text) > kMaxMarkerTextCharacters)
+        return std::string(what) + " is longer than " + std::to_string(kMaxMarkerTextCharacters) + " characters";
+    return std::nullopt;
+}
 
 std::optional<int64_t> parseHalfSeconds(std::string_view text) {
     if (text.empty() || text.size() > 40) return std::nullopt;
@@ -188,13 +211,15 @@ ParsedMarkers parseMarkerFile(std::string_view text) {
         } else {
             return fail(number, "duration " + quoted(cells[1]) + " is not a number of seconds of 0 or more");
         }
-        m.label = unescapeCell(cells[2]);
-        if (m.label.empty() || cells[2] == "n/a") return fail(number, "trial_type (the label) is empty");
+        m.label = cellText(cells[2]);
+        if (m.label.empty()) return fail(number, "trial_type (the label) is empty");
+        if (auto p = markerTextProblem("trial_type (the label)", m.label)) return fail(number, *p);
         if (cells[4] == "1")
             m.exclude = true;
         else if (cells[4] != "0" && cells[4] != "n/a" && !cells[4].empty())
             return fail(number, "exclude " + quoted(cells[4]) + " is not 1 or 0");
-        if (cells[5] != "n/a") m.note = unescapeCell(cells[5]);
+        m.note = cellText(cells[5]);
+        if (auto p = markerTextProblem("the note", m.note)) return fail(number, *p);
         out.markers.push_back(std::move(m));
     }
     if (number == 0) return fail(1, "the file is empty; the header line is missing");
@@ -209,16 +234,13 @@ std::string formatMarkerFile(const std::vector<Marker>& markers, int64_t startHa
         out += '\t';
         out += halfSecondsText(m.durationHalfSeconds);
         out += '\t';
-        // A label "n/a" (read from "n\/a") is written so again: plain, it
-        // would read as no label and the file as malformed.
-        out += m.label == "n/a" ? std::string("n\\/a") : escapeCell(m.label);
+        out += textCell(m.label);
         out += '\t';
         out += clockText(startHalfSeconds + m.onsetHalfSeconds);
         out += '\t';
         out += m.exclude ? '1' : '0';
         out += '\t';
-        // A note that reads "n/a" itself is written "n\/a", which reads back as it was.
-        out += m.note.empty() ? std::string("n/a") : m.note == "n/a" ? std::string("n\\/a") : escapeCell(m.note);
+        out += textCell(m.note);
         out += '\n';
     }
     return out;

@@ -9,7 +9,10 @@
 // label, time_of_day hh:mm:ss with hours past 24 as the statistics show
 // them (written for people; onset is what counts), exclude 1 or 0, note free
 // text. Tabs, line breaks and backslashes in a label or note are escaped
-// (\t, \n, \r, \\); an empty note is BIDS' "n/a".
+// (\t, \n, \r, \\); an empty note is BIDS' "n/a", and a label or note that
+// reads "n/a" itself is written "n\/a". A label or note is at most
+// kMaxMarkerTextCharacters long, on reading as where markers enter, so that
+// whatever is accepted reads back.
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +25,13 @@
 namespace vx31 {
 
 inline constexpr std::string_view kMarkerFileHeader = "onset\tduration\ttrial_type\ttime_of_day\texclude\tnote";
+
+// The longest label or note, in characters (code points): a name and a
+// remark, not a document.
+inline constexpr size_t kMaxMarkerTextCharacters = 1000;
+size_t markerTextCharacters(std::string_view text);
+// "`what` is longer than 1000 characters" for a text over the limit.
+std::optional<std::string> markerTextProblem(std::string_view what, std::string_view text);
 
 struct MarkerFileProblem {
     int line = 0;         // 1-based line of the file

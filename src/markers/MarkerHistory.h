@@ -1,47 +1,39 @@
 #pragma once
-// The markers of the measurement on screen as the user edits them: every
-// change (add, edit, delete) is one step that can be undone and redone.
-// The list is kept in the saved order (by onset, stable), so that an index
-// is the one the tool numbers markers by.
+// The user's changes of the markers on screen, for undo and redo: each add,
+// edit or delete one step. Steps are changes, not lists: undo applies the
+// inverse change to what the markers' file holds then (MarkerEdit.h), so
+// that it takes back the user's own change and nothing another program
+// wrote meanwhile.
 
-#include <cstddef>
 #include <vector>
 
-#include "markers/Marker.h"
+#include "markers/MarkerEdit.h"
 
 namespace vx31 {
 
 class MarkerHistory {
 public:
-    // A fresh list (a measurement loaded): nothing to undo or redo.
-    void reset(std::vector<Marker> markers);
+    // A measurement loaded: nothing to undo or redo.
+    void clear();
 
-    const std::vector<Marker>& markers() const { return markers_; }
-
-    // Each change returns the index the marker now has (add, replace) and
-    // records one step; a change clears what could be redone.
-    size_t add(Marker marker);
-    size_t replace(size_t index, Marker marker);
-    void remove(size_t index);
+    // A change saved: it can be undone; what could be redone is gone.
+    void done(MarkerEdit edit);
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
-    // Back to the list before the last change / forward again. False when
-    // there is nothing to undo / redo.
-    bool undo();
-    bool redo();
-    // Forgets the last change altogether (it could not be saved): the list
-    // is as before it, and it cannot be redone.
-    void dropLastChange();
+    // The change that undo / redo applies now (only when canUndo / canRedo).
+    MarkerEdit nextUndo() const { return inverseOf(undo_.back()); }
+    MarkerEdit nextRedo() const { return redo_.back(); }
+    // That change was saved: the step moves to the other side.
+    void undone();
+    void redone();
+    // That change could not be applied (its marker was deleted elsewhere):
+    // the step is dropped.
+    void dropUndo() { undo_.pop_back(); }
+    void dropRedo() { redo_.pop_back(); }
 
 private:
-    void record();
-    size_t insertInOrder(Marker marker);
-
-    std::vector<Marker> markers_;
-    // Whole lists: a recording has tens, at most a few hundred markers, and
-    // a copy per step keeps undo exact whatever the change was.
-    std::vector<std::vector<Marker>> undo_, redo_;
+    std::vector<MarkerEdit> undo_, redo_;
 };
 
 }  // namespace vx31

@@ -1,72 +1,80 @@
 #include "markers/MarkerSession.h"
 
-namespace vx31 {
+#include "markers/MarkerUpdate.h"
 
-std::optional<std::vector<uint8_t>> MarkerSession::onDisk(FileSystem& files) const {
-    const std::u16string file = markerFilePath(path_);
-    if (!files.fileExists(file)) return std::nullopt;
-    return files.readFile(file, kMaxMarkerFileBytes);
-}
+namespace vx31 {
 
 MarkerLoad MarkerSession::open(FileSystem& files, std::u16string path, int64_t startHalfSeconds) {
     MarkerLoad load = loadMarkers(files, path);
     path_ = std::move(path);
     start_ = startHalfSeconds;
-    unreadFile_ = !load.ok();
-    known_ = onDisk(files);
-    history_.reset(load.markers);
+    markers_ = load.markers;
+    sortMarkers(markers_);
+    history_.clear();
     return load;
 }
 
 void MarkerSession::close() {
     path_.clear();
     start_ = 0;
-    unreadFile_ = false;
-    known_.reset();
-    history_.reset({});
+    markers_.clear();
+    history_.clear();
 }
 
-bool MarkerSession::mayWrite(FileSystem& files, const Consent& mayOverwrite) {
-    if (!editable()) return false;
-    std::optional<Overwrite> loses;
-    if (unreadFile_) {
-        loses = Overwrite::UnreadFile;
-    } else if (onDisk(files) != known_) {
-        loses = Overwrite::ChangedElsewhere;
-    }
-    return !loses || (mayOverwrite && mayOverwrite(*loses));
-}
-
-MarkerSession::Outcome MarkerSession::save(FileSystem& files, const std::function<void()>& takeBack) {
+MarkerSession::Outcome MarkerSession::apply(FileSystem& files, const MarkerEdit& edit, const Consent& mayOverwrite) {
     Outcome out;
-    out.saved = saveMarkers(files, path_, history_.markers(), start_);
-    if (!out.saved.ok()) {
-        takeBack();
-        return out;
+    if (!editable()) return out;
+    AppliedEdit applied;
+    const MarkerChange change = [&](std::vector<Marker>& markers) {
+        applied = applyMarkerEdit(markers, edit);
+        return !applied.gone;
+    };
+    MarkerUpdate update = updateMarkers(files, path_, start_, change);
+    if (update.status == MarkerUpdate::Status::UnreadFile) {
+        if (!mayOverwrite || !mayOverwrite(Overwrite::UnreadFile)) return out;
+        update = updateMarkers(files, path_, start_, change, true);
     }
-    unreadFile_ = false;
-    known_ = onDisk(files);
-    out.changed = true;
+    switch (update.status) {
+        case MarkerUpdate::Status::Saved:
+            out.changed = true;
+            out.index = applied.index;
+            break;
+        case MarkerUpdate::Status::Unchanged:
+            out.goneElsewhere = applied.gone;
+            break;
+        case MarkerUpdate::Status::UnreadFile:
+            return out;
+        case MarkerUpdate::Status::NotSaved:
+            out.saved = update.saved;
+            return out;  // the list on screen stays what the file held before
+    }
+    // What the file holds now, others' changes included.
+    markers_ = std::move(update.markers);
     return out;
 }
 
-MarkerSession::Outcome MarkerSession::change(FileSystem& files, const std::function<void(MarkerHistory&)>& edit,
-                                             const Consent& mayOverwrite) {
-    if (!mayWrite(files, mayOverwrite)) return {};
-    edit(history_);
-    return save(files, [this] { history_.dropLastChange(); });
+MarkerSession::Outcome MarkerSession::change(FileSystem& files, const MarkerEdit& edit, const Consent& mayOverwrite) {
+    Outcome out = apply(files, edit, mayOverwrite);
+    if (out.changed) history_.done(edit);
+    return out;
 }
 
 MarkerSession::Outcome MarkerSession::undo(FileSystem& files, const Consent& mayOverwrite) {
-    if (!history_.canUndo() || !mayWrite(files, mayOverwrite)) return {};
-    history_.undo();
-    return save(files, [this] { history_.redo(); });
+    if (!history_.canUndo()) return {};
+    Outcome out = apply(files, history_.nextUndo(), mayOverwrite);
+    if (out.changed) history_.undone();
+    // A step whose marker is gone cannot be taken back: it is dropped, so
+    // the next undo reaches the change before it.
+    if (out.goneElsewhere) history_.dropUndo();
+    return out;
 }
 
 MarkerSession::Outcome MarkerSession::redo(FileSystem& files, const Consent& mayOverwrite) {
-    if (!history_.canRedo() || !mayWrite(files, mayOverwrite)) return {};
-    history_.redo();
-    return save(files, [this] { history_.undo(); });
+    if (!history_.canRedo()) return {};
+    Outcome out = apply(files, history_.nextRedo(), mayOverwrite);
+    if (out.changed) history_.redone();
+    if (out.goneElsewhere) history_.dropRedo();
+    return out;
 }
 
 }  // namespace vx31

@@ -1,10 +1,12 @@
 #pragma once
 // The markers of the measurement the viewer shows, edited and saved as they
-// change: there is no save step to forget. Each change is written at once
-// (saveMarkers); a change that cannot be written is taken back, so that the
-// screen never shows markers the file does not hold. A markers' file that
-// exists but could not be read, or that was changed elsewhere since, is
-// replaced only once the user has agreed.
+// change: there is no save step to forget. Each change (add, edit, delete,
+// undo, redo) is applied to what the markers' file holds when it is saved,
+// read again under the file's lock (updateMarkers), so that markers the tool
+// or another viewer wrote meanwhile are kept; the list on screen is then the
+// file's. A change whose marker was deleted elsewhere changes nothing and
+// says so. A markers' file that exists but could not be read is replaced
+// only once the user has agreed.
 
 #include <cstdint>
 #include <functional>
@@ -30,41 +32,36 @@ public:
     bool editable() const { return !path_.empty(); }
     const std::u16string& measurementPath() const { return path_; }
     int64_t startHalfSeconds() const { return start_; }
-    const std::vector<Marker>& markers() const { return history_.markers(); }
+    // The markers as the file held them when last read or written here.
+    const std::vector<Marker>& markers() const { return markers_; }
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
 
-    // Why a save would lose what the markers' file holds: it exists but was
-    // not read (malformed, unreadable), or it was changed since it was read
-    // or saved here (by the tool, another viewer). The caller asks first.
-    enum class Overwrite { UnreadFile, ChangedElsewhere };
+    // Why a save would lose what the markers' file holds: it exists but
+    // cannot be read (malformed, unreadable). The caller asks first.
+    enum class Overwrite { UnreadFile };
 
-    // One change of the markers, then the save. `mayOverwrite` answers
-    // whether the file may be replaced when a save would lose what it holds
-    // (asked only then); no: nothing changes. A failed save takes the
-    // change back.
     struct Outcome {
-        bool changed = false;   // the markers changed and are saved
-        FileWriteResult saved;  // the save's result (ok when none was tried)
+        bool changed = false;         // the change is saved; markers() is the file's list now
+        FileWriteResult saved;        // why it was not (ok when none was tried)
+        bool goneElsewhere = false;   // the marker edited or deleted is no longer in the file: nothing changed
+        std::optional<size_t> index;  // where the marker added or edited is now
     };
     using Consent = std::function<bool(Overwrite)>;
-    Outcome change(FileSystem& files, const std::function<void(MarkerHistory&)>& edit, const Consent& mayOverwrite);
+    // One change of the markers, then the save. `mayOverwrite` answers
+    // whether an unreadable file may be replaced (asked only then); no:
+    // nothing changes.
+    Outcome change(FileSystem& files, const MarkerEdit& edit, const Consent& mayOverwrite);
+    // The last change taken back / done again, on top of the file as it is.
     Outcome undo(FileSystem& files, const Consent& mayOverwrite);
     Outcome redo(FileSystem& files, const Consent& mayOverwrite);
 
 private:
-    // Saves the current list; on failure `takeBack` restores the one before.
-    Outcome save(FileSystem& files, const std::function<void()>& takeBack);
-    // Whether the change may go ahead: no question, or a yes to it.
-    bool mayWrite(FileSystem& files, const Consent& mayOverwrite);
-    // The file's bytes now (nullopt: there is none, or it cannot be read).
-    std::optional<std::vector<uint8_t>> onDisk(FileSystem& files) const;
+    Outcome apply(FileSystem& files, const MarkerEdit& edit, const Consent& mayOverwrite);
 
     std::u16string path_;
     int64_t start_ = 0;
-    bool unreadFile_ = false;
-    // What the file held when it was last read or written here.
-    std::optional<std::vector<uint8_t>> known_;
+    std::vector<Marker> markers_;
     MarkerHistory history_;
 };
 

@@ -16,12 +16,15 @@ std::u16string markerBackupPath(std::u16string_view measurementPath) {
 }
 
 MarkerLoad loadMarkers(FileSystem& files, std::u16string_view measurementPath) {
-    MarkerLoad out;
     const std::u16string path = markerFilePath(measurementPath);
-    const std::string shown = toUtf8(baseName(path));
-    if (!files.fileExists(path)) return out;
+    if (!files.fileExists(path)) return {};
+    return markersOfFile(measurementPath, files.readFile(path, kMaxMarkerFileBytes));
+}
+
+MarkerLoad markersOfFile(std::u16string_view measurementPath, const std::optional<std::vector<uint8_t>>& bytes) {
+    MarkerLoad out;
+    const std::string shown = toUtf8(baseName(markerFilePath(measurementPath)));
     out.exists = true;
-    const auto bytes = files.readFile(path, kMaxMarkerFileBytes);
     if (!bytes) {
         out.problem = shown + ": cannot be read (not a regular file, unreadable, or larger than 16 MB)";
         return out;
@@ -40,15 +43,6 @@ MarkerLoad loadMarkers(FileSystem& files, std::u16string_view measurementPath) {
 void sortMarkers(std::vector<Marker>& markers) {
     std::stable_sort(markers.begin(), markers.end(),
                      [](const Marker& a, const Marker& b) { return a.onsetHalfSeconds < b.onsetHalfSeconds; });
-}
-
-FileWriteResult saveMarkers(FileSystem& files, std::u16string_view measurementPath, std::vector<Marker> markers,
-                            int64_t startHalfSeconds) {
-    sortMarkers(markers);
-    const std::string text = formatMarkerFile(markers, startHalfSeconds);
-    return files.replaceFileKeepingBackup(markerFilePath(measurementPath),
-                                          std::vector<uint8_t>(text.begin(), text.end()),
-                                          markerBackupPath(measurementPath));
 }
 
 }  // namespace vx31

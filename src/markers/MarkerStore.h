@@ -1,10 +1,11 @@
 #pragma once
-// Reading and saving a measurement's markers through the platform's file
-// system. The measurement file is never opened for writing; the markers'
+// Reading a measurement's markers through the platform's file system
+// (every change is updateMarkers, MarkerUpdate.h). The measurement file is never opened for writing; the markers'
 // file is the one file the program replaces on purpose, atomically, with the
 // previous version kept as NAME.EXT.events.tsv~.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,11 @@ struct MarkerLoad {
 inline constexpr size_t kMaxMarkerFileBytes = 16u << 20;
 
 MarkerLoad loadMarkers(FileSystem& files, std::u16string_view measurementPath);
+// The markers of the file's bytes as read (nullopt: it could not be read),
+// with loadMarkers' message for a file that is not one.
+MarkerLoad markersOfFile(std::u16string_view measurementPath, const std::optional<std::vector<uint8_t>>& bytes);
 
-// Writes `markers`, sorted by onset (equal onsets keep their order).
-// `startHalfSeconds`: measurementStartHalfSeconds of the record.
-FileWriteResult saveMarkers(FileSystem& files, std::u16string_view measurementPath, std::vector<Marker> markers,
-                            int64_t startHalfSeconds);
-
-// The order saveMarkers writes and the tool numbers: by onset, stable.
+// The order the file is written in and the tool numbers: by onset, stable.
 void sortMarkers(std::vector<Marker>& markers);
 
 }  // namespace vx31

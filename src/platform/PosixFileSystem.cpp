@@ -2,13 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <optional>
+#include <thread>
 
+#include "platform/SystemError.h"
 #include "platform/Text.h"
 
 namespace vx31 {
@@ -16,6 +20,17 @@ namespace vx31 {
 namespace {
 
 std::string u8(std::u16string_view p) { return pathToNative(p); }
+
+class PosixFileLock : public FileLock {
+public:
+    explicit PosixFileLock(int fd) : fd_(fd) {}
+    ~PosixFileLock() override { ::close(fd_); }  // closing the descriptor ends the flock
+    PosixFileLock(const PosixFileLock&) = delete;
+    PosixFileLock& operator=(const PosixFileLock&) = delete;
+
+private:
+    int fd_;
+};
 
 class PosixFileReader : public FileReader {
 public:
@@ -212,6 +227,46 @@ FileWriteResult PosixFileSystem::writeNewFileDetailed(std::u16string_view path, 
 FileWriteResult PosixFileSystem::replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
                                                           std::u16string_view backup) {
     return replaceFile(u8(path), bytes.data(), bytes.size(), u8(backup), *newFileCalls_);
+}
+
+FileLockResult PosixFileSystem::lockFile(std::u16string_view lockPath, int waitMilliseconds) {
+    FileLockResult out;
+    const int fd = ::open(u8(lockPath).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        out.state = FileLockResult::State::Failed;
+        out.error = errno;
+        out.reason = systemErrorText(out.error);
+        return out;
+    }
+    // flock, not fcntl: a process's fcntl locks end when it closes any
+    // descriptor of the file, which a reader in the same process would do.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            out.state = FileLockResult::State::Locked;
+            out.lock = std::make_unique<PosixFileLock>(fd);
+            return out;
+        }
+        const int e = errno;
+        if (e == EINTR) continue;
+        if (e != EWOULDBLOCK) {
+            // FAT and exFAT through FUSE, some shares: no locks at all.
+            ::close(fd);
+            out.state = (e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS || e == EINVAL)
+                            ? FileLockResult::State::Unsupported
+                            : FileLockResult::State::Failed;
+            out.error = e;
+            out.reason = systemErrorText(e);
+            return out;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            out.state = FileLockResult::State::Busy;
+            out.error = e;
+            return out;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 }  // namespace vx31

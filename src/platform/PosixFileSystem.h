@@ -21,6 +21,7 @@ public:
     FileWriteResult writeNewFileDetailed(std::u16string_view path, const std::vector<uint8_t>& bytes) override;
     FileWriteResult replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
                                              std::u16string_view backup) override;
+    FileLockResult lockFile(std::u16string_view lockPath, int waitMilliseconds) override;
 
     // The system calls the writer uses; tests play other file systems.
     void setNewFileCalls(const NewFileCalls& calls) { newFileCalls_ = &calls; }

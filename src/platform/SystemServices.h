@@ -76,6 +76,26 @@ struct FolderListing {
     bool ok() const { return error == 0; }
 };
 
+// An advisory lock on a lock file, held while the object lives (see
+// FileSystem::lockFile).
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
+
+struct FileLockResult {
+    enum class State {
+        Locked,       // `lock` holds it
+        Unsupported,  // the file system refuses locks (FAT/exFAT through FUSE): no lock, go on checking
+        Busy,         // another program held it for the whole wait
+        Failed,       // the lock file cannot be made or opened (`error`, `reason`)
+    };
+    State state = State::Unsupported;
+    std::unique_ptr<FileLock> lock;
+    int error = 0;
+    std::string reason;
+};
+
 // File system access. Implemented on POSIX; shared by the real services and
 // the test double so that tests work on real temporary folders.
 class FileSystem {
@@ -124,6 +144,17 @@ public:
         (void)bytes;
         (void)backup;
         return FileWriteResult{ENOSYS, "Function not implemented"};
+    }
+    // An exclusive advisory lock on `lockPath` (created empty when missing,
+    // never through a symbolic link, and left in place: removing it would
+    // let a waiting program lock a name another one has just made anew),
+    // waited for up to `waitMilliseconds`. Programs that change the same
+    // file take the same lock around their read-modify-write. A file system
+    // without locks answers Unsupported.
+    virtual FileLockResult lockFile(std::u16string_view lockPath, int waitMilliseconds) {
+        (void)lockPath;
+        (void)waitMilliseconds;
+        return {};
     }
 };
 

@@ -149,7 +149,7 @@ TEST(CoreWords, TheDrawingThePageAndTheReadoutTakeTheWindowsWords) {
     };
     auto readout = [&](MessageWording words) {
         const int x = g.plotLeft() + 200, y = g.plotTop + 100;
-        return pointerReadout(record, view, g, selection, x, y, &markers, words).value_or(u"(none)");
+        return pointerReadout(record, view, g, selection, x, y, markers, words).value_or(u"(none)");
     };
 
     // Without a translation the window draws exactly what the tool draws.

@@ -242,39 +242,52 @@ TEST_F(MarkerEditingTest, AMalformedEventsFileIsNamedByItsLineAndReplacedOnlyWhe
     EXPECT_EQ(services.messages.size(), asked);
 }
 
-TEST_F(MarkerEditingTest, AFileChangedElsewhereSinceItWasReadIsOverwrittenOnlyWhenTheUserAgrees) {
+// The tool added a marker while the viewer showed the measurement, and the
+// viewer's next edit asked 上書きしますか？: yes lost the tool's marker, no
+// lost the user's edit. Now the edit is made on top of the file as it is.
+TEST_F(MarkerEditingTest, AChangeMadeElsewhereIsKeptAndAMarkerDeletedThereIsToldOf) {
     writeEvents(kHeader + "300\t0\t手術開始\t-\t0\tn/a\n");
     open();
-    // The tool adds a marker while the viewer shows the measurement.
-    const std::string byTheTool = kHeader + "300\t0\t手術開始\t-\t0\tn/a\n600\t0\t輸血\t-\t0\tn/a\n";
-    writeEvents(byTheTool);
-    services.messageAnswers.push_back(MessageBoxResult::No);
+    writeEvents(kHeader + "300\t0\t手術開始\t-\t0\tn/a\n600\t0\t輸血\t-\t0\tn/a\n");  // by the tool
+    const size_t before = services.messages.size();
     markers().remove(0);
-    ASSERT_FALSE(services.messages.empty());
-    EXPECT_EQ(services.messages.back().type, MessageBoxType::YesNo);
-    EXPECT_EQ(onDisk(events()), byTheTool) << "the other change is not lost without asking";
-    EXPECT_EQ(dlg->state().markers.markers().size(), 1u);
+    EXPECT_EQ(services.messages.size(), before) << "nothing to ask";
+    ASSERT_EQ(markersOnDisk().size(), 1u);
+    EXPECT_EQ(markersOnDisk()[0].label, "輸血") << "the tool's marker kept, the user's deletion made";
+    EXPECT_EQ(dlg->state().markers.markers(), markersOnDisk()) << "the screen shows it too";
 
-    services.messageAnswers.push_back(MessageBoxResult::Yes);
-    markers().remove(0);
-    EXPECT_EQ(onDisk(events()), kHeader);
-    // Its own save is no change made elsewhere: no question the next time.
-    const size_t asked = services.messages.size();
+    // The user edits 輸血, which the tool deletes while the dialog is open.
+    markers().edit(0);
+    ASSERT_NE(markers().dialog(), nullptr);
+    writeEvents(kHeader + "900\t0\t体位変換\t-\t0\tn/a\n");
+    markers().dialog()->labelBox()->setCurrentText(QStringLiteral("輸血2"));
+    markers().dialog()->okButton()->click();
+    ASSERT_EQ(services.messages.size(), before + 1);
+    EXPECT_EQ(services.messages.back().text.rfind(
+                  u"このマーカーはほかのプログラムで削除または変更されています。変更は保存されませんでした。", 0),
+              0u);
+    EXPECT_EQ(markersOnDisk().size(), 1u) << "the edit of a marker gone adds nothing";
+    EXPECT_EQ(dlg->state().markers.markers(), markersOnDisk()) << "the list shown is the file's now";
+    EXPECT_TRUE(services.remembered["markerLabels"].empty()) << "a label is remembered only once saved";
+
+    // Undo takes back the user's own deletion, on top of the tool's change.
     markers().undo();
-    EXPECT_EQ(services.messages.size(), asked);
-    EXPECT_EQ(markersOnDisk().size(), 1u);
+    ASSERT_EQ(markersOnDisk().size(), 2u);
+    EXPECT_EQ(markersOnDisk()[0].label, "手術開始");
+    EXPECT_EQ(markersOnDisk()[1].label, "体位変換");
 }
 
 TEST_F(MarkerEditingTest, ASaveThatFailsShowsItsCauseAndTakesTheChangeBack) {
     open();
     services.failWrites = true;
     ASSERT_TRUE(choose(plotX(100), QStringLiteral("マーカーを追加…")));
-    markers().dialog()->labelBox()->setCurrentText(QStringLiteral("輸血"));
+    markers().dialog()->labelBox()->setCurrentText(QStringLiteral("カニュレーション"));
     markers().dialog()->okButton()->click();
     ASSERT_FALSE(services.messages.empty());
     EXPECT_EQ(services.messages.back().text, u"マーカーを保存できません。\nInput/output error");
     EXPECT_TRUE(dlg->state().markers.markers().empty()) << "the screen shows what the file holds";
     EXPECT_FALSE(std::filesystem::exists(events()));
+    EXPECT_TRUE(services.remembered["markerLabels"].empty()) << "a label is remembered only once saved";
 }
 
 TEST_F(MarkerEditingTest, AnotherMeasurementBringsItsOwnMarkersAndNoneWithoutAFile) {

@@ -15,6 +15,7 @@
 #include "graph/DrawingResources.h"
 #include "graph/GraphRenderer.h"
 #include "graph/GraphScale.h"
+#include "graph/MarkerColumns.h"
 #include "graph/MarkerPlacement.h"
 #include "graph/PointerReadout.h"
 #include "platform/testing/RecordingSurface.h"
@@ -293,32 +294,33 @@ TEST_F(MarkerScreen, ALabelWiderThanThePlotIsCutToIt) {
     expectInsidePlot();
 }
 
-TEST_F(MarkerScreen, PointerReadoutNamesTheMarkerUnderThePointer) {
+// The read-out names the markers it is given (the caller chose them by the
+// menu's rule), an excluded one as such; the columns that rule decides by
+// are where the drawing puts the lines.
+TEST_F(MarkerScreen, PointerReadoutNamesTheMarkersUnderThePointerItIsGiven) {
     render(nullptr);
     const std::vector<Marker> markers = {point(100, "輸血"), interval(200, 100, "人工心肺開始"),
-                                         interval(400, 60, "アーチファクト", true)};
+                                         interval(400, 60, "アーチファクト", true), point(2900, "later")};
     const int y = g.plotTop + 100;
-    auto readout = [&](int px) {
-        return pointerReadout(record, view, g, selection, px, y, &markers).value_or(u"(none)");
-    };
-    auto names = [&](int px, std::u16string_view what) {
-        return readout(px).find(sourceWords(Message(MessageId::ReadoutMarker, {what}))) != std::u16string::npos;
-    };
-    EXPECT_TRUE(names(x(100), u"輸血"));
-    EXPECT_TRUE(names(x(100) + kMarkerPickPixels, u"輸血"));
-    EXPECT_TRUE(names(x(100) - kMarkerPickPixels, u"輸血"));
-    EXPECT_FALSE(names(x(100) + kMarkerPickPixels + 3, u"輸血"));
-    EXPECT_TRUE(names(x(250), u"人工心肺開始"));
-    EXPECT_FALSE(names(x(300) + 1, u"人工心肺開始"));
-    EXPECT_TRUE(names(x(430), u"アーチファクト（統計から除外）"));
-    // The same choice for whoever acts on the marker under the pointer.
-    EXPECT_EQ(markersUnderPointer(record, view, g, markers, x(100) + 2), std::vector<size_t>{0});
-    EXPECT_EQ(markersUnderPointer(record, view, g, markers, x(430)), std::vector<size_t>{2});
-    EXPECT_TRUE(markersUnderPointer(record, view, g, markers, x(150)).empty());
-    // Without markers the text is what it was.
-    EXPECT_EQ(pointerReadout(record, view, g, selection, x(100), y),
-              pointerReadout(record, view, g, selection, x(100), y, nullptr));
-    EXPECT_EQ(readout(x(150)), *pointerReadout(record, view, g, selection, x(150), y));
+    const std::u16string text = *pointerReadout(record, view, g, selection, x(430), y, {markers[0], markers[2]});
+    EXPECT_NE(text.find(sourceWords(Message(MessageId::ReadoutMarker, {u"輸血"}))), std::u16string::npos);
+    EXPECT_NE(text.find(sourceWords(Message(MessageId::ReadoutExcludedMarker, {u"アーチファクト"}))),
+              std::u16string::npos);
+    EXPECT_EQ(text.find(u"人工心肺開始"), std::u16string::npos);
+    EXPECT_EQ(pointerReadout(record, view, g, selection, x(150), y),
+              pointerReadout(record, view, g, selection, x(150), y, {}));
+
+    // The columns near x(420): lines where the drawing puts them; a marker
+    // beyond the reach left out, not placed at the reach's edge, where it
+    // would seem under the pointer.
+    const std::vector<MarkerColumns> columns = markerColumnsNear(record, view, g, markers, x(420), 4);
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[0].from, x(100));
+    EXPECT_EQ(columns[0].to, x(100));
+    EXPECT_EQ(columns[1].from, x(200));
+    EXPECT_EQ(columns[1].to, x(300));
+    EXPECT_EQ(columns[2].from, x(400));
+    EXPECT_EQ(columns[2].to, kBeyondColumn) << "its end lies beyond the reach";
 }
 
 }  // namespace

@@ -10,6 +10,12 @@ namespace {
 
 constexpr int64_t kTen = 2 * 10 * 3600;  // 10:00:00 in half seconds
 
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) out += text;
+    return out;
+}
+
 TEST(MarkerFile, WritesTheBidsColumnsFirstAndTheTimeOfDayPastMidnight) {
     const std::vector<Marker> markers = {
         {1200, 0, "人工心肺開始", false, ""},
@@ -29,9 +35,12 @@ TEST(MarkerFile, EveryLabelAndNoteReadsBackAsItWasWritten) {
         {1, 3, "a\\b\tc", true, "line\r\nbreak \\n not an escape"},
         {2401, 0, "x", false, "n/a"},
         {3, 0, "n/a?", false, "trailing backslash\\"},
-        // Was written plain and read back as no label: the whole file
-        // refused at the next start.
+        // A label reading BIDS' "n/a" was written as it was and then read
+        // as an empty label: every command refused the file.
         {4, 0, "n/a", false, ""},
+        {5, 0, "n\\/a", false, "n\\/a"},
+        // The limit counts characters, not bytes.
+        {6, 0, repeated("あ", 1000), false, repeated("é", 1000)},
     };
     const ParsedMarkers back = parseMarkerFile(formatMarkerFile(markers, kTen));
     ASSERT_FALSE(back.problem) << back.problem->message;
@@ -107,6 +116,10 @@ TEST(MarkerFile, AMalformedFileNamesItsLineAndGivesNoMarkers) {
         {header + good + good + "600\t-5\tA\t\t0\tn/a\n", 4, "duration '-5'"},
         {header + "600\t0\t\t\t0\tn/a\n", 2, "label) is empty"},
         {header + "600\t0\tA\t\tyes\tn/a\n", 2, "exclude 'yes'"},
+        {header + "600\t0\tn/a\t\t0\tn/a\n", 2, "label) is empty"},
+        // What no entry accepts is no markers' file either.
+        {header + "600\t0\t" + std::string(1001, 'x') + "\t\t0\tn/a\n", 2, "longer than 1000 characters"},
+        {header + "600\t0\tA\t\t0\t" + std::string(1001, 'y') + "\n", 2, "note is longer than 1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

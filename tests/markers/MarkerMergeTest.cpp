@@ -35,6 +35,21 @@ TEST(MarkerMerge, DuplicatesAreSkippedAndTheListIsSorted) {
     EXPECT_EQ(again.markers, m.markers);
 }
 
+// A merge compared every incoming marker with the whole list: 100 000
+// markers into 100 000 took tens of seconds. Half of them are new here.
+TEST(MarkerMerge, ALargeImportIsMergedByItsKeysNotMarkerByMarker) {
+    std::vector<Marker> own, incoming;
+    for (int64_t k = 0; k < 100000; ++k) {
+        own.push_back({2 * k, 0, "own", false, ""});
+        incoming.push_back({k, 0, "own", false, "x"});
+    }
+    const MarkerMerge m = mergeMarkers(own, incoming);
+    EXPECT_EQ(m.duplicates, 50000);
+    EXPECT_EQ(m.added, 50000);
+    ASSERT_EQ(m.markers.size(), 150000u);
+    EXPECT_EQ(m.markers[1].onsetHalfSeconds, 1);
+}
+
 TEST(MarkerMerge, WithinTheRecordingIncludesBothEnds) {
     constexpr int64_t end = 7200;
     EXPECT_TRUE(withinRecording({0, 0, "A"}, end));

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 
 #include "markers/MarkerStore.h"
+#include "markers/MarkerUpdate.h"
 #include "platform/NativeFileSystem.h"
 #include "platform/Text.h"
 
@@ -31,6 +33,17 @@ protected:
         std::ifstream in(dir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    // The list written as it is, whatever the file held (an unreadable one
+    // too, as after the user's yes).
+    MarkerUpdate save(const std::vector<Marker>& list, int64_t start) {
+        return updateMarkers(
+            files, measurement(), start,
+            [&](std::vector<Marker>& markers) {
+                markers = list;
+                return true;
+            },
+            true);
+    }
     fs::path dir;
     NativeFileSystem files;
 };
@@ -41,9 +54,9 @@ TEST_F(MarkerStore, SavedSortedBesideTheMeasurementWhichStaysUntouched) {
     EXPECT_FALSE(none.exists);
 
     std::vector<Marker> list = {{2400, 0, "B", false, ""}, {1200, 0, "A", false, ""}};
-    ASSERT_TRUE(saveMarkers(files, measurement(), list, 2 * 36000).ok());
+    ASSERT_EQ(save(list, 2 * 36000).status, MarkerUpdate::Status::Saved);
     list.push_back({3600, 600, "C", true, "note"});
-    ASSERT_TRUE(saveMarkers(files, measurement(), list, 2 * 36000).ok());
+    ASSERT_EQ(save(list, 2 * 36000).status, MarkerUpdate::Status::Saved);
 
     const MarkerLoad back = loadMarkers(files, measurement());
     ASSERT_TRUE(back.ok()) << back.problem;
@@ -68,8 +81,9 @@ TEST_F(MarkerStore, ALinkPlantedAtTheMarkersNameIsNotWrittenThrough) {
     std::error_code made;
     fs::create_symlink(dir / "M.VMR", dir / "M.VMR.events.tsv", made);
     if (made) GTEST_SKIP() << "no symbolic links here: " << made.message();
-    const FileWriteResult r = saveMarkers(files, measurement(), {{0, 0, "A", false, ""}}, 0);
-    EXPECT_FALSE(r.ok());
+    const MarkerUpdate r = save({{0, 0, "A", false, ""}}, 0);
+    EXPECT_EQ(r.status, MarkerUpdate::Status::NotSaved);
+    EXPECT_EQ(r.saved.error, ELOOP);
     EXPECT_EQ(read("M.VMR"), "measurement");
 }
 

@@ -75,13 +75,9 @@ TEST_F(MarkersCommand, UsageSlipsAreNamedAndChangeNothing) {
     };
     const Case cases[] = {
         {"M.VMR --add 10", "--add needs 2 values: ONSET LABEL"},
-        {"M.VMR --add ten A", "--add ONSET must be seconds of 0 or more or a time of day hh:mm:ss, not 'ten'"},
-        {"M.VMR --add 25:61:00 A", "not '25:61:00'"},
-        {"M.VMR --add 601 A", "lies after the end of the recording (the recording lasts 600 s, to 24:05:00)"},
-        {"M.VMR --add 23:00:00 A", "lies after the end"},  // the next 23:00 is a day on
-        {"M.VMR --add 500 A --duration 101", "--duration reaches past the end"},
-        {"M.VMR --add 5 ''", "--add LABEL must be UTF-8 text that is not empty"},
-        {"M.VMR --add 5 A --duration -1", "--duration must be a number of seconds of 0 or more, not '-1'"},
+        // How a typed marker is read and checked: the shared table
+        // (MarkersEntryTest), as the viewer's dialog reads it.
+        {"M.VMR --add 5 A --duration -1", "--duration '-1': the duration must be a number of seconds of 0 or more"},
         {"M.VMR --exclude", "--duration, --exclude and --note belong to --add"},
         {"M.VMR --remove 2", "--remove must be 1..1 for this file (1 markers), not '2'"},
         {"M.VMR --remove 0", "--remove must be 1..1000000"},

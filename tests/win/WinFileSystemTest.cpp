@@ -141,5 +141,17 @@ TEST_F(WinFileSystemTest, NewFilesAreWrittenOnceAndNeverReplaced) {
     EXPECT_EQ(dir.names(), std::vector<std::wstring>{L"\u65b0.csv"});
 }
 
+// The lock every change of a markers' file takes: one holder at a time, a
+// bounded wait, released with its holder, the lock file left in place.
+TEST_F(WinFileSystemTest, ALockHasOneHolderAtATime) {
+    const std::u16string lockPath = dir.u16(L"M.VMR.events.tsv.lock");
+    FileLockResult first = files.lockFile(lockPath, 100);
+    ASSERT_EQ(first.state, FileLockResult::State::Locked) << first.reason;
+    EXPECT_EQ(files.lockFile(lockPath, 50).state, FileLockResult::State::Busy);
+    first.lock.reset();
+    EXPECT_EQ(files.lockFile(lockPath, 50).state, FileLockResult::State::Locked);
+    EXPECT_TRUE(files.fileExists(lockPath));
+}
+
 }  // namespace
 }  // namespace vx31

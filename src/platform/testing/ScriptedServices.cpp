@@ -70,6 +70,15 @@ FileWriteResult ScriptedServices::replaceFileKeepingBackup(std::u16string_view p
     return NativeFileSystem::replaceFileKeepingBackup(path, bytes, backup);
 }
 
+FileLockResult ScriptedServices::lockFile(std::u16string_view lockPath, int waitMilliseconds) {
+    if (lockAnswer) {
+        FileLockResult out;
+        out.state = *lockAnswer;
+        return out;
+    }
+    return NativeFileSystem::lockFile(lockPath, waitMilliseconds);
+}
+
 std::vector<std::u16string> ScriptedServices::rememberedTexts(std::string_view key) {
     const auto it = remembered.find(key);
     return it == remembered.end() ? std::vector<std::u16string>{} : it->second;

@@ -42,6 +42,7 @@ public:
     FileWriteResult writeNewFileDetailed(std::u16string_view path, const std::vector<uint8_t>& bytes) override;
     FileWriteResult replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
                                              std::u16string_view backup) override;
+    FileLockResult lockFile(std::u16string_view lockPath, int waitMilliseconds) override;
     std::vector<std::u16string> rememberedTexts(std::string_view key) override;
     void rememberTexts(std::string_view key, const std::vector<std::u16string>& texts) override;
     std::u16string currentDirectory() override;
@@ -64,6 +65,9 @@ public:
     // Hooks.
     std::function<void()> onPump;  // runs inside processPendingEvents
     bool failWrites = false;       // every new or replaced file fails with EIO
+    // Set: lockFile answers this without locking (Unsupported: a medium
+    // without locks; Busy: another program holds the lock).
+    std::optional<FileLockResult::State> lockAnswer;
     // The texts kept between runs (rememberTexts), by key.
     std::map<std::string, std::vector<std::u16string>, std::less<>> remembered;
     std::optional<std::u16string> currentDirectoryOverride;

@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
+#include "platform/SystemError.h"
 #include "platform/Wildcard.h"
 #include "platform/win/WinSystemError.h"
 #include "platform/win/WinText.h"
@@ -11,6 +14,17 @@
 namespace vx31 {
 
 namespace {
+
+class WinFileLock : public FileLock {
+public:
+    explicit WinFileLock(HANDLE h) : h_(h) {}
+    ~WinFileLock() override { ::CloseHandle(h_); }  // closing the handle ends the lock
+    WinFileLock(const WinFileLock&) = delete;
+    WinFileLock& operator=(const WinFileLock&) = delete;
+
+private:
+    HANDLE h_;
+};
 
 // Opens a regular file for reading. Anything else that CreateFileW can open
 // by name — a folder (refused without backup semantics), a pipe, a console,
@@ -232,6 +246,46 @@ FileWriteResult WinFileSystem::writeNewFileDetailed(std::u16string_view path, co
 FileWriteResult WinFileSystem::replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
                                                         std::u16string_view backup) {
     return replaceFileKeepingBackupW(toWide(path), bytes.data(), bytes.size(), toWide(backup), *newFileCalls_);
+}
+
+FileLockResult WinFileSystem::lockFile(std::u16string_view lockPath, int waitMilliseconds) {
+    FileLockResult out;
+    // Shared for everything, so that a waiting program can open it; a link
+    // or junction at the name is opened as itself, never followed.
+    const HANDLE h = ::CreateFileW(toWide(lockPath).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        out.state = FileLockResult::State::Failed;
+        out.error = errnoFromWin32(::GetLastError());
+        out.reason = systemErrorText(out.error);
+        return out;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    for (;;) {
+        OVERLAPPED at{};
+        if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+            out.state = FileLockResult::State::Locked;
+            out.lock = std::make_unique<WinFileLock>(h);
+            return out;
+        }
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_LOCK_VIOLATION && code != ERROR_IO_PENDING) {
+            ::CloseHandle(h);
+            out.state = (code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION)
+                            ? FileLockResult::State::Unsupported
+                            : FileLockResult::State::Failed;
+            out.error = errnoFromWin32(code);
+            out.reason = systemErrorText(out.error);
+            return out;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::CloseHandle(h);
+            out.state = FileLockResult::State::Busy;
+            return out;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 }  // namespace vx31

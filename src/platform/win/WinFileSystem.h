@@ -21,6 +21,7 @@ public:
     FileWriteResult writeNewFileDetailed(std::u16string_view path, const std::vector<uint8_t>& bytes) override;
     FileWriteResult replaceFileKeepingBackup(std::u16string_view path, const std::vector<uint8_t>& bytes,
                                              std::u16string_view backup) override;
+    FileLockResult lockFile(std::u16string_view lockPath, int waitMilliseconds) override;
 
     // The Win32 calls the writer uses; tests play other media.
     void setNewFileCalls(const WinNewFileCalls& calls) { newFileCalls_ = &calls; }
