@@ -20,6 +20,7 @@
 #include "markers/MarkerFile.h"
 #include "markers/MarkerMerge.h"
 #include "markers/MarkerStore.h"
+#include "markers/PhaseStatistics.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
 
@@ -196,8 +197,9 @@ int runMarkers(const MarkersOptions& o) {
     sortMarkers(markers);
     if (!adding && !o.remove && !o.import) return print(o, markers, start);
 
-    const MeasurementStatistics whole = computeStatistics(record, {0, record.sampleCount}, {});
-    const int64_t end = whole.endOfDayHalfSeconds - start;
+    // The latest time recorded, which after a restart that set the clock
+    // back need not be the last sample's.
+    const int64_t end = recordingEndHalfSeconds(RecordingClock(record));
     if (o.import) {
         auto read = readImport(services, *o.import, record, end);
         if (const int* status = std::get_if<int>(&read)) return *status;

@@ -155,8 +155,8 @@ int runStats(const StatsOptions& o) {
         std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(markers.problem).c_str());
         return kExitFile;
     }
-    const std::vector<int64_t> elapsed = elapsedOfSamples(record);
-    report.settings.excluded = excludedSamples(markers.markers, elapsed);
+    const RecordingClock clock(record);
+    report.settings.excluded = excludedSamples(markers.markers, clock);
     if (o.baselineMarker) {
         const auto baseline = baselineBeforeMarker(markers.markers, *o.baselineMarker);
         if (!baseline) {
@@ -172,10 +172,12 @@ int runStats(const StatsOptions& o) {
         if (m.exclude && m.durationHalfSeconds > 0)
             report.excludedSeconds.emplace_back(0.5 * static_cast<double>(m.onsetHalfSeconds),
                                                 0.5 * static_cast<double>(m.onsetHalfSeconds + m.durationHalfSeconds));
-    report.statistics = computeStatistics(record, interval, report.settings);
+    // The excluded samples and the baseline once, for the whole and every phase.
+    const RecordStatistics statistics(record, clock, report.settings);
+    report.statistics = statistics.of(SampleSet::of(interval));
     if (o.phases) {
         report.phases.emplace();
-        for (PhaseStatistics& p : statisticsByPhase(record, markers.markers, report.settings, elapsed)) {
+        for (PhaseStatistics& p : statisticsByPhase(statistics, markers.markers, clock)) {
             PhaseReport pr;
             pr.name = p.phase.name;
             pr.startSeconds = 0.5 * static_cast<double>(p.phase.startHalfSeconds);

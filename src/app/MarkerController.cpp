@@ -29,11 +29,11 @@ constexpr std::string_view kLabelsKey = "markerLabels";
 // Labels of the user's own kept for the list, the latest first.
 constexpr size_t kRememberedLabels = 30;
 
-// The first sample at or after an elapsed time (the last sample after the end).
-int32_t sampleAt(const std::vector<int64_t>& elapsed, int64_t halfSeconds) {
-    const auto it = std::lower_bound(elapsed.begin(), elapsed.end(), halfSeconds);
-    const auto i = static_cast<int32_t>(it - elapsed.begin());
-    return std::min(i, static_cast<int32_t>(elapsed.size()) - 1);
+// The first sample a time stands on (the clock's rule, as the drawing
+// places it; the last sample after the end).
+int32_t sampleAt(const RecordingClock& clock, int64_t halfSeconds) {
+    const std::vector<int32_t> at = clock.samplesAt(halfSeconds);
+    return at.empty() ? clock.sampleCount() - 1 : at.front();
 }
 
 }  // namespace
@@ -77,16 +77,16 @@ std::vector<PlotMenuEntry> MarkerController::menuEntries(QPoint p) {
     std::vector<PlotMenuEntry> out;
     const MeasurementRecord& r = state_.record;
     if (!state_.markers.editable() || r.sampleCount <= 0) return out;
-    const std::vector<int64_t> times = elapsed();
+    const RecordingClock clock(r);
     const GraphGeometry& g = state_.layout.graph;
     const VisibleRange range = visibleRange(state_.view.windowStart, state_.view.windowEnd, r.sampleCount);
     const HorizontalScale h(range, pixelsPerSample(g), g.samplesPerWidth);
     if (const auto i = sampleUnderPointer(state_.view, g, r, p.x())) {
-        const int64_t at = times[static_cast<size_t>(*i)];
+        const int64_t at = clock.elapsed(*i);
         out.push_back({QCoreApplication::translate("MarkerController", "マーカーを追加…"), [this, at] { add(at); }});
     }
     const auto near = markerNear(state_.markers.markers(), p.x(), kMarkerPickPixels,
-                                 [&](int64_t t) { return h.x(sampleAt(times, t)); });
+                                 [&](int64_t t) { return h.x(sampleAt(clock, t)); });
     if (near) {
         out.push_back(
             {QCoreApplication::translate("MarkerController", "マーカーを編集…"), [this, k = *near] { edit(k); }});
@@ -103,8 +103,9 @@ void MarkerController::openDialog(const Marker& marker, std::optional<size_t> ed
     QStringList labels = standardMarkerLabels();
     for (const std::u16string& l : services_.rememberedTexts(kLabelsKey))
         if (!labels.contains(QString::fromStdU16String(l))) labels << QString::fromStdU16String(l);
-    dialog_ = new MarkerDialog(marker, state_.markers.startHalfSeconds(), recordingEndHalfSeconds(elapsed()), labels,
-                               editing.has_value(), &window_);
+    dialog_ =
+        new MarkerDialog(marker, state_.markers.startHalfSeconds(),
+                         recordingEndHalfSeconds(RecordingClock(state_.record)), labels, editing.has_value(), &window_);
     dialog_->setFont(font_());
     connect(dialog_, &MarkerDialog::markerAccepted, this, [this, editing, original = marker](const Marker& m) {
         rememberLabel(m.label);
@@ -203,9 +204,8 @@ void MarkerController::centreOn(size_t index) {
     const MeasurementRecord& r = state_.record;
     if (index >= markers.size() || r.sampleCount <= 0) return;
     const Marker& m = markers[index];
-    const std::vector<int64_t> times = elapsed();
     // An interval's middle, so that its band shows whole when it fits.
-    const int32_t i = sampleAt(times, m.onsetHalfSeconds + m.durationHalfSeconds / 2);
+    const int32_t i = sampleAt(RecordingClock(r), m.onsetHalfSeconds + m.durationHalfSeconds / 2);
     const VisibleRange range = visibleRange(state_.view.windowStart, state_.view.windowEnd, r.sampleCount);
     const int32_t span = std::max(range.span, state_.layout.graph.samplesPerWidth);
     state_.view.windowEnd = state_.view.windowStart + span;

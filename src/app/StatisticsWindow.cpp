@@ -238,19 +238,21 @@ void StatisticsWindow::refresh() {
     // The markers' excluded intervals are samples without data everywhere,
     // as in the tool's statistics.
     StatisticsSettings settings = in.settings;
-    const std::vector<int64_t> elapsed = elapsedOfSamples(record_);
-    settings.excluded = excludedSamples(in.markers, elapsed);
-    phases_ = statisticsByPhase(record_, in.markers, settings, elapsed);
+    const RecordingClock clock(record_);
+    settings.excluded = excludedSamples(in.markers, clock);
+    // The excluded samples and the baseline once, for every column and phase.
+    const RecordStatistics statistics(record_, clock, settings);
+    phases_ = statisticsByPhase(statistics, in.markers, clock);
     offerPhases();
     in.range = range_->currentIndex();
-    SampleInterval first{view_.windowStart, view_.windowEnd};
-    if (in.range == 1) first = {0, record_.sampleCount};
+    SampleSet first = SampleSet::of({view_.windowStart, view_.windowEnd});
+    if (in.range == 1) first = SampleSet::of({0, record_.sampleCount});
     if (in.range >= 2) {
         const Phase& p = phases_[static_cast<size_t>(in.range - 2)].phase;
-        first = samplesBetween(elapsed, p.startHalfSeconds, p.endHalfSeconds);
+        first = clock.samplesIn(p.startHalfSeconds, p.endHalfSeconds);
     }
-    const MeasurementStatistics chosen = computeStatistics(record_, first, settings);
-    const MeasurementStatistics whole = computeStatistics(record_, {0, record_.sampleCount}, settings);
+    const MeasurementStatistics chosen = statistics.of(first);
+    const MeasurementStatistics whole = statistics.of(SampleSet::of({0, record_.sampleCount}));
     ++computations_;
     rows_ = statisticsRows(chosen, whole, settings);
     table_->horizontalHeaderItem(1)->setText(

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "analysis/ClockText.h"
+#include "analysis/RecordingClock.h"
 #include "graph/DrawingResources.h"
 #include "graph/GraphScale.h"
 #include "graph/MarkerPlacement.h"
@@ -44,7 +46,8 @@ std::vector<size_t> markersUnderPointer(const MeasurementRecord& r, const GraphV
         const bool under = markers[s.marker].durationHalfSeconds > 0
                                ? s.first <= i && i < s.end
                                : s.first < limit && std::abs(h.x(s.first) - x) <= kMarkerPickPixels;
-        if (under) out.push_back(s.marker);
+        // A marker with two runs under the pointer is named once.
+        if (under && (out.empty() || out.back() != s.marker)) out.push_back(s.marker);
     }
     return out;
 }
@@ -58,11 +61,12 @@ std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const G
     const int32_t i = *at;
 
     const std::u16string noData = words(MessageId::ReadoutNoData);
-    std::u16string text =
-        words(Message(MessageId::ReadoutTime, {formatClock(static_cast<uint32_t>(timeOfDaySeconds(r, i)))}));
+    // The statistics' clock and its one text, as the marker dialog, the
+    // list and the tool tell the same sample: hours past 24, never wrapped.
+    const RecordingClock clock(r, i + 1);
+    std::u16string text = words(Message(MessageId::ReadoutTime, {fromUtf8(timeOfDayClockText(clock.ofDay(i)))}));
     text += u"\n";
-    text +=
-        words(Message(MessageId::ReadoutElapsed, {formatClock(static_cast<uint32_t>(r.elapsedHalfSeconds(i) / 2))}));
+    text += words(Message(MessageId::ReadoutElapsed, {fromUtf8(elapsedClockText(clock.elapsed(i)))}));
     if (markers)
         for (size_t k : markersUnderPointer(r, v, g, *markers, x)) {
             const Marker& m = (*markers)[k];

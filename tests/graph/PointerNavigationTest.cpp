@@ -194,9 +194,11 @@ TEST_F(PointerNavigationTest, ReadoutShowsTimesAndTheShownChannelsAsDrawn) {
                                geometry.samplesPerWidth)
             .x(i);
     };
-    EXPECT_EQ(readout(x(0)), u"時刻 10:00:00\n経過 00:00:00\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
-    EXPECT_EQ(readout(x(7)), u"時刻 10:00:03\n経過 00:00:03\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
-    EXPECT_EQ(readout(x(101)), u"時刻 25:00:00\n経過 15:00:00\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
+    // The clock's own text, as the marker dialog and the tool tell it: the
+    // half second kept, hours never wrapped.
+    EXPECT_EQ(readout(x(0)), u"時刻 10:00:00\n経過 0:00:00\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
+    EXPECT_EQ(readout(x(7)), u"時刻 10:00:03.5\n経過 0:00:03.5\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
+    EXPECT_EQ(readout(x(101)), u"時刻 25:00:00.5\n経過 15:00:00.5\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
     EXPECT_EQ(readout(x(150)), u"時刻 25:00:25\n経過 15:00:25\nデータなし");
     // Right of the last drawn sample and above the plot: no read-out.
     view.windowEnd = 400;
@@ -212,9 +214,9 @@ TEST_F(PointerNavigationTest, ReadoutUsesTheSmoothedValuesAndTheLabelFormatsOfTh
     view.windowEnd = 900;
     const int x7 = HorizontalScale(visibleRange(0, 900, record.sampleCount), pixelsPerSample(geometry), 900).x(7);
     selection.averageSelection = 4;  // moving average 5
-    EXPECT_EQ(readout(x7), u"時刻 10:00:03\n経過 00:00:03\nTOHb 0.812\nrSO2 61.2%");
+    EXPECT_EQ(readout(x7), u"時刻 10:00:03.5\n経過 0:00:03.5\nTOHb 0.812\nrSO2 61.2%");
     selection.averageSelection = 0;
-    EXPECT_EQ(readout(x7), u"時刻 10:00:03\n経過 00:00:03\nTOHb 0.800\nrSO2 60.0%");
+    EXPECT_EQ(readout(x7), u"時刻 10:00:03.5\n経過 0:00:03.5\nTOHb 0.800\nrSO2 60.0%");
 }
 
 }  // namespace
