@@ -28,11 +28,12 @@ struct ClockCase {
 std::vector<ClockCase> clockCases() {
     std::vector<ClockCase> out;
     auto add = [&](const char* name, double hours, std::map<int64_t, int64_t> back, int pauses = 0,
-                   std::optional<int64_t> unstamped = std::nullopt) {
+                   std::optional<int64_t> unstamped = std::nullopt, int restarts = 0) {
         SynthOptions o;
         o.hours = hours;
         o.seed = 7 + out.size();
         o.pauses = pauses;
+        o.restarts = restarts;
         o.stepsBack = std::move(back);
         o.unstampedFirstHeaderLater = unstamped;
         out.push_back({name, o});
@@ -42,9 +43,9 @@ std::vector<ClockCase> clockCases() {
     add("3 hours back after four, with pauses", 5.0, {{4 * kHour, 3 * 3600}}, 3);
     add("back to before the start", 0.5, {{kHour / 4, 1800}});
     add("twice back", 1.0, {{kHour / 3, 600}, {2 * kHour / 3, 900}});
-    // Timed from a header 5 minutes late: the first stamp (a pause's
-    // resume) steps back.
-    add("first record without a stamp, header later", 1.0, {}, 2, 300);
+    // Timed from a header 5 minutes late: the first stamp, a restart at
+    // most 2 minutes on, steps back.
+    add("first record without a stamp, header later", 1.0, {}, 0, 300, 2);
     return out;
 }
 
@@ -143,7 +144,7 @@ TEST(RecordingClock, EverySampleLiesInExactlyOnePointPhaseAndEachPhaseCountsItsO
         const int64_t end = clock.endHalfSeconds();
         // Points spread over the recording, two at one time, one at the
         // very end and one past it; an interval over the whole recording.
-        std::vector<Marker> markers = {{end / 5, 0, "a", false, ""},       {end / 2, 0, "b", false, ""},
+        std::vector<Marker> markers = {{end / 5, 0, "a", false, ""},         {end / 2, 0, "b", false, ""},
                                        {end / 2, 0, "same time", false, ""}, {end - 3, 0, "c", false, ""},
                                        {end, 0, "at the end", false, ""},    {0, end, "whole", false, ""}};
         const StatisticsSettings settings;
@@ -153,10 +154,13 @@ TEST(RecordingClock, EverySampleLiesInExactlyOnePointPhaseAndEachPhaseCountsItsO
         for (size_t k = 0; k < phases.size(); ++k) {
             const Phase& p = phases[k].phase;
             const auto runs = bruteRuns(elapsed, p.startHalfSeconds, p.endHalfSeconds);
-            int64_t count = 0;
-            for (const auto& [a, b] : runs) count += b - a;
+            int64_t count = 0, valid = 0;
+            for (const auto& [a, b] : runs) {
+                count += b - a;
+                for (int32_t i = a; i < b; ++i) valid += hasRso2Data(r, i);
+            }
             EXPECT_EQ(phases[k].statistics.counted, count) << p.name;
-            EXPECT_EQ(phases[k].statistics.rso2.valid, count) << p.name << ": every synthesized sample has data";
+            EXPECT_EQ(phases[k].statistics.rso2.valid, valid) << p.name;
             if (k + 1 < phases.size())
                 for (const auto& [a, b] : runs)
                     for (int32_t i = a; i < b; ++i) ++times[static_cast<size_t>(i)];
@@ -186,7 +190,7 @@ TEST(RecordingClock, ADesaturationNeverContinuesFromOneRunOfASetIntoTheNext) {
     StatisticsSettings s;
     s.minEventSeconds = 15.0;
     SampleSet two;
-    two.append(0, 20);    // 10 s
+    two.append(0, 20);     // 10 s
     two.append(100, 120);  // 10 s
     const MeasurementStatistics st = computeStatistics(r, two, s);
     EXPECT_DOUBLE_EQ(st.threshold.seconds, 20.0);
