@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "BenchDay.h"
-#include "analysis/Statistics.h"
 #include "analysis/RecordingClock.h"
+#include "analysis/Statistics.h"
 #include "data/BinaryMeasurement.h"
 #include "data/MovingAverage.h"
 #include "data/SyntheticMeasurement.h"

@@ -10,10 +10,10 @@
 #include "analysis/RecordingClock.h"
 #include "data/BinaryMeasurement.h"
 #include "data/SyntheticMeasurement.h"
-#include "platform/Text.h"
 #include "graph/GraphScale.h"
 #include "graph/PointerNavigation.h"
 #include "graph/PointerReadout.h"
+#include "platform/Text.h"
 
 using namespace vx31;
 

@@ -109,7 +109,8 @@ int64_t isoHalfSeconds(const std::string& t) {
     const year_month_day d{year{std::stoi(t.substr(0, 4))}, month{static_cast<unsigned>(std::stoi(t.substr(5, 2)))},
                            day{static_cast<unsigned>(std::stoi(t.substr(8, 2)))}};
     const int64_t days = sys_days{d}.time_since_epoch().count();
-    const int64_t s = std::stoll(t.substr(11, 2)) * 3600 + std::stoll(t.substr(14, 2)) * 60 + std::stoll(t.substr(17, 2));
+    const int64_t s =
+        std::stoll(t.substr(11, 2)) * 3600 + std::stoll(t.substr(14, 2)) * 60 + std::stoll(t.substr(17, 2));
     return days * 172800 + 2 * s + (t.substr(20, 1) == "5" ? 1 : 0);
 }
 
