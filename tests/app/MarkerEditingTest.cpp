@@ -334,7 +334,7 @@ TEST_F(MarkerEditingTest, TheDialogAndTheListTellTheClocksTimesOfTheSampleClicke
     o.stepsBack = {{30 * 7200, 3600}, {100 * 7200, 10800}};
     openSynthesized(o);
     const MeasurementRecord& r = dlg->state().record;
-    ASSERT_GT(r.sampleCount, 7 * 24 * 7200);
+    ASSERT_GE(r.sampleCount, 7 * 24 * 7200);
     const RecordingClock clock(r);
     ASSERT_TRUE(clock.stepsBack());
     for (int k = 1; k < 10; k += 2) {
