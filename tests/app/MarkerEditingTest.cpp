@@ -21,7 +21,6 @@
 #include <sstream>
 
 #include "DialogFixture.h"
-#include "analysis/ClockText.h"
 #include "analysis/RecordingClock.h"
 #include "analysis/Statistics.h"
 #include "app/MarkerController.h"
@@ -33,6 +32,7 @@
 #include "graph/PointerNavigation.h"
 #include "markers/MarkerFile.h"
 #include "markers/PhaseStatistics.h"
+#include "usecases/ClockText.h"
 
 using namespace vx31;
 
@@ -347,13 +347,15 @@ TEST_F(MarkerEditingTest, TheDialogAndTheListTellTheClocksTimesOfTheSampleClicke
         ASSERT_TRUE(choose(x, QStringLiteral("マーカーを追加…"))) << i;
         MarkerDialog* d = markers().dialog();
         ASSERT_NE(d, nullptr);
-        const QString time = QString::fromStdString(timeOfDayClockText(clock.ofDay(at)));
-        const QString elapsed = QString::fromStdString(elapsedClockText(clock.elapsed(at)));
+        const SampleClock told = sampleClock(clock, at);
+        const QString time = QString::fromStdString(told.timeOfDay);
+        const QString elapsed = QString::fromStdString(told.elapsed);
         EXPECT_EQ(d->startEdit()->text(), time) << at;
         d->labelBox()->setCurrentText(QStringLiteral("s%1").arg(at));
-        bool told = false;
-        for (QLabel* l : d->findChildren<QLabel*>()) told |= l->text().startsWith(QStringLiteral("経過 ") + elapsed);
-        EXPECT_TRUE(told) << at << " " << elapsed.toStdString();
+        bool labelled = false;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            labelled |= l->text().startsWith(QStringLiteral("経過 ") + elapsed);
+        EXPECT_TRUE(labelled) << at << " " << told.elapsed;
         d->okButton()->click();
         ASSERT_TRUE(choose(x, QStringLiteral("マーカー一覧…")));
         QTableWidget* t = markers().listWindow()->table();
@@ -363,6 +365,22 @@ TEST_F(MarkerEditingTest, TheDialogAndTheListTellTheClocksTimesOfTheSampleClicke
                       t->item(row, 1)->text() == elapsed;
         EXPECT_TRUE(listed) << at;
     }
+}
+
+// An hour from the start, then a restart stamped 30 minutes back for 20
+// minutes: an artefact at 2000-2100 s holds 200 samples of each stretch,
+// and the window left out only the first stretch's.
+TEST_F(MarkerEditingTest, TheStatisticsWindowLeavesOutEverySampleOfAnExclusionAfterARestartBack) {
+    writeEvents(kHeader + "2000\t100\tアーチファクト\t-\t1\tn/a\n");
+    SynthOptions o;
+    o.hours = 4.0 / 3.0;
+    o.stepsBack = {{7200, 1800}};
+    openSynthesized(o);
+    ASSERT_EQ(dlg->state().record.sampleCount, 9600);
+    ASSERT_TRUE(choose(plotX(100), QStringLiteral("統計…")));
+    StatisticsWindow* w = dlg->statisticsWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->rows()[2].whole, QStringLiteral("95.8")) << "9,200 of 9,600 samples";
 }
 
 TEST_F(MarkerEditingTest, TheStatisticsWindowHasOneRowPerPhaseAndLeavesExcludedIntervalsOut) {

@@ -18,6 +18,7 @@
 #include "data/BinaryMeasurement.h"
 #include "data/DataTestSupport.h"
 #include "support/RunTool.h"
+#include "usecases/ClockText.h"
 
 namespace vx31 {
 namespace {
@@ -149,8 +150,9 @@ TEST(WeekClock, TheTableMarkersAndStatsTellEachSamplesOneTime) {
         const QJsonObject m = v.toObject();
         const int32_t i = std::stoi(m["label"].toString().mid(1).toStdString());
         EXPECT_EQ(std::llround(2 * m["onset"].toDouble()), clock.elapsed(i)) << i;
-        EXPECT_EQ(m["timeOfDay"].toString().toStdString(), hoursMinutesSeconds(clock.ofDay(i), 2, HalfSecond::Dropped))
-            << i;
+        std::string time = sampleClock(clock, i).timeOfDay;
+        if (time.size() > 2 && time.substr(time.size() - 2) == ".5") time.resize(time.size() - 2);
+        EXPECT_EQ(m["timeOfDay"].toString().toStdString(), time) << i;
     }
     // Each point opens a phase at its sample's elapsed time.
     const ToolRun st = runTool(dir, "stats W.VMR --phases");
