@@ -276,6 +276,19 @@ TEST_F(StatsCommand, ANonFiniteValueIsNoDataForItsOwnSampleOnly) {
         EXPECT_NEAR(dx["mean"].toDouble(), 0.25, 1e-6) << bad;
         EXPECT_NEAR(dx["max"].toDouble(), 0.25, 1e-6) << bad;
     }
+    // One rSO2 of +inf in the baseline interval made the summary and the
+    // baseline null and warned of no data where 599 samples had some.
+    BinaryBuilder b;
+    b.stamp(0x10, 0x00, 0x00);
+    b.plain(HUGE_VALF);
+    for (int k = 2; k < 600; ++k) b.plain(0.6f);
+    dir.write("INF.VMR", b.bytes);
+    const ToolRun r = stats("INF.VMR");
+    EXPECT_EQ(r.err.find("no rSO2 data"), std::string::npos) << r.err;
+    const QJsonObject rso2 = json("INF.VMR")["rso2"].toObject();
+    EXPECT_EQ(rso2["valid"].toInt(), 599);
+    EXPECT_NEAR(rso2["baseline"].toDouble(), 60.0, 1e-4);
+    EXPECT_NEAR(rso2["max"].toDouble(), 60.0, 1e-4);
 }
 
 // --average N means what the viewer's box means: 1 the raw values (it used
