@@ -35,7 +35,7 @@ const MeasurementRecord& dayRecord() {
 void BM_StatisticsOfADay(benchmark::State& state) {
     const MeasurementRecord& rec = dayRecord();
     StatisticsSettings settings;
-    settings.averageLength = static_cast<int>(state.range(0));
+    settings.smoothing = Smoothing::clamped(static_cast<int>(state.range(0)));
     // A threshold inside the synthetic rSO2 range, so that there are runs
     // and events to walk through.
     settings.thresholdPercent = 65.0;
@@ -45,7 +45,7 @@ void BM_StatisticsOfADay(benchmark::State& state) {
     }
     state.counters["samples"] = rec.sampleCount;
 }
-BENCHMARK(BM_StatisticsOfADay)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatisticsOfADay)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // A synthesized week (168 hours, 28 pauses, 21 restarts, two of them back
 // an hour and three hours), as the week of bench_week.

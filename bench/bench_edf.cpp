@@ -62,7 +62,8 @@ BENCHMARK(BM_EdfWrite)->Unit(benchmark::kMillisecond);
 void BM_EdfBytesWriteAndFlush(benchmark::State& state) {
     auto& f = edfFixture();
     std::vector<std::vector<uint8_t>> encoded;
-    for (const auto& p : planEdfParts(f.rec, false)) encoded.push_back(encodeEdfPart(f.rec, p).value());
+    for (const auto& p : planEdfParts(f.rec, false))
+        encoded.push_back(encodeEdfPart(f.rec, p, smoothingPrefiltering(Smoothing{})).value());
     size_t bytes = 0;
     for (auto _ : state) {
         std::vector<std::u16string> made;
@@ -93,7 +94,9 @@ void BM_EdfEncode(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        for (const auto& p : parts) bytes += encodeEdfPart(f.rec, p).value_or(std::vector<uint8_t>{}).size();
+        for (const auto& p : parts)
+            bytes +=
+                encodeEdfPart(f.rec, p, smoothingPrefiltering(Smoothing{})).value_or(std::vector<uint8_t>{}).size();
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
@@ -110,7 +113,7 @@ void BM_EdfNumpyWriter(benchmark::State& state) {
         return;
     }
     const auto part = planEdfParts(f.rec, false).front();
-    const auto ours = encodeEdfPart(f.rec, part).value();
+    const auto ours = encodeEdfPart(f.rec, part, smoothingPrefiltering(Smoothing{})).value();
     const size_t headerBytes = 256 * 6, records = part.digital[0].size() / kEdfSlotsPerRecord;
     const auto annotationBytes = static_cast<int64_t>((ours.size() - headerBytes) / records - 8 * kEdfSlotsPerRecord);
     const std::string input = f.dir + "/numpy-input", out = f.dir + "/numpy.edf";

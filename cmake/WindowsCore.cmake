@@ -43,7 +43,7 @@ target_link_libraries(vx31_platform PUBLIC bcrypt winmm setupapi advapi32 shell3
 
 vx31_windows_module(vx31_data src/data vx31_platform)
 vx31_windows_module(vx31_graph src/graph vx31_markers vx31_analysis vx31_data vx31_platform)
-vx31_windows_module(vx31_library src/library vx31_graph vx31_data vx31_platform)
+vx31_windows_module(vx31_library src/library vx31_data vx31_platform)
 vx31_windows_module(vx31_device src/device vx31_platform)
 vx31_windows_module(vx31_analysis src/analysis vx31_data)
 vx31_windows_module(vx31_markers src/markers vx31_analysis vx31_data vx31_platform)

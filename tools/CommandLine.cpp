@@ -98,13 +98,17 @@ CLI::Option* addDecimal(CLI::App& app, const std::string& name, double lo, doubl
     });
 }
 
-CLI::Option* addAverage(CLI::App& app, std::function<void(int)> set) {
-    return addInteger(app, "--average", 1, kMaxAverage,
-                      [set = std::move(set)](long long v) { set(static_cast<int>(v)); });
+CLI::Option* addAverage(CLI::App& app, std::function<void(Smoothing)> set, bool zeroIsRaw) {
+    const std::string range = "1.." + std::to_string(Smoothing::kMax);
+    return addInteger(
+        app, "--average", zeroIsRaw ? 0 : Smoothing::kRaw, Smoothing::kMax,
+        [set = std::move(set)](long long v) { set(v == 0 ? Smoothing{} : *Smoothing::of(static_cast<int>(v))); },
+        range);
 }
 
-CLI::Option* addAverage(CLI::App& app, int& n) {
-    return addAverage(app, [&n](int v) { n = v; });
+CLI::Option* addAverage(CLI::App& app, Smoothing& smoothing, bool zeroIsRaw) {
+    return addAverage(
+        app, [&smoothing](Smoothing s) { smoothing = s; }, zeroIsRaw);
 }
 
 bool isMeasurementName(const std::string& path) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "data/Smoothing.h"
+
 namespace CLI {
 class App;
 class Option;
@@ -50,14 +52,12 @@ CLI::Option* addChecked(CLI::App& app, const std::string& name, const std::strin
 CLI::Option* addDecimal(CLI::App& app, const std::string& name, double lo, double hi, bool loIncluded, double& value,
                         const std::string& shown);
 
-// The moving-average box of the viewer, one meaning everywhere: 1 the raw
-// values, 2..30 smoothed with that half-width.
-inline constexpr int kMaxAverage = 30;
-CLI::Option* addAverage(CLI::App& app, int& n);
-CLI::Option* addAverage(CLI::App& app, std::function<void(int)> set);
-inline constexpr const char* kAverageHelp =
-    "  --average N       the viewer's moving-average box: 1 the raw values (default), 2..30 the values\n"
-    "                    smoothed over N samples on each side\n";
+// --average N, the moving-average box of the viewer (data/Smoothing.h), its
+// help in usecases/SmoothingWords.h. `zeroIsRaw`: 0 is taken as 1, which
+// `stats` accepted before the box's 1 meant the raw values; the value never
+// goes further than this parser.
+CLI::Option* addAverage(CLI::App& app, Smoothing& smoothing, bool zeroIsRaw = false);
+CLI::Option* addAverage(CLI::App& app, std::function<void(Smoothing)> set, bool zeroIsRaw = false);
 
 // A measurement file argument, required: its name must end in .vmr, .VMR,
 // .csv or .CSV (a usage error otherwise, before any file is touched).

@@ -11,7 +11,7 @@
 #include "LoadFile.h"
 #include "data/MeasurementHeader.h"
 #include "data/MeasurementRecord.h"
-#include "data/MovingAverage.h"
+#include "data/Smoothing.h"
 #include "platform/ConsoleServices.h"
 #include "platform/InterruptedWrites.h"
 #include "platform/SystemError.h"
@@ -41,26 +41,25 @@ bool prepareFolders(ConsoleServices& services, const std::u16string& inDir, cons
 }
 
 bool convertMeasurement(ConsoleServices& services, MeasurementRecord& record, const std::u16string& in,
-                        const std::u16string& out, int average, MeasurementWriter write, std::u16string* failedPath,
-                        std::string* error) {
+                        const std::u16string& out, Smoothing smoothing, MeasurementWriter write,
+                        std::u16string* failedPath, std::string* error) {
     // Named as not written should the tool be stopped before it is made.
     const PendingOutput pending(pathToNative(out));
     if (!loadMeasurementFile(record, services, in, LoadPurpose::Convert, error)) {
         *failedPath = in;
         return false;
     }
-    const bool smoothed = average > 1;
-    if (smoothed) applyMovingAverage(record, average);
-    return write(services, record, smoothed, average, in, out, failedPath, error);
+    applySmoothing(record, smoothing);
+    return write(services, record, smoothing, in, out, failedPath, error);
 }
 
-int convertFile(ConsoleServices& services, const std::u16string& in, const std::u16string& out, int average,
+int convertFile(ConsoleServices& services, const std::u16string& in, const std::u16string& out, Smoothing smoothing,
                 MeasurementWriter write) {
     MeasurementRecord record;
     record.initialise();
     std::u16string failedPath;
     std::string error;
-    if (!convertMeasurement(services, record, in, out, average, write, &failedPath, &error)) {
+    if (!convertMeasurement(services, record, in, out, smoothing, write, &failedPath, &error)) {
         reportFileError(failedPath, error);
         return kExitFile;
     }
@@ -124,14 +123,20 @@ std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string
     }
 }
 
-int convertFolder(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir, int average,
-                  std::u16string_view extension, MeasurementWriter write, OutputFiles files) {
+int convertFolder(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir,
+                  Smoothing smoothing, std::u16string_view extension, MeasurementWriter write, OutputFiles files) {
     if (!prepareFolders(services, inDir, outDir)) return kExitFile;
 
     int converted = 0, skipped = 0, failed = 0;
     std::vector<std::u16string> names;
-    for (const auto& e : services.findFiles(joinPath(inDir, u"*"))) {
-        if (e.name == u"." || e.name == u"..") continue;
+    // A folder that cannot be listed is a failure, not a folder without
+    // measurements.
+    const FolderListing listing = services.listFolder(inDir);
+    if (!listing.ok()) {
+        reportFileError(inDir, "the folder cannot be listed: " + systemErrorText(listing.error));
+        ++failed;
+    }
+    for (const auto& e : listing.entries) {
         if (!e.isDirectory && measurementKindOf(e.name) != MeasurementKind::None)
             names.push_back(e.name);
         else
@@ -148,7 +153,7 @@ int convertFolder(ConsoleServices& services, const std::u16string& inDir, const 
                      oneLine(toUtf8(out)).c_str());
         std::u16string failedPath;
         std::string error;
-        if (convertMeasurement(services, record, in, out, average, write, &failedPath, &error)) {
+        if (convertMeasurement(services, record, in, out, smoothing, write, &failedPath, &error)) {
             ++converted;
         } else {
             reportFileError(failedPath, error);
@@ -165,20 +170,20 @@ CommandRun defineConversion(CLI::App& app, const std::string& command, std::u16s
     struct Options {
         std::string in, out;
         bool dir = false;
-        int average = 1;
+        Smoothing smoothing;
     };
     auto o = std::make_shared<Options>();
     addPath(app, "FILE", o->in);
     addPath(app, "OUT", o->out);
     addFlag(app, "--dir", o->dir);
-    addAverage(app, o->average);
+    addAverage(app, o->smoothing);
     return [o, command, extension, write, files] {
         if (!o->dir && !isMeasurementName(o->in))
             return usageError(command, o->in + ": FILE must end in .vmr, .VMR, .csv or .CSV");
         ConsoleServices services;
         const std::u16string a = pathFromNative(o->in), b = pathFromNative(o->out);
-        if (o->dir) return convertFolder(services, a, b, o->average, extension, write, files);
-        return convertFile(services, a, b, o->average, write);
+        if (o->dir) return convertFolder(services, a, b, o->smoothing, extension, write, files);
+        return convertFile(services, a, b, o->smoothing, write);
     };
 }
 

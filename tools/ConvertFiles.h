@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "data/Smoothing.h"
 
 namespace vx31 {
 class ConsoleServices;
@@ -20,28 +21,27 @@ class MeasurementRecord;
 
 namespace vx31::tool {
 
-// Writes `record`, read from `in`, to `out`: the smoothed arrays when
-// `smoothed` (the moving average of half-width `average` has been applied),
-// else the raw ones. On failure sets the path that failed and the reason,
+// Writes `record`, read from `in`, to `out`: the arrays `smoothing` selects
+// (applied to the record already). On failure sets the path that failed and the reason,
 // and returns false.
 // IN_DIR must be a folder; OUT_DIR a folder, or missing and then created.
 // False after the reason is printed.
 bool prepareFolders(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir);
 
-using MeasurementWriter = bool (*)(FileSystem& files, const MeasurementRecord& record, bool smoothed, int average,
+using MeasurementWriter = bool (*)(FileSystem& files, const MeasurementRecord& record, Smoothing smoothing,
                                    const std::u16string& in, const std::u16string& out, std::u16string* failedPath,
                                    std::string* error);
 
-// Reads `in` into `record`, applies the moving average of half-width
-// `average` when it is above 1 and hands the record to `write`. On failure
+// Reads `in` into `record`, applies `smoothing` and hands the record to
+// `write`. On failure
 // sets the path that failed (the input, or what the writer names) and why.
 bool convertMeasurement(ConsoleServices& services, MeasurementRecord& record, const std::u16string& in,
-                        const std::u16string& out, int average, MeasurementWriter write, std::u16string* failedPath,
-                        std::string* error);
+                        const std::u16string& out, Smoothing smoothing, MeasurementWriter write,
+                        std::u16string* failedPath, std::string* error);
 
 // convertMeasurement of one file, a failure reported on standard error.
 // Returns the exit status.
-int convertFile(ConsoleServices& services, const std::u16string& in, const std::u16string& out, int average,
+int convertFile(ConsoleServices& services, const std::u16string& in, const std::u16string& out, Smoothing smoothing,
                 MeasurementWriter write);
 
 // NAME.EXT (the name up to its last dot) plus `extension`.
@@ -69,8 +69,9 @@ std::vector<std::u16string> distinctOutputNames(const std::vector<std::u16string
 // (skipped: entries that are no measurement file). Nothing is converted when
 // `inDir` is no folder or `outDir` is no folder and cannot be created.
 // Returns the exit status: success when nothing failed.
-int convertFolder(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir, int average,
-                  std::u16string_view extension, MeasurementWriter write, OutputFiles files = OutputFiles::One);
+int convertFolder(ConsoleServices& services, const std::u16string& inDir, const std::u16string& outDir,
+                  Smoothing smoothing, std::u16string_view extension, MeasurementWriter write,
+                  OutputFiles files = OutputFiles::One);
 
 // The options and the run of a converting command (`command` is "csv" or
 // "edf"): FILE OUT (FILE a measurement file's name) or --dir IN_DIR OUT_DIR,

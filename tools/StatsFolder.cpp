@@ -24,13 +24,16 @@ int defaultJobs() {
 int runStatsFolder(const std::string& inDir, const std::string& out, CohortSettings settings) {
     ConsoleServices services;
     const std::u16string in = pathFromNative(inDir), target = pathFromNative(out);
+    const std::u16string described = cohortSettingsPath(target);
     // Told before the folder is read, not after minutes of work.
-    if (services.fileExists(target) || !services.findFiles(target).empty()) {
-        reportWriteFailure(target, FileWriteResult{EEXIST, "File exists"});
-        return kExitFile;
-    }
+    for (const std::u16string& path : {target, described})
+        if (services.fileExists(path) || !services.findFiles(path).empty()) {
+            reportWriteFailure(path, FileWriteResult{EEXIST, "File exists"});
+            return kExitFile;
+        }
     settings.separator = separatorForTable(target);
     const PendingOutput pending(pathToNative(target));
+    const PendingOutput pendingSettings(pathToNative(described));
     FolderProgress progress;
     const CohortResult r = cohortTable(services, in, settings, std::ref(progress));
     progress.finish();
@@ -38,8 +41,13 @@ int runStatsFolder(const std::string& inDir, const std::string& out, CohortSetti
         reportFileError(in, r.folderProblem);
         return kExitFile;
     }
-    for (const CohortFailure& f : r.failures) reportFileError(joinPath(in, f.file), f.error);
-    const bool written = writeOutputFile(services, target, r.table);
+    // "./" is the folder itself: named as given.
+    for (const CohortFailure& f : r.failures) reportFileError(f.file == u"./" ? in : joinPath(in, f.file), f.error);
+    // The settings beside the table, so that it says what its figures mean.
+    const std::string settingsTable = cohortSettingsTable(settings);
+    const bool written =
+        writeOutputFile(services, target, r.table) &&
+        writeOutputFile(services, described, std::vector<uint8_t>(settingsTable.begin(), settingsTable.end()));
     std::fprintf(stderr, "nirs-vx31-tool: %s: %d converted, %d skipped, %d failed\n", oneLine(inDir).c_str(),
                  r.converted, r.skipped, r.failed);
     return written && r.failed == 0 ? kExitOk : kExitFile;

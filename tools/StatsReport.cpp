@@ -1,10 +1,13 @@
 #include "StatsReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "TextWidth.h"
 #include "analysis/ClockText.h"
 #include "platform/Text.h"
+#include "usecases/SmoothingWords.h"
 
 namespace vx31::tool {
 namespace {
@@ -109,7 +112,7 @@ Json statsJson(const StatsReport& r) {
     Json j;
     setFileName(j, r.file);
     Json settings;
-    settings["average"] = r.average;
+    settings["average"] = set.smoothing.n();
     settings["threshold"] = decimal(set.thresholdPercent);
     settings["drop"] = decimal(set.dropPercent);
     settings["baseline"] = Json{{"from", decimal(set.baselineFromSeconds)}, {"to", decimal(set.baselineToSeconds)}};
@@ -157,7 +160,7 @@ void printStatsText(const StatsReport& r) {
     std::printf("interval  %s - %s  (%s s, samples %d..%d)\n", clock(s.startOfDayHalfSeconds).c_str(),
                 clock(s.endOfDayHalfSeconds).c_str(), fixed(s.seconds, 1).c_str(), static_cast<int>(s.interval.start),
                 static_cast<int>(s.interval.end));
-    std::printf("values    %s\n\n", r.average > 1 ? ("moving average " + std::to_string(r.average)).c_str() : "raw");
+    std::printf("values    %s\n\n", smoothingName(set.smoothing).c_str());
 
     std::printf("%-8s %9s %8s %10s %10s %10s\n", "channel", "valid", "share", "min", "max", "mean");
     const std::pair<const char*, const ChannelStatistics*> rows[] = {
@@ -206,12 +209,24 @@ void printStatsText(const StatsReport& r) {
     eventTable(dropName, dropOf(s));
 
     if (!r.phases) return;
+    // Aligned by display width: phase names are often Japanese, and the
+    // units are the level table's.
+    size_t nameWidth = 20;
+    for (const PhaseReport& p : *r.phases) nameWidth = std::max(nameWidth, displayWidth(p.name));
+    const auto row = [&](const std::string& name, const std::vector<std::string>& cells) {
+        static constexpr size_t kWidths[] = {10, 10, 10, 10, 12, 7};
+        std::string line = "  " + padRight(name, nameWidth);
+        for (size_t k = 0; k < cells.size(); ++k) line += " " + padLeft(cells[k], kWidths[k]);
+        std::printf("%s\n", line.c_str());
+    };
     std::printf("\nphases (below the threshold)\n");
-    std::printf("  %-20s %10s %10s %10s %12s %7s\n", "name", "from s", "to s", "seconds", "area %*s", "events");
-    for (const PhaseReport& p : *r.phases)
-        std::printf("  %-20s %10s %10s %10s %12s %7zu\n", p.name.c_str(), fixed(p.startSeconds, 1).c_str(),
-                    fixed(p.endSeconds, 1).c_str(), fixed(p.statistics.threshold.seconds, 1).c_str(),
-                    fixed(p.statistics.threshold.areaPercentSeconds, 1).c_str(), p.statistics.threshold.events.size());
+    row("name", {"from s", "to s", "mean %", "seconds", "area %·s", "events"});
+    for (const PhaseReport& p : *r.phases) {
+        const MeasurementStatistics& ps = p.statistics;
+        row(p.name, {fixed(p.startSeconds, 1), fixed(p.endSeconds, 1),
+                     summaryKnown(ps.rso2) ? fixed(ps.rso2.mean, 2) : "-", fixed(ps.threshold.seconds, 1),
+                     fixed(ps.threshold.areaPercentSeconds, 1), std::to_string(ps.threshold.events.size())});
+    }
 }
 
 }  // namespace vx31::tool

@@ -13,8 +13,6 @@
 
 namespace vx31::tool {
 
-// The statistics as computed and the settings that gave them; `average` is
-// the moving-average box as given (1 the raw values).
 // The statistics of one phase of the recording (markers/Phases.h).
 struct PhaseReport {
     std::string name;
@@ -22,9 +20,9 @@ struct PhaseReport {
     MeasurementStatistics statistics;
 };
 
+// The statistics as computed and the settings that gave them.
 struct StatsReport {
     std::string file;
-    int average = 1;
     StatisticsSettings settings;
     MeasurementStatistics statistics;
     // The excluded markers' intervals in elapsed seconds, from and to.

@@ -14,6 +14,7 @@ std::optional<std::vector<Marker>> markersToDraw(FileSystem& files, const std::u
         std::fprintf(stderr, "nirs-vx31-tool: %s; nothing was drawn\n", oneLine(load.problem).c_str());
         return std::nullopt;
     }
+    if (!load.note.empty()) std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(load.note).c_str());
     return std::move(load.markers);
 }
 

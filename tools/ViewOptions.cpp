@@ -11,8 +11,22 @@
 #include "data/MovingAverage.h"
 #include "graph/GraphScale.h"
 #include "platform/qt/BundledFonts.h"
+#include "usecases/SmoothingWords.h"
 
 namespace vx31::tool {
+
+std::string viewOptionsUnits() {
+    return "  --screen WxH      screen the window is laid out for, in pixels (W 1..100000, H 1..8192)\n"
+           "  --menu-height M   height of the window's menu bar in pixels, 0..1000\n"
+           "  --zoom Z          the zoom box: 0..4 for 1/2, 1, 2, 4, 8 times\n" +
+           averageOptionHelp(20) +
+           "  --start S         first sample shown at the left edge, as a sample index (two samples a second), "
+           "0..2419200\n"
+           "  --end E           end bound of the shown window, as a sample index, 0..2419200\n"
+           "  --show LIST       channels to draw, comma-separated (empty for none)\n"
+           "  --offset V        vertical pan in pixels, scales shifted down (negative: up), -1000000..1000000\n";
+}
+
 namespace {
 
 // Tallest screen accepted: keeps the picture's memory bounded.
@@ -58,7 +72,7 @@ void addViewOptions(CLI::App& app, ViewOptions& o) {
     addInteger(app, "--menu-height", 0, 1000, [&o](long long v) { o.screen.menuHeight = static_cast<int>(v); });
     addInteger(app, "--zoom", 0, kZoomLevels - 1,
                [&o](long long v) { o.selection.zoomSelection = static_cast<int>(v); });
-    addAverage(app, [&o](int n) { o.selection.averageSelection = n - 1; });
+    addAverage(app, [&o](Smoothing s) { o.selection.averageSelection = s.n() - 1; });
     addInteger(app, "--start", 0, MeasurementRecord::kMaxSampleCount, [&o](long long v) {
         o.start = v;
         o.haveStart = true;

@@ -29,16 +29,7 @@ inline constexpr const char* kViewOptionsUsage =
 inline constexpr const char* kViewOptionsDefaults =
     "defaults: --screen 1280x960 --menu-height 20 --zoom 1 --average 1 --show toHb,rSO2";
 // What the values mean, for the usage text of each command.
-inline constexpr const char* kViewOptionsUnits =
-    "  --screen WxH      screen the window is laid out for, in pixels (W 1..100000, H 1..8192)\n"
-    "  --menu-height M   height of the window's menu bar in pixels, 0..1000\n"
-    "  --zoom Z          the zoom box: 0..4 for 1/2, 1, 2, 4, 8 times\n"
-    "  --average N       the viewer's moving-average box: 1 the raw values, 2..30 smoothed over N samples on each "
-    "side\n"
-    "  --start S         first sample shown at the left edge, as a sample index (two samples a second), 0..2419200\n"
-    "  --end E           end bound of the shown window, as a sample index, 0..2419200\n"
-    "  --show LIST       channels to draw, comma-separated (empty for none)\n"
-    "  --offset V        vertical pan in pixels, scales shifted down (negative: up), -1000000..1000000\n";
+std::string viewOptionsUnits();
 
 struct ViewOptions {
     ScreenMetrics screen;

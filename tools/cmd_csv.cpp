@@ -13,26 +13,26 @@
 #include "data/CsvMeasurement.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
+#include "usecases/SmoothingWords.h"
 
 namespace vx31::tool {
 namespace {
 
-constexpr const char* kUsage =
+const std::string kUsage =
     "usage: nirs-vx31-tool csv FILE OUT [--average N]\n"
     "       nirs-vx31-tool csv --dir IN_DIR OUT_DIR [--average N]\n"
     "  FILE          a measurement (extension vmr, VMR, csv or CSV); OUT the new CSV file\n"
     "  --dir         converts every measurement file of IN_DIR into OUT_DIR (created when missing):\n"
     "                NAME.EXT becomes NAME.csv; where two inputs would both become NAME.csv (a.VMR and\n"
     "                a.csv), each of them becomes NAME.EXT.csv instead (a.VMR.csv, a.csv.csv). Ends with\n"
-    "                a line counting the files converted, skipped (not measurement files) and failed\n"
-    "  --average N   the viewer's moving-average box: 1 the raw values (default), 2..30 the values smoothed\n"
-    "                over N samples on each side\n"
+    "                a line counting the files converted, skipped (not measurement files) and failed\n" +
+    averageOptionHelp(16) +
     "an existing file is never replaced; the names on standard error are told one to a line, control\n"
     "characters written \\n, \\t, \\xHH and a backslash doubled\n";
 
-bool writeCsv(FileSystem& files, const MeasurementRecord& rec, bool smoothed, int average, const std::u16string&,
+bool writeCsv(FileSystem& files, const MeasurementRecord& rec, Smoothing smoothing, const std::u16string&,
               const std::u16string& out, std::u16string* failedPath, std::string* error) {
-    const FileWriteResult written = writeMeasurementCsv(rec, files, out, smoothed, average);
+    const FileWriteResult written = writeMeasurementCsv(rec, files, out, smoothing.smoothed(), smoothing.n());
     if (!written) {
         *failedPath = out;
         *error = writeFailureText(written);

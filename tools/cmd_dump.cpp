@@ -9,14 +9,15 @@
 #include "data/MovingAverage.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
+#include "usecases/SmoothingWords.h"
 
 namespace vx31::tool {
 namespace {
 
-constexpr const char* kUsage =
+const std::string kUsage =
     "usage: nirs-vx31-tool dump FILE [--average N]\n"
-    "  FILE          a measurement (extension vmr, VMR, csv or CSV)\n"
-    "  --average N   moving-average half-width in samples, 1..30 (default 1)\n"
+    "  FILE          a measurement (extension vmr, VMR, csv or CSV)\n" +
+    averageOptionHelp(16) +
     "prints a header line and per sample: index, anchor time of day in seconds (-1 none), raw rSO2 oxHb dxHb\n"
     "toHb, smoothed rSO2 oxHb dxHb toHb, tab-separated. The smoothed columns are always the moving average\n"
     "of N computed, also for N = 1 (1 sample on each side), which the viewer and the other commands never\n"
@@ -41,18 +42,19 @@ int dumpRecord(const MeasurementRecord& rec) {
 
 struct DumpOptions {
     std::string file;
-    int average = 1;
+    Smoothing smoothing;
 };
 
 CommandRun defineDump(CLI::App& app) {
     auto o = std::make_shared<DumpOptions>();
     addMeasurementFile(app, "FILE", o->file);
-    addAverage(app, o->average);
+    addAverage(app, o->smoothing);
     return [o] {
         ConsoleServices services;
         MeasurementRecord rec;
         if (!loadOrReport(rec, services, pathFromNative(o->file), LoadPurpose::ReadOnly)) return kExitFile;
-        applyMovingAverage(rec, o->average);
+        // The smoothed columns are the kernel's output for any N, 1 included.
+        applyMovingAverage(rec, o->smoothing.n());
         return dumpRecord(rec);
     };
 }

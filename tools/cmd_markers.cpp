@@ -16,13 +16,13 @@
 #include "Json.h"
 #include "LoadFile.h"
 #include "analysis/Statistics.h"
-#include "interchange/MarkerImport.h"
 #include "markers/MarkerFile.h"
 #include "markers/MarkerMerge.h"
 #include "markers/MarkerStore.h"
 #include "markers/PhaseStatistics.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
+#include "usecases/MarkerImport.h"
 
 namespace vx31::tool {
 namespace {
@@ -193,6 +193,7 @@ int runMarkers(const MarkersOptions& o) {
                      adding || o.remove || o.import ? "; the markers were not changed" : "");
         return kExitFile;
     }
+    if (!load.note.empty()) std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(load.note).c_str());
     std::vector<Marker> markers = std::move(load.markers);
     sortMarkers(markers);
     if (!adding && !o.remove && !o.import) return print(o, markers, start);

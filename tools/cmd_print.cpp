@@ -31,7 +31,7 @@ std::string usageText() {
            kViewOptionsDefaults + " --dpi 600\n" +
            "  FILE              a measurement (extension vmr, VMR, csv or CSV)\n"
            "  OUT.pdf           the new PDF (one landscape A4 page); an existing file is never replaced\n" +
-           kViewOptionsUnits + "  --dpi D           resolution of the page in dots per inch, 72..2400\n" +
+           viewOptionsUnits() + "  --dpi D           resolution of the page in dots per inch, 72..2400\n" +
            kViewMarkersUsage;
 }
 

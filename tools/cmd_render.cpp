@@ -29,7 +29,7 @@ std::string usageText() {
            kViewOptionsDefaults + " --scale 1\n" +
            "  FILE              a measurement (extension vmr, VMR, csv or CSV)\n"
            "  OUT.png           the new PNG picture (extension png or PNG); an existing file is never replaced\n" +
-           kViewOptionsUnits +
+           viewOptionsUnits() +
            "  --scale R         device pixel ratio of the screen, more than 0 up to 4 (2 for a screen at 200 %,\n"
            "                    1.5 at 150 %): the picture the window shows there, R times the graph's size in\n"
            "                    pixels each way (rounded up); the layout stays the one of --screen\n" +

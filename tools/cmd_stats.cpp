@@ -13,31 +13,45 @@
 #include "LoadFile.h"
 #include "StatsFolder.h"
 #include "StatsReport.h"
+#include "analysis/AnalysisSettings.h"
 #include "analysis/Statistics.h"
-#include "data/MovingAverage.h"
+#include "data/Smoothing.h"
 #include "markers/MarkerStore.h"
 #include "markers/PhaseStatistics.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
+#include "usecases/SmoothingWords.h"
 
 namespace vx31::tool {
 namespace {
 
-constexpr const char* kUsage =
+// A number as the help names it ("50", "0.5", "1209600").
+std::string shown(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+// The defaults and ranges are the analysis settings' own.
+const StatisticsSettings kDefaults;
+
+const std::string kUsage =
     "usage: nirs-vx31-tool stats FILE [--average N] [--threshold T] [--drop R]\n"
     "                              [--baseline FROM-TO | --baseline-marker LABEL] [--min-event S] [--bridge S]\n"
-    "                              [--start I] [--end I] [--phases] [--text]\n"
-    "  --average N        the viewer's moving-average box: 1 the raw values (default), 2..30 the values\n"
-    "                     smoothed over N samples on each side; 0 is still taken as 1 in this release\n"
-    "  --threshold T      absolute rSO2 level in %, 0..100 (default 50)\n"
-    "  --drop R           drop below the baseline in %, 0..100 (default 20)\n"
-    "  --baseline FROM-TO baseline interval in elapsed seconds, 0 <= FROM < TO <= 1209600 (default 0-300)\n"
+    "                              [--start I] [--end I] [--phases] [--text]\n" +
+    averageOptionHelp(21) + "                     (0 is still taken as 1 in this release)\n" +
+    "  --threshold T      absolute rSO2 level in %, 0..100 (default " + shown(kDefaults.thresholdPercent) + ")\n" +
+    "  --drop R           drop below the baseline in %, 0..100 (default " + shown(kDefaults.dropPercent) + ")\n" +
+    "  --baseline FROM-TO baseline interval in elapsed seconds, 0 <= FROM < TO <= " + shown(kBaselineSecondsRange.hi) +
+    " (default " + shown(kDefaults.baselineFromSeconds) + "-" + shown(kDefaults.baselineToSeconds) + ")\n" +
     "  --baseline-marker LABEL\n"
     "                     the baseline is the 300 s before the first marker labelled LABEL (from the start\n"
     "                     when it lies less than 300 s in); a label no marker has is an error\n"
-    "  --min-event S      shortest run below a level that counts as an event, seconds 0..86400 (default 15)\n"
+    "  --min-event S      shortest run below a level that counts as an event, seconds 0.." +
+    shown(kMinEventSecondsRange.hi) + " (default " + shown(kDefaults.minEventSeconds) + ")\n" +
     "  --bridge S         gaps without rSO2 data of up to S seconds inside a run below a level do not end\n"
-    "                     it and add no time or area, seconds 0..60 (default 2; 0 ends a run at every gap)\n"
+    "                     it and add no time or area, seconds 0.." +
+    shown(kBridgeSecondsRange.hi) + " (default " + shown(kDefaults.bridgeSeconds) + "; 0 ends a run at every gap)\n" +
     "  --start I, --end I sample indices as in render: samples start .. end - 1 (default all); both must lie\n"
     "                     within the recording\n"
     "  --phases           the rSO2 statistics of each phase as well: the stretches between point markers\n"
@@ -61,7 +75,10 @@ constexpr const char* kUsage =
     "                     cannot be read, or has no marker of --baseline-marker's LABEL, is a row with its\n"
     "                     error, and the command then exits with 1. Ends with a line counting the files\n"
     "                     converted, skipped (not measurement files) and failed; progress on standard\n"
-    "                     error. OUT is never replaced\n"
+    "                     error. Beside OUT, OUT's name with .settings before .csv or .tsv (or\n"
+    "                     OUT.settings.csv) holds the settings the table was made with: a key,value line\n"
+    "                     each (average, threshold_percent, drop_percent, min_event_s, bridge_s,\n"
+    "                     baseline_from_s, baseline_to_s, baseline_marker). Neither file is ever replaced\n"
     "  --recursive        the measurement files of the subfolders as well (not through links to folders)\n"
     "  --jobs N           recordings read at once, 1..256 (default: the processor count); the table is the\n"
     "                     same for every N\n"
@@ -72,20 +89,16 @@ constexpr const char* kUsage =
     "U+FFFD), \"fileBytes\" FILE's bytes when they differ. Nothing is created. The samples inside the\n"
     "excluded markers of FILE.events.tsv (see markers) count as samples without data.\n";
 
-constexpr double kMaxBaselineSeconds = 1209600.0;  // the longest record: 14 days
-
 struct StatsOptions {
     std::string file;
     std::string out;  // with --dir
     bool dir = false, recursive = false;
     std::optional<int> jobs;
-    int average = 1;
-    StatisticsSettings settings;
+    AnalysisSettings analysis;
     std::optional<long long> start, end;
     bool text = false;
     bool phases = false;
     bool baselineGiven = false;
-    std::optional<std::string> baselineMarker;
 };
 
 bool parseBaseline(const std::string& s, double* from, double* to) {
@@ -93,7 +106,7 @@ bool parseBaseline(const std::string& s, double* from, double* to) {
     if (dash == std::string::npos) return false;
     double a = 0, b = 0;
     if (!parseDecimal(s.substr(0, dash), &a) || !parseDecimal(s.substr(dash + 1), &b)) return false;
-    if (!(a >= 0.0 && a < b && b <= kMaxBaselineSeconds)) return false;
+    if (!(kBaselineSecondsRange.holds(a) && kBaselineSecondsRange.holds(b) && a < b)) return false;
     *from = a;
     *to = b;
     return true;
@@ -117,9 +130,7 @@ int runFolder(const StatsOptions& o) {
     if (o.out.empty()) return usageError("stats", "--dir needs IN_DIR and OUT");
     if (o.start || o.end || o.text) return usageError("stats", "--start, --end and --text are for one FILE, not --dir");
     CohortSettings c;
-    c.average = o.average;
-    c.statistics = o.settings;
-    c.baselineMarker = o.baselineMarker;
+    c.analysis = o.analysis;
     c.phases = o.phases;
     c.recursive = o.recursive;
     c.jobs = o.jobs ? *o.jobs : defaultJobs();
@@ -127,7 +138,7 @@ int runFolder(const StatsOptions& o) {
 }
 
 int runStats(const StatsOptions& o) {
-    if (o.baselineGiven && o.baselineMarker)
+    if (o.baselineGiven && o.analysis.baselineMarker)
         return usageError("stats", "--baseline and --baseline-marker cannot be given together");
     if (o.dir) return runFolder(o);
     if (!isMeasurementName(o.file)) return usageError("stats", o.file + ": FILE must end in .vmr, .VMR, .csv or .CSV");
@@ -142,10 +153,8 @@ int runStats(const StatsOptions& o) {
     if (!loadOrReport(record, services, path, LoadPurpose::ReadOnly)) return kExitFile;
     if (const auto problem = windowProblem(o, record.sampleCount)) return usageError("stats", *problem);
 
-    StatsReport report{o.file, o.average, o.settings, {}};
-    // The box's 1 shows the raw values; the statistics name them 0.
-    report.settings.averageLength = o.average > 1 ? o.average : 0;
-    if (o.average > 1) applyMovingAverage(record, o.average);
+    StatsReport report{o.file, o.analysis.statistics, {}};
+    applySmoothing(record, report.settings.smoothing);
     SampleInterval interval{0, record.sampleCount};
     if (o.start) interval.start = static_cast<int32_t>(*o.start);
     if (o.end) interval.end = static_cast<int32_t>(*o.end);
@@ -156,18 +165,19 @@ int runStats(const StatsOptions& o) {
         std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(markers.problem).c_str());
         return kExitFile;
     }
+    if (!markers.note.empty()) std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(markers.note).c_str());
     const RecordingClock clock(record);
     report.settings.excluded = excludedSamples(markers.markers, clock);
-    if (o.baselineMarker) {
-        const auto baseline = baselineBeforeMarker(markers.markers, *o.baselineMarker);
+    if (const auto& label = o.analysis.baselineMarker) {
+        const auto baseline = baselineBeforeMarker(markers.markers, *label);
         if (!baseline) {
             std::fprintf(stderr, "nirs-vx31-tool: %s: no marker is labelled '%s' (see markers)\n",
-                         oneLine(o.file).c_str(), oneLine(*o.baselineMarker).c_str());
+                         oneLine(o.file).c_str(), oneLine(*label).c_str());
             return kExitFile;
         }
         report.settings.baselineFromSeconds = 0.5 * static_cast<double>(baseline->fromHalfSeconds);
         report.settings.baselineToSeconds = 0.5 * static_cast<double>(baseline->toHalfSeconds);
-        report.baselineMarker.emplace(*o.baselineMarker);
+        report.baselineMarker.emplace(*label);
     }
     for (const Marker& m : markers.markers)
         if (m.exclude && m.durationHalfSeconds > 0)
@@ -201,7 +211,7 @@ int runStats(const StatsOptions& o) {
 
 CommandRun defineStats(CLI::App& app) {
     auto o = std::make_shared<StatsOptions>();
-    StatisticsSettings& s = o->settings;
+    StatisticsSettings& s = o->analysis.statistics;
     // FILE, or IN_DIR and OUT with --dir: checked when the command runs.
     addPath(app, "FILE", o->file);
     app.add_option("OUT", o->out)->type_name("OUT");
@@ -209,17 +219,25 @@ CommandRun defineStats(CLI::App& app) {
     addFlag(app, "--recursive", o->recursive);
     addInteger(app, "--jobs", 1, 256, [o](long long v) { o->jobs = static_cast<int>(v); });
     // 0 meant the raw values before the box's 1 did; kept for one release.
-    addInteger(
-        app, "--average", 0, kMaxAverage, [o](long long v) { o->average = v == 0 ? 1 : static_cast<int>(v); }, "1..30");
-    addDecimal(app, "--threshold", 0.0, 100.0, true, s.thresholdPercent, "a number from 0 to 100");
-    addDecimal(app, "--drop", 0.0, 100.0, true, s.dropPercent, "a number from 0 to 100");
-    addDecimal(app, "--min-event", 0.0, 86400.0, true, s.minEventSeconds, "a number of seconds from 0 to 86400");
-    addDecimal(app, "--bridge", 0.0, 60.0, true, s.bridgeSeconds, "a number of seconds from 0 to 60");
-    addChecked(app, "--baseline", "FROM-TO with 0 <= FROM < TO <= 1209600 seconds", [o](const std::string& text) {
-        o->baselineGiven = true;
-        return parseBaseline(text, &o->settings.baselineFromSeconds, &o->settings.baselineToSeconds);
-    });
-    addText(app, "--baseline-marker", "LABEL", [o](const std::string& text) { o->baselineMarker = text; });
+    addAverage(app, s.smoothing, true);
+    const auto range = [](const char* what, SettingRange r) {
+        return std::string(what) + " from " + shown(r.lo) + " to " + shown(r.hi);
+    };
+    addDecimal(app, "--threshold", kLevelPercentRange.lo, kLevelPercentRange.hi, true, s.thresholdPercent,
+               range("a number", kLevelPercentRange));
+    addDecimal(app, "--drop", kLevelPercentRange.lo, kLevelPercentRange.hi, true, s.dropPercent,
+               range("a number", kLevelPercentRange));
+    addDecimal(app, "--min-event", kMinEventSecondsRange.lo, kMinEventSecondsRange.hi, true, s.minEventSeconds,
+               range("a number of seconds", kMinEventSecondsRange));
+    addDecimal(app, "--bridge", kBridgeSecondsRange.lo, kBridgeSecondsRange.hi, true, s.bridgeSeconds,
+               range("a number of seconds", kBridgeSecondsRange));
+    addChecked(app, "--baseline", "FROM-TO with 0 <= FROM < TO <= " + shown(kBaselineSecondsRange.hi) + " seconds",
+               [o](const std::string& text) {
+                   o->baselineGiven = true;
+                   StatisticsSettings& t = o->analysis.statistics;
+                   return parseBaseline(text, &t.baselineFromSeconds, &t.baselineToSeconds);
+               });
+    addText(app, "--baseline-marker", "LABEL", [o](const std::string& text) { o->analysis.baselineMarker = text; });
     addInteger(app, "--start", 0, MeasurementRecord::kMaxSampleCount, [o](long long v) { o->start = v; });
     addInteger(app, "--end", 0, MeasurementRecord::kMaxSampleCount, [o](long long v) { o->end = v; });
     addFlag(app, "--text", o->text);

@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Command.h"
@@ -32,7 +34,8 @@ void printHelp(FILE* out) {
     std::fprintf(out,
                  "\n  --help      this text\n  --version   the program version\n"
                  "\n'nirs-vx31-tool COMMAND --help' tells a command's arguments and options.\n"
-                 "Exit status: 0 success, 1 a file could not be read or written, 2 usage.\n"
+                 "Exit status: 0 success, 1 a file could not be read or written (or the system\n"
+                 "refused memory or a thread), 2 usage.\n"
                  "Its messages are in English whatever the locale.\n");
 }
 
@@ -86,6 +89,26 @@ int parseArguments(const Command& command, CLI::App& app, int argc, char** argv)
     return kExitOk;
 }
 
+// Runs the command; what the system refuses it (memory, a thread, a lock)
+// ends it with a message and status 1 like any other failure, instead of
+// an abort (134) that tells nothing and leaves a core.
+int runCommand(const Command& command, CLI::App& app, int argc, char** argv) {
+    const auto refused = [&](const std::string& what) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "nirs-vx31-tool: %s: %s\n", command.name.c_str(), oneLine(what).c_str());
+        return kExitFile;
+    };
+    try {
+        const CommandRun run = command.define(app);
+        if (const int status = parseArguments(command, app, argc, argv); status != kExitOk) return status;
+        return run();
+    } catch (const std::bad_alloc&) {
+        return refused("out of memory; stopped");
+    } catch (const std::system_error& e) {
+        return refused("the system refused it (" + e.code().message() + "); stopped");
+    }
+}
+
 }  // namespace
 }  // namespace vx31::tool
 
@@ -134,9 +157,7 @@ int main(int systemArgc, char** systemArgv) {
         CLI::App app(c.usage, "nirs-vx31-tool " + c.name);
         app.set_help_flag();  // answered above, with the command's own text
         app.allow_extras();   // told by parseArguments, naming the first
-        const CommandRun run = c.define(app);
-        if (const int status = parseArguments(c, app, argc, argv); status != kExitOk) return status;
-        return run();
+        return runCommand(c, app, argc, argv);
     }
     std::fprintf(stderr, "nirs-vx31-tool: unknown command '%s'\nTry 'nirs-vx31-tool --help'.\n",
                  oneLine(first).c_str());

@@ -27,6 +27,13 @@
     </message>
 </context>
 <context>
+    <name>CNIRS_VX31App</name>
+    <message>
+        <source>システムが必要なものを与えなかったため、ビューアを終了します（%1）。</source>
+        <translation>The system refused the viewer what it needed (%1); the viewer ends.</translation>
+    </message>
+</context>
+<context>
     <name>CNIRS_VX31Dlg</name>
     <message>
         <source>NIRS解析プログラム Orvek</source>
@@ -524,6 +531,18 @@
     <message>
         <source>終了 (経過)</source>
         <translation>End (elapsed)</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>時刻</source>
+        <translation>Time of day</translation>
+    </message>
+    <message>
+        <source>経過</source>
+        <translation>Elapsed</translation>
     </message>
 </context>
 <context>

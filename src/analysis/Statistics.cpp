@@ -108,15 +108,6 @@ struct ChannelSum {
     }
 };
 
-struct Arrays {
-    const float *rso2, *ox, *dx, *to;
-};
-
-Arrays valuesOf(const MeasurementRecord& r, int averageLength) {
-    if (averageLength >= 1) return {r.smoothRso2.data(), r.smoothOxHb.data(), r.smoothDxHb.data(), r.smoothToHb.data()};
-    return {r.rawRso2.data(), r.rawOxHb.data(), r.rawDxHb.data(), r.rawToHb.data()};
-}
-
 // One flag a sample, set inside the excluded runs; empty when none.
 std::vector<uint8_t> excludedMask(int32_t n, const StatisticsSettings& s) {
     std::vector<uint8_t> mask;
@@ -170,7 +161,7 @@ RecordStatistics::RecordStatistics(const MeasurementRecord& record, const Record
     const int32_t n = clock.sampleCount();
     if (n == 0) return;
     excluded_ = excludedMask(n, settings);
-    baseline_ = baselineOf(record, clock, valuesOf(record, settings.averageLength).rso2, settings, excluded_);
+    baseline_ = baselineOf(record, clock, valuesOf(record, settings.smoothing).rso2, settings, excluded_);
 }
 
 MeasurementStatistics RecordStatistics::of(const SampleSet& samples) const {
@@ -206,7 +197,7 @@ MeasurementStatistics RecordStatistics::of(const SampleSet& samples) const {
     out.startOfDayHalfSeconds = clock_.ofDay(set.runs.front().start);
     out.endOfDayHalfSeconds = clock_.ofDay(set.runs.back().end - 1) + 1;
 
-    const Arrays v = valuesOf(r, s.averageLength);
+    const ChannelArrays v = valuesOf(r, s.smoothing);
     LevelWalk threshold(s.thresholdPercent, s.minEventSeconds, s.bridgeSeconds, clock_);
     std::optional<LevelWalk> drop;
     if (baseline_) drop.emplace(*baseline_ * (1.0 - s.dropPercent / 100.0), s.minEventSeconds, s.bridgeSeconds, clock_);
@@ -237,11 +228,11 @@ MeasurementStatistics RecordStatistics::of(const SampleSet& samples) const {
                 continue;
             }
             // An infinite value is no data for its own sample and channel.
-            if (finiteValue(v.ox[i]) && finiteValue(rawOx[i])) ox.add(v.ox[i]);
-            if (finiteValue(v.dx[i]) && finiteValue(rawDx[i])) dx.add(v.dx[i]);
+            if (finiteValue(v.oxHb[i]) && finiteValue(rawOx[i])) ox.add(v.oxHb[i]);
+            if (finiteValue(v.dxHb[i]) && finiteValue(rawDx[i])) dx.add(v.dxHb[i]);
             // The reader computes toHb only where oxHb and dxHb are both above
             // 0 and leaves a placeholder 0 elsewhere: that is no measurement.
-            if (rawOx[i] > 0.0f && rawDx[i] > 0.0f && finiteValue(v.to[i])) to.add(v.to[i]);
+            if (rawOx[i] > 0.0f && rawDx[i] > 0.0f && finiteValue(v.toHb[i])) to.add(v.toHb[i]);
             if (!hasRso2Data(r, i) || !finiteValue(v.rso2[i])) {
                 noData();
                 continue;

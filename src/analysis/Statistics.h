@@ -11,13 +11,14 @@
 
 #include "analysis/RecordingClock.h"
 #include "data/MeasurementRecord.h"
+#include "data/Smoothing.h"
 
 namespace vx31 {
 
 struct StatisticsSettings {
-    // 0: the raw arrays. 1..30: the smoothed arrays, which the caller has
-    // filled with applyMovingAverage(record, averageLength).
-    int averageLength = 0;
+    // The arrays the figures are taken from; a smoothing that reads the
+    // smoothed arrays needs them filled (applySmoothing) by the caller.
+    Smoothing smoothing;
     double thresholdPercent = 50.0;  // absolute level T
     double dropPercent = 20.0;       // R: the drop level is baseline * (1 - R / 100)
     double minEventSeconds = 15.0;   // shorter runs below a level are no event

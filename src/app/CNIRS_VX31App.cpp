@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QMessageBox>
+#include <cstdio>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "app/CNIRS_VX31Dlg.h"
@@ -98,7 +101,35 @@ int CNIRS_VX31App::InitInstance() {
     // is shown: what "Open" from a file manager asks for.
     if (!paths.empty()) dlg.openLaunchFiles(paths);
     dlg.exec();
-    return 0;
+    return refused_ ? 1 : 0;
+}
+
+bool CNIRS_VX31App::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+        endRefused("out of memory");
+    } catch (const std::system_error& e) {
+        endRefused(e.code().message());
+    }
+    return false;
+}
+
+void CNIRS_VX31App::endRefused(const std::string& cause) {
+    // Once: the message box's own events come through here as well.
+    if (refused_) return;
+    refused_ = true;
+    std::fprintf(stderr, "nirs-vx31: the system refused what a command needed (%s); the viewer ends\n", cause.c_str());
+    try {
+        QMessageBox::critical(
+            nullptr, applicationName(),
+            QCoreApplication::translate("CNIRS_VX31App",
+                                        "システムが必要なものを与えなかったため、ビューアを終了します（%1）。")
+                .arg(QString::fromStdString(cause)));
+    } catch (...) {
+        // Told on standard error already; the box needed what is missing.
+    }
+    QCoreApplication::exit(1);
 }
 
 }  // namespace vx31

@@ -29,6 +29,7 @@
 #include "platform/qt/DeviceChangeNotifier.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtSurface.h"
+#include "usecases/RememberedAnalysis.h"
 
 // The pictures (icon, logos) are compiled into this static library; a static
 // library's resources are registered only when asked for.
@@ -49,7 +50,9 @@ CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, ViewerPlatform platform, 
     resize(422 * 3 / 2, 366 * 3 / 2);  // the template's size until the layout fixes it
     setMouseTracking(true);
     ui_ = createTemplateControls(this);
-    statistics_ = std::make_unique<StatisticsController>(state_, *this);
+    // The statistics settings of the last run, for the window and the folder table.
+    state_.analysis = rememberedAnalysisSettings(services_);
+    statistics_ = std::make_unique<StatisticsController>(state_, services_, *this);
     pointer_ = std::make_unique<PointerController>(state_, *this, *ui_.graph, [this] { renderGraph(); });
     plotMenu_ = std::make_unique<PlotMenuController>(state_, services_, *this, *statistics_, *pointer_,
                                                      [this] { renderGraph(); });
@@ -235,10 +238,10 @@ ListContext CNIRS_VX31Dlg::listContext() {
     graph.resetWindow = [this] {
         resetWindowAfterLoad(state_.view, state_.record.durationHalfSeconds, state_.layout.graph.samplesPerWidth);
     };
-    graph.averageLength = [this] { return state_.selection.averageLength(); };
     graph.redraw = [this] { renderGraph(); };
     graph.shown = [this](const std::u16string& path) { plotMenu_->measurementShown(path); };
-    return ListContext{state_.list, state_.record, services_, state_.workingDirectory, std::move(graph)};
+    return ListContext{
+        state_.list, state_.record, services_, state_.workingDirectory, std::move(graph), state_.selection.smoothing()};
 }
 
 template <class Command>
@@ -284,7 +287,7 @@ void CNIRS_VX31Dlg::openLaunchFiles(const std::vector<std::u16string>& paths) {
     if (state_.list.SelectFirstOf(paths)) runListCommand([](ListContext& ctx) { listSelectionCommand(ctx); });
 }
 
-void CNIRS_VX31Dlg::OnSaveCsv() { exportCsv(services_, state_.list, state_.record, state_.selection.averageLength()); }
+void CNIRS_VX31Dlg::OnSaveCsv() { exportCsv(services_, state_.list, state_.record, state_.selection.smoothing()); }
 
 void CNIRS_VX31Dlg::OnZoomSelChange() { renderGraph(); }
 

@@ -36,21 +36,24 @@ FolderStatisticsOutcome FolderStatisticsController::saveFolderStatistics() {
     // Made once the file is chosen: a progress dialog shows itself after its
     // minimum duration, and must not come up over the save dialog.
     std::unique_ptr<QProgressDialog> progress;
-    return vx31::saveFolderStatistics(
-        services_, request, state_.selection.averageLength(), [&](size_t done, size_t total) {
-            if (!progress) {
-                progress = std::make_unique<QProgressDialog>(
-                    QString::fromStdU16String(services_.words(MessageId::FolderStatisticsProgress)),
-                    QCoreApplication::translate("FolderStatisticsController", "キャンセル"), 0, static_cast<int>(total),
-                    &owner_);
-                progress->setWindowModality(Qt::WindowModal);
-                progress->setMinimumDuration(300);
-            }
-            progress->setMaximum(static_cast<int>(total));
-            progress->setValue(static_cast<int>(done));
-            QApplication::processEvents();
-            return !progress->wasCanceled();
-        });
+    // The statistics window's settings as they are now, with the moving
+    // average the graph draws with: the table's figures are the window's.
+    AnalysisSettings settings = state_.analysis;
+    settings.statistics.smoothing = state_.selection.smoothing();
+    return vx31::saveFolderStatistics(services_, request, settings, [&](size_t done, size_t total) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(
+                QString::fromStdU16String(services_.words(MessageId::FolderStatisticsProgress)),
+                QCoreApplication::translate("FolderStatisticsController", "キャンセル"), 0, static_cast<int>(total),
+                &owner_);
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(300);
+        }
+        progress->setMaximum(static_cast<int>(total));
+        progress->setValue(static_cast<int>(done));
+        QApplication::processEvents();
+        return !progress->wasCanceled();
+    });
 }
 
 }  // namespace vx31

@@ -12,6 +12,7 @@
 #include "app/MarkerDialog.h"
 #include "app/MarkerListWindow.h"
 #include "graph/GraphScale.h"
+#include "graph/MarkerPlacement.h"
 #include "graph/Navigation.h"
 #include "graph/PointerNavigation.h"
 #include "markers/MarkerPlacement.h"

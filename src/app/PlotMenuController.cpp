@@ -30,7 +30,7 @@ std::vector<PlotMenuEntry> PlotMenuController::entries(QPoint clicked) {
     std::vector<PlotMenuEntry> out = {
         {QCoreApplication::translate("PlotMenuController", "統計…"), [this] { statistics_.show(controlFont()); }},
         {toQString(services_.words(MessageId::EdfSaveMenu)),
-         [this] { exportEdf(services_, state_.list, state_.record, state_.selection.averageLength()); }},
+         [this] { exportEdf(services_, state_.list, state_.record, state_.selection.smoothing()); }},
     };
     for (PlotMenuEntry& e : markers_.menuEntries(clicked)) out.push_back(std::move(e));
     return out;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "app/AppMessages.h"
+#include "data/Smoothing.h"
 #include "platform/Text.h"
 
 namespace vx31 {
@@ -49,7 +50,7 @@ std::vector<std::u16string> zoomItemTexts() {
 
 std::vector<std::u16string> averageItemTexts() {
     std::vector<std::u16string> out;
-    for (int n = 1; n <= 30; ++n) out.push_back((n <= 9 ? u"  " : u" ") + toU16(n));
+    for (int n = Smoothing::kRaw; n <= Smoothing::kMax; ++n) out.push_back((n <= 9 ? u"  " : u" ") + toU16(n));
     return out;
 }
 

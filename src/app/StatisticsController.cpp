@@ -3,14 +3,17 @@
 #include <QScreen>
 
 #include "app/StatisticsWindow.h"
+#include "usecases/RememberedAnalysis.h"
 
 namespace vx31 {
 
 void StatisticsController::show(const QFont& font) {
     if (!window_) {
         window_ = new StatisticsWindow(
-            state_.record, state_.view, [this] { return state_.selection.averageLength(); },
-            [this] { return state_.markers.markers(); }, font, &owner_);
+            state_.record, state_.view, [this] { return state_.selection.smoothing(); },
+            [this] { return state_.markers.markers(); }, [this] { return state_.markers.measurementPath(); },
+            state_.analysis, [this](const AnalysisSettings& s) { rememberAnalysisSettings(services_, s); }, font,
+            &owner_);
         // First shown at the top right of the screen, clear of the plot's
         // left part and of the controls below it.
         if (const QScreen* screen = owner_.screen()) {

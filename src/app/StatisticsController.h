@@ -15,11 +15,14 @@ class QWidget;
 namespace vx31 {
 
 class StatisticsWindow;
+class SystemServices;
 
 class StatisticsController : public QObject {
 public:
     // `owner` is the main window, the statistics window's parent.
-    StatisticsController(ViewerState& state, QWidget& owner) : state_(state), owner_(owner) {}
+    // The window's settings are kept through `services` for the next run.
+    StatisticsController(ViewerState& state, SystemServices& services, QWidget& owner)
+        : state_(state), services_(services), owner_(owner) {}
 
     // Shows the window (made and placed on first use), raised and active.
     void show(const QFont& font);
@@ -29,6 +32,7 @@ public:
 
 private:
     ViewerState& state_;
+    SystemServices& services_;
     QWidget& owner_;
     QPointer<StatisticsWindow> window_;
 };

@@ -153,8 +153,17 @@ QString phaseTsv(const QStringList& headings, const std::vector<QStringList>& ro
     return out;
 }
 
-QString statisticsTsv(const std::vector<StatisticsRow>& rows) {
-    QString out = statisticsHeadings().join(QLatin1Char('\t')) + QLatin1Char('\n');
+QString statisticsCopy(const CopiedInterval& interval, const std::vector<StatisticsRow>& rows) {
+    const QChar tab = QLatin1Char('\t'), line = QLatin1Char('\n');
+    QString out = QCoreApplication::translate("StatisticsTable", "ファイル") + tab + interval.file + line;
+    out += QCoreApplication::translate("StatisticsTable", "区間") + tab + interval.name + line;
+    out += QCoreApplication::translate("StatisticsTable", "時刻") + tab + clock(interval.startOfDay) +
+           QStringLiteral("–") + clock(interval.endOfDay) + line;
+    out += QCoreApplication::translate("StatisticsTable", "経過") + tab + elapsedClock(interval.elapsedFrom) +
+           QStringLiteral("–") + elapsedClock(interval.elapsedTo) + line + line;
+    QStringList headings = statisticsHeadings();
+    headings[1] = interval.name;
+    out += headings.join(tab) + line;
     for (const StatisticsRow& r : rows)
         out += r.label + QLatin1Char('\t') + r.visible + QLatin1Char('\t') + r.whole + QLatin1Char('\n');
     return out;

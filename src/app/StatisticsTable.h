@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 #include "analysis/Statistics.h"
@@ -24,8 +25,20 @@ QStringList statisticsHeadings();
 std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, const MeasurementStatistics& whole,
                                           const StatisticsSettings& settings);
 
-// The headings and the rows, tab-separated, one line each (for a spreadsheet).
-QString statisticsTsv(const std::vector<StatisticsRow>& rows);
+// The stretch the first column holds, as the copy names it.
+struct CopiedInterval {
+    QString file;                            // the measurement's file name, without its folder
+    QString name;                            // "表示範囲", "測定全体" or the phase's name
+    int64_t startOfDay = 0, endOfDay = 0;    // half seconds of the day: the first sample's start, the last one's end
+    int64_t elapsedFrom = 0, elapsedTo = 0;  // the same as elapsed half seconds
+};
+
+// What "表をコピー" gives of the 統計 tab, tab-separated for a spreadsheet:
+// the file, the interval's name and its period (time of day and elapsed),
+// an empty line, then the headings (the first column named after the
+// interval, as on screen) and the rows. Pasted anywhere, the numbers still
+// say which stretch of which recording they are.
+QString statisticsCopy(const CopiedInterval& interval, const std::vector<StatisticsRow>& rows);
 
 // The "全区間" table: one row per phase, its name, elapsed start and end,
 // and the rSO2 measures of both levels.

@@ -43,7 +43,7 @@ bool StatisticsWindow::Inputs::operator==(const Inputs& o) const {
     const StatisticsSettings &a = settings, &b = o.settings;
     return sampleCount == o.sampleCount && windowStart == o.windowStart && windowEnd == o.windowEnd &&
            values == o.values && startSecondOfDay == o.startSecondOfDay && startDate == o.startDate &&
-           deviceId == o.deviceId && a.averageLength == b.averageLength && a.thresholdPercent == b.thresholdPercent &&
+           deviceId == o.deviceId && a.smoothing == b.smoothing && a.thresholdPercent == b.thresholdPercent &&
            a.dropPercent == b.dropPercent && a.minEventSeconds == b.minEventSeconds &&
            a.bridgeSeconds == b.bridgeSeconds && a.baselineFromSeconds == b.baselineFromSeconds &&
            a.baselineToSeconds == b.baselineToSeconds && markers == o.markers && range == o.range;
@@ -77,29 +77,36 @@ void setCell(QTableWidget* t, int r, int c, const QString& text, bool left) {
 }  // namespace
 
 StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphView& view,
-                                   std::function<int()> averageLength, std::function<std::vector<Marker>()> markers,
-                                   const QFont& controlFont, QWidget* parent)
+                                   std::function<Smoothing()> smoothing, std::function<std::vector<Marker>()> markers,
+                                   std::function<std::u16string()> file, AnalysisSettings& shared,
+                                   std::function<void(const AnalysisSettings&)> remember, const QFont& controlFont,
+                                   QWidget* parent)
     : QWidget(parent, Qt::Tool),
       record_(record),
       view_(view),
-      averageLength_(std::move(averageLength)),
-      markers_(std::move(markers)) {
+      smoothing_(std::move(smoothing)),
+      markers_(std::move(markers)),
+      file_(std::move(file)),
+      shared_(shared),
+      remember_(std::move(remember)) {
     // A tool window stays above the viewer while the plot is dragged.
     setWindowTitle(QCoreApplication::translate("StatisticsWindow", "統計"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(controlFont);
 
-    const StatisticsSettings defaults;
-    threshold_ = spinBox(0.0, 100.0, defaults.thresholdPercent, 1, 1.0, QStringLiteral(" %"), this);
-    drop_ = spinBox(0.0, 100.0, defaults.dropPercent, 1, 1.0, QStringLiteral(" %"), this);
-    minEvent_ = spinBox(0.0, 86400.0, defaults.minEventSeconds, 1, 0.5,
-                        QCoreApplication::translate("StatisticsWindow", " 秒"), this);
-    bridge_ = spinBox(0.0, 60.0, defaults.bridgeSeconds, 1, 0.5, QCoreApplication::translate("StatisticsWindow", " 秒"),
-                      this);
-    baselineFrom_ = spinBox(0.0, 1209600.0, defaults.baselineFromSeconds, 1, 10.0,
-                            QCoreApplication::translate("StatisticsWindow", " 秒"), this);
-    baselineTo_ = spinBox(0.0, 1209600.0, defaults.baselineToSeconds, 1, 10.0,
-                          QCoreApplication::translate("StatisticsWindow", " 秒"), this);
+    // The boxes start from the settings kept (the last run's, or the
+    // defaults) and take the ranges the tool's options take.
+    const StatisticsSettings& start = shared_.statistics;
+    const auto box = [this](SettingRange range, double value, double step, const QString& suffix) {
+        return spinBox(range.lo, range.hi, value, 1, step, suffix, this);
+    };
+    const QString seconds = QCoreApplication::translate("StatisticsWindow", " 秒");
+    threshold_ = box(kLevelPercentRange, start.thresholdPercent, 1.0, QStringLiteral(" %"));
+    drop_ = box(kLevelPercentRange, start.dropPercent, 1.0, QStringLiteral(" %"));
+    minEvent_ = box(kMinEventSecondsRange, start.minEventSeconds, 0.5, seconds);
+    bridge_ = box(kBridgeSecondsRange, start.bridgeSeconds, 0.5, seconds);
+    baselineFrom_ = box(kBaselineSecondsRange, start.baselineFromSeconds, 10.0, seconds);
+    baselineTo_ = box(kBaselineSecondsRange, start.baselineToSeconds, 10.0, seconds);
     threshold_->setToolTip(QCoreApplication::translate("StatisticsWindow", "rSO2 の絶対閾値"));
     drop_->setToolTip(QCoreApplication::translate("StatisticsWindow", "ベースラインからの低下率"));
     minEvent_->setToolTip(
@@ -158,7 +165,7 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     layout->addLayout(buttons);
 
     for (QDoubleSpinBox* b : {threshold_, drop_, minEvent_, bridge_, baselineFrom_, baselineTo_})
-        connect(b, &QDoubleSpinBox::valueChanged, this, [this](double) { refresh(); });
+        connect(b, &QDoubleSpinBox::valueChanged, this, [this](double) { settingsEdited(); });
     connect(range_, &QComboBox::currentIndexChanged, this, [this](int) { refresh(); });
     connect(copy_, &QPushButton::clicked, this, [this] { copyTable(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -182,11 +189,18 @@ void StatisticsWindow::fitToTable() {
     adjustSize();
 }
 
+void StatisticsWindow::settingsEdited() {
+    const Smoothing smoothing = shared_.statistics.smoothing;
+    shared_.statistics = settings();
+    shared_.statistics.smoothing = smoothing;
+    if (remember_) remember_(shared_);
+    refresh();
+}
+
 StatisticsSettings StatisticsWindow::settings() const {
     StatisticsSettings s;
-    // The graph draws the raw arrays at 1, the smoothed ones above.
-    const int n = averageLength_ ? averageLength_() : 1;
-    s.averageLength = n > 1 ? n : 0;
+    // The arrays the graph draws.
+    if (smoothing_) s.smoothing = smoothing_();
     s.thresholdPercent = threshold_->value();
     s.dropPercent = drop_->value();
     s.minEventSeconds = minEvent_->value();
@@ -201,13 +215,39 @@ StatisticsWindow::Inputs StatisticsWindow::currentInputs() const {
     return Inputs{record_.sampleCount,
                   view_.windowStart,
                   view_.windowEnd,
-                  s.averageLength > 0 ? record_.smoothRso2.data() : record_.rawRso2.data(),
+                  valuesOf(record_, s.smoothing).rso2,
                   (record_.startHour * 60 + record_.startMinute) * 60 + record_.startSecond,
                   (record_.startYear * 100 + record_.startMonth) * 100 + record_.startDay,
                   record_.deviceId,
                   s,
                   markers_ ? markers_() : std::vector<Marker>{},
                   range_->currentIndex()};
+}
+
+CopiedInterval StatisticsWindow::copiedIntervalOf(const MeasurementStatistics& s, const RecordingClock& clock,
+                                                  const QString& name) const {
+    CopiedInterval c;
+    c.name = name;
+    c.startOfDay = s.startOfDayHalfSeconds;
+    c.endOfDay = s.endOfDayHalfSeconds;
+    // Elapsed time of the first sample's start and the last one's end (the
+    // start of a sample plus its half second).
+    const auto at = [&](int32_t i) { return clock.sampleCount() == 0 ? 0 : clock.elapsed(i); };
+    if (s.interval.end > s.interval.start) {
+        c.elapsedFrom = at(s.interval.start);
+        c.elapsedTo = at(s.interval.end - 1) + 1;
+    } else if (s.interval.start < clock.sampleCount()) {
+        c.elapsedFrom = c.elapsedTo = at(s.interval.start);
+    }
+    return c;
+}
+
+CopiedInterval StatisticsWindow::copiedInterval() const {
+    CopiedInterval c = copied_;
+    const std::u16string path = file_ ? file_() : std::u16string();
+    const size_t slash = path.find_last_of(u"/\\");
+    c.file = QString::fromStdU16String(slash == std::u16string::npos ? path : path.substr(slash + 1));
+    return c;
 }
 
 void StatisticsWindow::offerPhases() {
@@ -255,9 +295,10 @@ void StatisticsWindow::refresh() {
     const MeasurementStatistics whole = statistics.of(SampleSet::of({0, record_.sampleCount}));
     ++computations_;
     rows_ = statisticsRows(chosen, whole, settings);
-    table_->horizontalHeaderItem(1)->setText(
-        in.range >= 2 ? QString::fromStdString(phases_[static_cast<size_t>(in.range - 2)].phase.name)
-                      : range_->currentText());
+    const QString name = in.range >= 2 ? QString::fromStdString(phases_[static_cast<size_t>(in.range - 2)].phase.name)
+                                       : range_->currentText();
+    table_->horizontalHeaderItem(1)->setText(name);
+    copied_ = copiedIntervalOf(chosen, clock, name);
     shown_ = std::move(in);
     fillTable();
     fillPhaseTable(settings);
@@ -285,7 +326,7 @@ void StatisticsWindow::fillTable() {
 // The table of the tab shown.
 void StatisticsWindow::copyTable() {
     QGuiApplication::clipboard()->setText(tabs_->currentIndex() == 1 ? phaseTsv(phaseHeadings_, phaseRows_)
-                                                                     : statisticsTsv(rows_));
+                                                                     : statisticsCopy(copiedInterval(), rows_));
 }
 
 }  // namespace vx31

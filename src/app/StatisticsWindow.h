@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/AnalysisSettings.h"
 #include "analysis/Statistics.h"
 #include "app/StatisticsTable.h"
 #include "markers/Marker.h"
@@ -31,12 +32,17 @@ struct GraphView;
 class StatisticsWindow : public QWidget {
     Q_OBJECT
 public:
-    // `averageLength` answers the moving average the graph draws with (a
-    // value of 1 draws the raw arrays). The record and the view belong to
-    // the main dialog and outlive this window, its child.
-    // `markers` answers the markers of the measurement shown.
-    StatisticsWindow(const MeasurementRecord& record, const GraphView& view, std::function<int()> averageLength,
-                     std::function<std::vector<Marker>()> markers, const QFont& controlFont, QWidget* parent);
+    // `smoothing` answers the moving average the graph draws with, `markers`
+    // the markers of the measurement shown and `file` its path. The record,
+    // the view and `shared` belong to the main dialog and outlive this
+    // window, its child. `shared` holds the settings of the boxes (the folder
+    // table takes them from there, also before the window is first made):
+    // the boxes start from it, and each change is written back into it and
+    // handed to `remember`, which keeps it for the next run.
+    StatisticsWindow(const MeasurementRecord& record, const GraphView& view, std::function<Smoothing()> smoothing,
+                     std::function<std::vector<Marker>()> markers, std::function<std::u16string()> file,
+                     AnalysisSettings& shared, std::function<void(const AnalysisSettings&)> remember,
+                     const QFont& controlFont, QWidget* parent);
 
     // The view, the moving average or the measurement may have changed.
     void viewChanged();
@@ -47,6 +53,9 @@ public:
     // from the markers).
     StatisticsSettings settings() const;
     const std::vector<StatisticsRow>& rows() const { return rows_; }
+    // The stretch of the first column as the copy names it, with the file
+    // shown now (a file of the same recording does not recompute).
+    CopiedInterval copiedInterval() const;
     const std::vector<PhaseStatistics>& phases() const { return phases_; }
     QTableWidget* table() const { return table_; }
     // The stretch of the first column: "表示範囲", "測定全体", then the phases.
@@ -76,17 +85,25 @@ private:
         bool operator==(const Inputs& o) const;
     };
     Inputs currentInputs() const;
+    CopiedInterval copiedIntervalOf(const MeasurementStatistics& s, const RecordingClock& clock,
+                                    const QString& name) const;
     void fillTable();
     void fillPhaseTable(const StatisticsSettings& settings);
     // The selector's items for the phases, keeping the choice while it exists.
     void offerPhases();
     void fitToTable();
     void copyTable();
+    // A box changed: into the shared settings, kept, and computed.
+    void settingsEdited();
 
     const MeasurementRecord& record_;
     const GraphView& view_;
-    std::function<int()> averageLength_;
+    std::function<Smoothing()> smoothing_;
     std::function<std::vector<Marker>()> markers_;
+    std::function<std::u16string()> file_;
+    AnalysisSettings& shared_;
+    std::function<void(const AnalysisSettings&)> remember_;
+    CopiedInterval copied_;
     QTableWidget* table_ = nullptr;
     QTableWidget* phaseTable_ = nullptr;
     QTabWidget* tabs_ = nullptr;

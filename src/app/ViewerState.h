@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "analysis/AnalysisSettings.h"
 #include "data/MeasurementRecord.h"
 #include "device/CloseRequest.h"
 #include "graph/DrawnFrame.h"
@@ -34,6 +35,11 @@ struct ViewerState {
     // recorded by the boxes' handlers and read by drawing, printing, loading
     // and export.
     ViewSelection selection;
+    // The statistics window's settings (levels, shortest event, bridge,
+    // baseline interval; the smoothing is the selection's), read from the
+    // settings file at start and kept there as they change; the folder
+    // table is made with them, whether the window was opened or not.
+    AnalysisSettings analysis;
     // The pointer drag in progress and the modifier-key modes.
     DragState drag;
     // Wheel angle not yet amounting to a notch.

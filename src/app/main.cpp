@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <new>
+#include <system_error>
 #include <vector>
 
 #include "app/CNIRS_VX31App.h"
@@ -64,6 +66,16 @@ int main(int argc, char** argv) {
     // window messages instead (not yet handled there).
     vx31::installInterruptCleanup("nirs-vx31");
 #endif
-    vx31::CNIRS_VX31App app(argc, argv);
-    return app.InitInstance();
+    // Refused before or after the event loop (the window's making, the
+    // fonts): a message and status 1, not an abort.
+    try {
+        vx31::CNIRS_VX31App app(argc, argv);
+        return app.InitInstance();
+    } catch (const std::bad_alloc&) {
+        std::fputs("nirs-vx31: out of memory; the viewer ends\n", stderr);
+    } catch (const std::system_error& e) {
+        std::fprintf(stderr, "nirs-vx31: the system refused what the viewer needed (%s); it ends\n",
+                     e.code().message().c_str());
+    }
+    return 1;
 }

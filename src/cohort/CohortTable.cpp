@@ -6,16 +6,19 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "cohort/Delimited.h"
 #include "cohort/RecordingRead.h"
 #include "cohort/RecordingStatistics.h"
 #include "data/MeasurementHeader.h"
-#include "data/MovingAverage.h"
+#include "data/Smoothing.h"
 #include "interchange/EdfPlan.h"
 #include "markers/MarkerStore.h"
 #include "markers/Phases.h"
+#include "platform/SystemError.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
 
@@ -52,13 +55,16 @@ bool endsWith(const std::u16string& s, std::u16string_view tail) {
 }
 
 void listInto(FileSystem& files, const std::u16string& folder, const std::u16string& relative, bool recursive,
-              std::vector<std::u16string>& out, int* skipped) {
-    for (const DirEntry& e : files.findFiles(joinPath(folder, u"*"))) {
-        if (e.name == u"." || e.name == u"..") continue;
+              std::vector<std::u16string>& out, int* skipped, std::vector<CohortFailure>& unlisted) {
+    const FolderListing listing = files.listFolder(folder);
+    if (!listing.ok())
+        unlisted.push_back({(relative.empty() ? u"." : relative) + u"/",
+                            "the folder cannot be listed: " + systemErrorText(listing.error)});
+    for (const DirEntry& e : listing.entries) {
         const std::u16string rel = relative.empty() ? e.name : joinPath(relative, e.name);
         if (e.isDirectory) {
             if (recursive && !e.isSymbolicLink)
-                listInto(files, joinPath(folder, e.name), rel, recursive, out, skipped);
+                listInto(files, joinPath(folder, e.name), rel, recursive, out, skipped, unlisted);
             else
                 ++*skipped;
         } else if (measurementKindOf(e.name) != MeasurementKind::None) {
@@ -103,7 +109,24 @@ void appendRow(std::string& out, const std::vector<std::string>& cells, char sep
 
 struct RowHead {
     std::string file, deviceId, start;
+    // The file_bytes cell, when the table has that column.
+    std::optional<std::string> fileBytes;
 };
+
+// A relative path's bytes as the file system holds them, as decimal numbers
+// ("97 130 160"), when they are no valid UTF-8 (the file cell then shows
+// U+FFFD for the bad bytes); empty otherwise. The JSON's "fileBytes" alike:
+// the file can still be found.
+std::string fileBytesCell(const std::u16string& relative) {
+    const std::string raw = toUtf8(relative);
+    if (validUtf8(raw) == raw) return {};
+    std::string cell;
+    for (const char c : raw) {
+        if (!cell.empty()) cell += ' ';
+        cell += std::to_string(static_cast<unsigned char>(c));
+    }
+    return cell;
+}
 
 // One row: the recording's head, the figures of `s`, the phase cells
 // (empty for the whole recording) and no error.
@@ -137,21 +160,25 @@ void appendFigures(std::string& out, const RowHead& head, const MeasurementStati
         c.push_back(to);
     }
     c.emplace_back();  // error
+    if (head.fileBytes) c.push_back(*head.fileBytes);
     appendRow(out, c, sep);
 }
 
 // The row of a recording that could not be read: its file and the error.
-void appendFailure(std::string& out, const std::string& file, const std::string& error, const CohortSettings& set) {
+void appendFailure(std::string& out, const std::u16string& file, const std::string& error, const CohortSettings& set,
+                   bool bytesColumn) {
     std::vector<std::string> c(std::size(kColumns) + (set.phases ? std::size(kPhaseColumns) : 0) + 1);
-    c.front() = file;
+    c.front() = toUtf8(file);
     c.back() = error;
+    if (bytesColumn) c.push_back(fileBytesCell(file));
     appendRow(out, c, set.separator);
 }
 
 // The rows of one recording into `out`; false with `error` when it cannot
 // be read or its markers are malformed.
 bool recordingRows(FileSystem& files, MeasurementRecord& record, const std::u16string& folder,
-                   const std::u16string& relative, const CohortSettings& set, std::string& out, std::string* error) {
+                   const std::u16string& relative, const CohortSettings& set, bool bytesColumn, std::string& out,
+                   std::string* error) {
     const std::u16string path = joinPath(folder, relative);
     *error = readRecording(record, files, path);
     if (!error->empty()) return false;
@@ -160,22 +187,21 @@ bool recordingRows(FileSystem& files, MeasurementRecord& record, const std::u16s
         *error = markers.problem;
         return false;
     }
-    StatisticsSettings statistics = set.statistics;
-    if (set.baselineMarker) {
-        const auto baseline = baselineBeforeMarker(markers.markers, *set.baselineMarker);
+    StatisticsSettings statistics = set.analysis.statistics;
+    if (const auto& label = set.analysis.baselineMarker) {
+        const auto baseline = baselineBeforeMarker(markers.markers, *label);
         if (!baseline) {
-            *error = "no marker is labelled '" + *set.baselineMarker + "'";
+            *error = "no marker is labelled '" + *label + "'";
             return false;
         }
         statistics.baselineFromSeconds = 0.5 * static_cast<double>(baseline->fromHalfSeconds);
         statistics.baselineToSeconds = 0.5 * static_cast<double>(baseline->toHalfSeconds);
     }
-    // The box's 1 shows the raw values; the statistics name them 0.
-    statistics.averageLength = set.average > 1 ? set.average : 0;
-    if (set.average > 1) applyMovingAverage(record, set.average);
+    applySmoothing(record, statistics.smoothing);
     const RecordingStatistics r = recordingStatistics(record, markers.markers, std::move(statistics),
                                                       SampleInterval{0, record.sampleCount}, set.phases);
-    RowHead head{toUtf8(relative), toUtf8(record.deviceId), {}};
+    RowHead head{toUtf8(relative), toUtf8(record.deviceId), {}, {}};
+    if (bytesColumn) head.fileBytes = fileBytesCell(relative);
     if (const auto days = headerDateDays(record))
         appendIsoDateTime(head.start, *days, edfMeasurementStart(record), false);
     appendFigures(out, head, r.whole, set, nullptr, set.separator);
@@ -185,12 +211,37 @@ bool recordingRows(FileSystem& files, MeasurementRecord& record, const std::u16s
 
 }  // namespace
 
+std::string cohortSettingsTable(const CohortSettings& settings) {
+    std::string out;
+    appendRow(out, {"key", "value"}, settings.separator);
+    for (const auto& [key, value] : analysisSettingsEntries(settings.analysis))
+        appendRow(out, {key, value}, settings.separator);
+    return out;
+}
+
+std::u16string cohortSettingsPath(const std::u16string& tablePath) {
+    const size_t slash = tablePath.find_last_of(u"/\\");
+    const size_t dot = tablePath.rfind(u'.');
+    if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash + 1)) {
+        std::u16string extension = tablePath.substr(dot);
+        std::u16string lower = extension;
+        for (char16_t& c : lower)
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (lower == u".csv" || lower == u".tsv") return tablePath.substr(0, dot) + u".settings" + extension;
+    }
+    return tablePath + u".settings.csv";
+}
+
 std::vector<std::u16string> listMeasurementFiles(FileSystem& files, const std::u16string& folder, bool recursive,
-                                                 int* skipped) {
+                                                 int* skipped, std::vector<CohortFailure>* unlisted) {
     std::vector<std::u16string> out;
+    std::vector<CohortFailure> notListed;
     int ignored = 0;
-    listInto(files, folder, {}, recursive, out, skipped ? skipped : &ignored);
+    listInto(files, folder, {}, recursive, out, skipped ? skipped : &ignored, notListed);
     std::sort(out.begin(), out.end());
+    std::sort(notListed.begin(), notListed.end(),
+              [](const CohortFailure& a, const CohortFailure& b) { return a.file < b.file; });
+    if (unlisted) *unlisted = std::move(notListed);
     return out;
 }
 
@@ -202,7 +253,14 @@ CohortResult cohortTable(FileSystem& files, const std::u16string& folder, const 
         result.folderProblem = "is not a folder";
         return result;
     }
-    const std::vector<std::u16string> names = listMeasurementFiles(files, folder, settings.recursive, &result.skipped);
+    std::vector<CohortFailure> unlisted;
+    const std::vector<std::u16string> names =
+        listMeasurementFiles(files, folder, settings.recursive, &result.skipped, &unlisted);
+    // A column of the raw bytes only for a folder with a name that is no
+    // UTF-8: the tables of every other folder keep their columns.
+    bool bytesColumn = false;
+    for (const auto& name : names) bytesColumn = bytesColumn || !fileBytesCell(name).empty();
+    for (const auto& f : unlisted) bytesColumn = bytesColumn || !fileBytesCell(f.file).empty();
 
     // Each recording's rows or error in its own slot, joined in the list's
     // order at the end: the table does not depend on which worker was first.
@@ -225,7 +283,16 @@ CohortResult cohortTable(FileSystem& files, const std::u16string& folder, const 
             const size_t k = next++;
             if (k >= names.size()) return;
             Slot& slot = slots[k];
-            slot.ok = recordingRows(files, record, folder, names[k], settings, slot.rows, &slot.error);
+            // An exception must not leave a worker: it would end the program.
+            // One recording too large for the memory left is its own failed
+            // row, as an unreadable file is.
+            try {
+                slot.ok = recordingRows(files, record, folder, names[k], settings, bytesColumn, slot.rows, &slot.error);
+            } catch (const std::bad_alloc&) {
+                slot.ok = false, slot.rows.clear(), slot.error = "not enough memory to read it";
+            } catch (const std::system_error& e) {
+                slot.ok = false, slot.rows.clear(), slot.error = "the system refused: " + e.code().message();
+            }
             {
                 const std::lock_guard<std::mutex> lock(mutex);
                 ++done;
@@ -236,13 +303,30 @@ CohortResult cohortTable(FileSystem& files, const std::u16string& folder, const 
     const size_t workers =
         std::clamp<size_t>(static_cast<size_t>(std::max(settings.jobs, 1)), 1, std::max<size_t>(names.size(), 1));
     std::vector<std::thread> threads;
-    for (size_t w = 1; w < workers; ++w) threads.emplace_back(work);
+    // A thread the system refuses (a limit on processes, little memory)
+    // leaves the recordings to the workers made; with none, the calling
+    // thread reads them all.
+    const auto startWorker = [&] {
+        try {
+            threads.emplace_back(work);
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    };
+    for (size_t w = 1; w < workers; ++w)
+        if (!startWorker()) break;
     if (!progress) {
         work();
+    } else if (!startWorker() && threads.empty()) {
+        // No thread to read while this one reports: it reads, telling
+        // only the end.
+        work();
+        progress(done, names.size());
     } else {
-        // The calling thread reports; a worker of its own would leave the
-        // progress waiting for a whole recording.
-        threads.emplace_back(work);
+        // The calling thread reports (a worker was started for it above); a
+        // worker of its own would leave the progress waiting for a whole
+        // recording.
         std::unique_lock<std::mutex> lock(mutex);
         size_t told = static_cast<size_t>(-1);
         for (;;) {
@@ -269,13 +353,20 @@ CohortResult cohortTable(FileSystem& files, const std::u16string& folder, const 
     std::vector<std::string> header(std::begin(kColumns), std::end(kColumns));
     if (settings.phases) header.insert(header.end(), std::begin(kPhaseColumns), std::end(kPhaseColumns));
     header.emplace_back("error");
+    if (bytesColumn) header.emplace_back("file_bytes");
     appendRow(text, header, settings.separator);
+    // The folders that could not be listed first: what the table lacks.
+    for (const CohortFailure& f : unlisted) {
+        appendFailure(text, f.file, f.error, settings, bytesColumn);
+        result.failures.push_back(f);
+        ++result.failed;
+    }
     for (size_t k = 0; k < names.size(); ++k) {
         if (slots[k].ok) {
             text += slots[k].rows;
             ++result.converted;
         } else {
-            appendFailure(text, toUtf8(names[k]), slots[k].error, settings);
+            appendFailure(text, names[k], slots[k].error, settings, bytesColumn);
             result.failures.push_back({names[k], slots[k].error});
             ++result.failed;
         }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Text.h"
+
 namespace vx31 {
 
 char separatorForTable(std::u16string_view path) {
@@ -19,7 +21,18 @@ char separatorForTable(std::u16string_view path) {
     return '\t';
 }
 
-void appendCell(std::string& out, std::string_view text, char separator) {
+std::string validUtf8(std::string_view text) {
+    bool ascii = true;
+    for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    return ascii ? std::string(text) : toUtf8(fromUtf8(text));
+}
+
+void appendCell(std::string& out, std::string_view raw, char separator) {
+    // Labels and names come as their bytes (a label saved in code page 932
+    // by an editor, a name from a card); the tables promise UTF-8, which
+    // pandas.read_csv refuses to read otherwise.
+    const std::string valid = validUtf8(raw);
+    const std::string_view text = valid;
     if (text.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string_view::npos) {
         out += text;
         return;

@@ -16,7 +16,12 @@ namespace vx31 {
 // Tabs for a name ending in ".tsv" (any letter case), commas otherwise.
 char separatorForTable(std::u16string_view path);
 
-// `text` as one cell: quoted when it holds `separator`, '"', '\n' or '\r'.
+// `text` as valid UTF-8: each byte that is not part of valid UTF-8 becomes
+// U+FFFD.
+std::string validUtf8(std::string_view text);
+
+// `text` as one cell, valid UTF-8 (validUtf8): quoted when it holds
+// `separator`, '"', '\n' or '\r'.
 void appendCell(std::string& out, std::string_view text, char separator);
 
 // A figure rounded to six decimals without trailing zeros ("50", "12.5");

@@ -1,11 +1,13 @@
 #include "cohort/FolderStatisticsSave.h"
 
+#include <cerrno>
 #include <thread>
 
 #include "data/MeasurementRecord.h"
 #include "library/MeasurementList.h"
 #include "output/CsvExport.h"
 #include "output/SaveTarget.h"
+#include "platform/SystemError.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
 
@@ -23,11 +25,17 @@ FolderStatisticsRequest folderStatisticsRequest(const MeasurementList& list, con
 }
 
 FolderStatisticsOutcome saveFolderStatistics(SystemServices& services, const FolderStatisticsRequest& request,
-                                             int averageLength, const CohortProgress& progress) {
+                                             const AnalysisSettings& analysis, const CohortProgress& progress) {
     const auto target = chooseNewSaveTarget(services, MessageId::CsvSaveFilter, csvTargetPath);
     if (!target) return FolderStatisticsOutcome::Cancelled;
+    const std::u16string settingsPath = cohortSettingsPath(*target);
+    if (services.fileExists(settingsPath) || !services.findFiles(settingsPath).empty()) {
+        services.messageBox(cannotSaveFileMessage(toUtf8(settingsPath) + ": " + systemErrorText(EEXIST)));
+        return FolderStatisticsOutcome::Failed;
+    }
     CohortSettings settings;
-    settings.average = averageLength;
+    settings.analysis = analysis;
+    settings.analysis.statistics.excluded.clear();
     settings.recursive = request.recursive;
     const unsigned cores = std::thread::hardware_concurrency();
     settings.jobs = cores == 0 ? 1 : static_cast<int>(cores);
@@ -40,6 +48,13 @@ FolderStatisticsOutcome saveFolderStatistics(SystemServices& services, const Fol
     const FileWriteResult written = services.writeNewFileDetailed(*target, result.table);
     if (!written) {
         services.messageBox(cannotSaveFileMessage(written.reason));
+        return FolderStatisticsOutcome::Failed;
+    }
+    const std::string described = cohortSettingsTable(settings);
+    const FileWriteResult settingsWritten =
+        services.writeNewFileDetailed(settingsPath, std::vector<uint8_t>(described.begin(), described.end()));
+    if (!settingsWritten) {
+        services.messageBox(cannotSaveFileMessage(toUtf8(settingsPath) + ": " + settingsWritten.reason));
         return FolderStatisticsOutcome::Failed;
     }
     if (result.failed > 0) {

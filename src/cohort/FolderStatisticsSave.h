@@ -29,12 +29,14 @@ FolderStatisticsRequest folderStatisticsRequest(const MeasurementList& list, con
 
 enum class FolderStatisticsOutcome { Cancelled, Written, Failed };
 
-// Asks for the file, computes the table with the moving average the graph
-// draws with (`averageLength`: the box's value, 1 the raw values) and the
-// statistics' default settings, and writes it. `progress` may cancel.
+// Asks for the file, computes the table with `settings` (the statistics
+// window's, with the moving average the graph draws with) and writes it,
+// and beside it the settings it was made with (cohortSettingsPath), so that
+// the table says what its figures mean. A settings file already at that
+// name is told before anything is computed. `progress` may cancel.
 // Recordings that could not be read are rows with their error, and the
 // user is told how many there are.
 FolderStatisticsOutcome saveFolderStatistics(SystemServices& services, const FolderStatisticsRequest& request,
-                                             int averageLength, const CohortProgress& progress);
+                                             const AnalysisSettings& settings, const CohortProgress& progress);
 
 }  // namespace vx31

@@ -3,7 +3,6 @@
 #include "analysis/Statistics.h"
 #include "cohort/Delimited.h"
 #include "cohort/RecordingRead.h"
-#include "data/MovingAverage.h"
 #include "interchange/EdfPlan.h"
 #include "markers/MarkerStore.h"
 #include "markers/Phases.h"
@@ -38,7 +37,7 @@ std::vector<std::string> eventCells(const std::vector<Marker>& markers, const Re
 
 }  // namespace
 
-std::string sampleTable(const MeasurementRecord& record, const std::vector<Marker>& markers, bool smoothed,
+std::string sampleTable(const MeasurementRecord& record, const std::vector<Marker>& markers, Smoothing smoothing,
                         char separator) {
     const char sep = separator;
     const RecordingClock clock(record);
@@ -53,10 +52,8 @@ std::string sampleTable(const MeasurementRecord& record, const std::vector<Marke
     const std::optional<int64_t> days = headerDateDays(record);
     const int64_t start = edfMeasurementStart(record);
 
-    const float* rso2 = smoothed ? record.smoothRso2.data() : record.rawRso2.data();
-    const float* ox = smoothed ? record.smoothOxHb.data() : record.rawOxHb.data();
-    const float* dx = smoothed ? record.smoothDxHb.data() : record.rawDxHb.data();
-    const float* to = smoothed ? record.smoothToHb.data() : record.rawToHb.data();
+    const ChannelArrays values = valuesOf(record, smoothing);
+    const float *rso2 = values.rso2, *ox = values.oxHb, *dx = values.dxHb, *to = values.toHb;
     std::string out;
     out.reserve(static_cast<size_t>(n) * 64 + 64);
     for (const char* name : {"time", "elapsed_s", "rso2", "oxhb", "dxhb", "tohb"}) {
@@ -88,8 +85,8 @@ std::string sampleTable(const MeasurementRecord& record, const std::vector<Marke
     return out;
 }
 
-std::string sampleTableOfFile(FileSystem& files, MeasurementRecord& record, const std::u16string& path, int average,
-                              char separator, std::string* error) {
+std::string sampleTableOfFile(FileSystem& files, MeasurementRecord& record, const std::u16string& path,
+                              Smoothing smoothing, char separator, std::string* error) {
     *error = readRecording(record, files, path);
     if (!error->empty()) return {};
     const MarkerLoad markers = loadMarkers(files, path);
@@ -97,8 +94,8 @@ std::string sampleTableOfFile(FileSystem& files, MeasurementRecord& record, cons
         *error = markers.problem;
         return {};
     }
-    if (average > 1) applyMovingAverage(record, average);
-    return sampleTable(record, markers.markers, average > 1, separator);
+    applySmoothing(record, smoothing);
+    return sampleTable(record, markers.markers, smoothing, separator);
 }
 
 }  // namespace vx31

@@ -14,23 +14,24 @@
 #include <vector>
 
 #include "data/MeasurementRecord.h"
+#include "data/Smoothing.h"
 #include "markers/Marker.h"
 
 namespace vx31 {
 
-// The table of samples 0 .. sampleCount - 1, the smoothed arrays when
-// `smoothed` (the caller has applied the moving average), separated by
+// The table of samples 0 .. sampleCount - 1, the arrays `smoothing` selects
+// (the caller has applied it), separated by
 // `separator` (',' or '\t'). Without a valid header date the time cells are
 // empty; elapsed_s is always there.
-std::string sampleTable(const MeasurementRecord& record, const std::vector<Marker>& markers, bool smoothed,
+std::string sampleTable(const MeasurementRecord& record, const std::vector<Marker>& markers, Smoothing smoothing,
                         char separator);
 
 class FileSystem;
 
 // The table of the measurement at `path` with the markers beside it, the
-// values smoothed with the moving average `average` when above 1. Empty
+// values as `smoothing` gives them. Empty
 // with `error` set when the file or its markers cannot be read.
-std::string sampleTableOfFile(FileSystem& files, MeasurementRecord& record, const std::u16string& path, int average,
-                              char separator, std::string* error);
+std::string sampleTableOfFile(FileSystem& files, MeasurementRecord& record, const std::u16string& path,
+                              Smoothing smoothing, char separator, std::string* error);
 
 }  // namespace vx31

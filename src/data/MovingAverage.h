@@ -7,7 +7,7 @@
 namespace vx31 {
 
 // Smooths samples 0 .. sampleCount - 1 with half-width `averageLength`
-// (1..30). The window never crosses an anchor or a break sample; rSO2 takes
+// (1..Smoothing::kMax). The window never crosses an anchor or a break sample; rSO2 takes
 // only positive neighbours; sums are kept in single precision. Runs the
 // widest lane kernel the processor offers; every kernel gives the same bits.
 // Records `averageLength` in record.smoothedWith.

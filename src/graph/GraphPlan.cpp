@@ -10,6 +10,7 @@
 #include "graph/Avx2Clones.h"
 #include "graph/DrawingResources.h"
 #include "graph/GraphScale.h"
+#include "graph/LabelFit.h"
 #include "graph/MarkerPlacement.h"
 #include "graph/MeasurementDateLine.h"
 #include "graph/TimeWalk.h"
@@ -271,8 +272,8 @@ void Plan::timeAxis() {
 template <class Mapping>
 void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
     s_.selectPen({std::max(1, m_.thick), channelColor(c)});
-    const int averageLength = p_.selection.averageLength();
-    const float* values = channelValues(r_, c, averageLength).data();
+    const Smoothing smoothing = p_.selection.smoothing();
+    const float* values = channelValues(r_, c, smoothing).data();
     const float* rawRso2 = r_.rawRso2.data();
     const int32_t* times = r_.sampleTime.data();
     const bool rso2 = c == Channel::Rso2;
@@ -288,7 +289,7 @@ void Plan::trace(RunWriter& run, Channel c, const Mapping& map) {
 
     // The window's first sample has its own data test and clamp.
     const int32_t start = range_.start;
-    if (m_.dataTests.has(r_, c, averageLength, start, true))
+    if (m_.dataTests.has(r_, c, smoothing, start, true))
         run.begin({map.x(hs.x(start)), map.y(vs.y(valueScaleOf(c), values[start], rso2))});
     // The points are worked out a block at a time in a loop without
     // branches, for every sample whether it has data or not (the clamp keeps
@@ -484,13 +485,8 @@ void Plan::markerLabels() {
         // Moving a label left into the plot only takes it further into the
         // rows' labels: a label that finds no row where it stands finds none.
         if (*std::min_element(rowEnds.begin(), rowEnds.end()) + m_.gap > std::max(leftmost, l.x)) continue;
-        std::u16string t = fromUtf8(l.marker->label);
-        int width = s_.textWidth(t);
-        while (width > rightmost - leftmost && t.size() > 1) {
-            t.pop_back();
-            if (!t.empty() && t.back() >= 0xD800 && t.back() < 0xDC00) t.pop_back();  // no half a pair
-            width = s_.textWidth(t);
-        }
+        int width = 0;
+        const std::u16string t = fitLabel(s_, fromUtf8(l.marker->label), rightmost - leftmost, &width);
         const int x = std::max(leftmost, std::min(l.x, rightmost - width));
         int row = 0;
         while (row < kRows && rowEnds[row] + m_.gap > x) ++row;

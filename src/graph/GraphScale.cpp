@@ -173,8 +173,8 @@ std::u16string formatClock(uint32_t t) {
     return fromUtf8(buf);
 }
 
-const SampleArray<float>& channelValues(const MeasurementRecord& r, Channel c, int averageLength) {
-    const bool raw = averageLength <= 1;
+const SampleArray<float>& channelValues(const MeasurementRecord& r, Channel c, Smoothing smoothing) {
+    const bool raw = !smoothing.smoothed();
     switch (c) {
         case Channel::OxHb:
             return raw ? r.rawOxHb : r.smoothOxHb;
@@ -188,16 +188,16 @@ const SampleArray<float>& channelValues(const MeasurementRecord& r, Channel c, i
     return raw ? r.rawRso2 : r.smoothRso2;
 }
 
-bool DataTests::has(const MeasurementRecord& r, Channel c, int averageLength, int32_t i, bool first) const {
+bool DataTests::has(const MeasurementRecord& r, Channel c, Smoothing smoothing, int32_t i, bool first) const {
     const auto idx = static_cast<size_t>(i);
     if (c == Channel::Rso2) return r.rawRso2[idx] > rso2Above;
-    const float v = channelValues(r, c, averageLength)[idx];
-    if (strictFirstSmoothedOxHb && c == Channel::OxHb && first && averageLength > 1) return v > 0.0f;
+    const float v = channelValues(r, c, smoothing)[idx];
+    if (strictFirstSmoothedOxHb && c == Channel::OxHb && first && smoothing.smoothed()) return v > 0.0f;
     return v >= 0.0f;
 }
 
-bool channelHasData(const MeasurementRecord& r, Channel c, int averageLength, int32_t i, bool first) {
-    return kScreenDataTests.has(r, c, averageLength, i, first);
+bool channelHasData(const MeasurementRecord& r, Channel c, Smoothing smoothing, int32_t i, bool first) {
+    return kScreenDataTests.has(r, c, smoothing, i, first);
 }
 
 int32_t& channelSwitch(GraphView& v, Channel c) {

@@ -138,7 +138,7 @@ struct DataTests {
     bool anchorsRestartIndexRuns = false;
 
     // `first` marks the window's first sample.
-    bool has(const MeasurementRecord& r, Channel c, int averageLength, int32_t i, bool first) const;
+    bool has(const MeasurementRecord& r, Channel c, Smoothing smoothing, int32_t i, bool first) const;
 };
 
 // The screen's tests.
@@ -146,9 +146,9 @@ inline constexpr DataTests kScreenDataTests{};
 
 // Whether sample i of `channel` has data for the screen drawing; `first`
 // marks the window's first sample.
-bool channelHasData(const MeasurementRecord& r, Channel c, int averageLength, int32_t i, bool first);
+bool channelHasData(const MeasurementRecord& r, Channel c, Smoothing smoothing, int32_t i, bool first);
 // The array a channel is drawn from.
-const SampleArray<float>& channelValues(const MeasurementRecord& r, Channel c, int averageLength);
+const SampleArray<float>& channelValues(const MeasurementRecord& r, Channel c, Smoothing smoothing);
 bool channelShown(const GraphView& v, Channel c);
 int32_t& channelSwitch(GraphView& v, Channel c);
 

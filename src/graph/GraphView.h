@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "data/Smoothing.h"
+
 namespace vx31 {
 
 struct Box {
@@ -33,7 +35,7 @@ struct ZoomLevel {
 
 constexpr int kZoomLevels = 5;
 constexpr int kDefaultZoomSelection = 1;
-constexpr int kAverageLevels = 30;
+constexpr int kAverageLevels = Smoothing::kMax;  // the box offers every N
 
 // Zoom box selection 0..4 -> 1/2, 1, 2, 4, 8; out-of-range selections fall
 // back to 1.
@@ -46,6 +48,7 @@ struct ViewSelection {
 
     ZoomLevel zoom() const { return zoomLevel(zoomSelection); }
     int averageLength() const { return averageSelection + 1; }
+    Smoothing smoothing() const { return Smoothing::clamped(averageLength()); }
 };
 
 }  // namespace vx31

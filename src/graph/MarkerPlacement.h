@@ -16,6 +16,10 @@
 
 namespace vx31 {
 
+// How close (pixels) a click must be to a marker's line to pick it; the
+// pointer's readout names the markers within the same reach.
+constexpr int kMarkerPickPixels = 4;
+
 struct MarkerSpan {
     size_t marker = 0;  // index into the markers given
     int32_t first = 0;  // the first sample of a run of the marker's samples

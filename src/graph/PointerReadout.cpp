@@ -79,7 +79,7 @@ std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const G
         text += noData;
         return text;
     }
-    const int averageLength = selection.averageLength();
+    const Smoothing smoothing = selection.smoothing();
     const float zoomFactor = selection.zoom().factor;
     for (Channel c : kLegendOrder) {
         if (!channelShown(v, c)) continue;
@@ -87,11 +87,11 @@ std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const G
         text += channelName(c);
         text += u" ";
         // The first sample of the window follows the drawing's own test.
-        if (!channelHasData(r, c, averageLength, i, i == v.windowStart)) {
+        if (!channelHasData(r, c, smoothing, i, i == v.windowStart)) {
             text += noData;
             continue;
         }
-        const float value = channelValues(r, c, averageLength)[static_cast<size_t>(i)];
+        const float value = channelValues(r, c, smoothing)[static_cast<size_t>(i)];
         if (c == Channel::Rso2) {
             text += formatPercentValue(value, zoomFactor);
             text += u"%";

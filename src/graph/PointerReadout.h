@@ -11,8 +11,8 @@
 #include "data/MeasurementRecord.h"
 #include "graph/GraphGeometry.h"
 #include "graph/GraphView.h"
+#include "graph/MarkerPlacement.h"  // kMarkerPickPixels: the menu picks with the same reach
 #include "markers/Marker.h"
-#include "markers/MarkerPlacement.h"  // kMarkerPickPixels: the menu picks with the same reach
 #include "platform/Message.h"
 
 namespace vx31 {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -16,7 +17,6 @@ constexpr int kMaxSignals = 4096;
 // keeps every product below in range.
 constexpr int64_t kMaxRecordBytes = int64_t{64} << 20;
 constexpr int64_t kTicksPerSecond = 10000000;  // onsets are kept in 100 ns until rounded
-constexpr int64_t kMaxSeconds = int64_t{1} << 40;
 
 std::string_view fieldAt(std::span<const uint8_t> bytes, size_t offset, size_t width) {
     return {reinterpret_cast<const char*>(bytes.data()) + offset, width};
@@ -57,31 +57,45 @@ std::optional<std::array<int, 3>> dottedTriple(std::string_view s) {
     return v;
 }
 
+// The largest number of whole seconds whose ticks, with any fraction and
+// the rounding to half seconds added, still fit in 64 bits: about 29,000
+// years, far past any recording, but twelve digits (as a TAL may hold)
+// reach further, and the product must never wrap.
+constexpr int64_t kMaxSeconds = (std::numeric_limits<int64_t>::max() - 2 * kTicksPerSecond) / kTicksPerSecond;
+
+// What a TAL's number of seconds is: a number of ticks, no number, or a
+// number past what can be represented.
+struct TalNumber {
+    std::optional<int64_t> ticks;
+    bool tooLarge = false;
+};
+
 // The seconds of a TAL: digits, optionally a point and more digits, in
-// ticks. Digits past the seventh decimal are read and dropped.
-std::optional<int64_t> talSeconds(std::string_view s) {
+// ticks. Digits past the seventh decimal are read and dropped. Every step is
+// checked against kMaxSeconds before it is taken.
+TalNumber talSeconds(std::string_view s) {
     const size_t point = s.find('.');
     const std::string_view whole = s.substr(0, point);
-    if (whole.empty() || whole.size() > 12) return std::nullopt;
+    if (whole.empty()) return {};
     int64_t seconds = 0;
     for (const char c : whole) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9') return {};
+        if (seconds > (kMaxSeconds - (c - '0')) / 10) return {std::nullopt, true};
         seconds = seconds * 10 + (c - '0');
     }
-    if (seconds > kMaxSeconds) return std::nullopt;
     int64_t fraction = 0, scale = kTicksPerSecond;
     if (point != std::string_view::npos) {
         const std::string_view decimals = s.substr(point + 1);
-        if (decimals.empty()) return std::nullopt;
+        if (decimals.empty()) return {};
         for (const char c : decimals) {
-            if (c < '0' || c > '9') return std::nullopt;
+            if (c < '0' || c > '9') return {};
             if (scale > 1) {
                 scale /= 10;
                 fraction += (c - '0') * scale;
             }
         }
     }
-    return seconds * kTicksPerSecond + fraction;
+    return {seconds * kTicksPerSecond + fraction, false};
 }
 
 // Ticks to half seconds, halves rounded away from zero.
@@ -108,14 +122,19 @@ std::optional<std::string> parseTals(std::string_view bytes, bool first, std::ve
         const bool negative = times.front() == '-';
         times.remove_prefix(1);
         const size_t dur = times.find('\x15');
-        const auto onset = talSeconds(times.substr(0, dur));
-        if (!onset) return "an onset is not a number of seconds";
+        const TalNumber onset = talSeconds(times.substr(0, dur));
+        if (onset.tooLarge)
+            return "an onset is past " + std::to_string(kMaxSeconds) + " seconds, more than can be kept";
+        if (!onset.ticks) return "an onset is not a number of seconds";
         std::optional<int64_t> duration;
         if (dur != std::string_view::npos) {
-            duration = talSeconds(times.substr(dur + 1));
-            if (!duration) return "a duration is not a number of seconds";
+            const TalNumber d = talSeconds(times.substr(dur + 1));
+            if (d.tooLarge)
+                return "a duration is past " + std::to_string(kMaxSeconds) + " seconds, more than can be kept";
+            if (!d.ticks) return "a duration is not a number of seconds";
+            duration = d.ticks;
         }
-        const int64_t onsetHalf = halfSeconds(negative ? -*onset : *onset);
+        const int64_t onsetHalf = halfSeconds(negative ? -*onset.ticks : *onset.ticks);
         // The texts, each closed by a separator (the TAL ends with one, so
         // each is found); a TAL of one separator only ("+10\x14") holds none.
         std::string_view texts = tal.substr(textStart + 1);

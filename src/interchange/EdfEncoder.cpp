@@ -63,7 +63,7 @@ std::string recordingField(const MeasurementRecord& r, const EdfPart& part, cons
 }
 
 std::string header(const MeasurementRecord& r, const EdfPart& part, const EdfStartDateTime& start, size_t records,
-                   size_t annotationSamples) {
+                   size_t annotationSamples, std::string_view prefiltering) {
     std::string h;
     h.reserve(kHeaderBytes);
     field(h, "0", 8);
@@ -90,7 +90,7 @@ std::string header(const MeasurementRecord& r, const EdfPart& part, const EdfSta
     each([](S s) { return number(s.physicalMax); }, "1", 8);
     each([](S) { return std::to_string(kEdfDigitalMin); }, std::to_string(kEdfDigitalMin), 8);
     each([](S) { return std::to_string(kEdfDigitalMax); }, std::to_string(kEdfDigitalMax), 8);
-    each([](S) { return std::string(); }, "", 80);  // prefiltering
+    each([&](S) { return std::string(prefiltering); }, "", 80);
     each([](S) { return std::to_string(kEdfSlotsPerRecord); }, std::to_string(annotationSamples), 8);
     each([](S) { return std::string(); }, "", 32);
     return h;
@@ -152,6 +152,73 @@ size_t timeKeepingBytes(int64_t record) {
     return static_cast<size_t>(putTimeKeeping(buf, record) - buf);
 }
 
+// Where the annotations go: the first of each record (they stay in onset
+// order, so record k holds first[k] up to first[k + 1]) and the width of
+// the annotation signal, which every record carries.
+struct AnnotationLayout {
+    std::vector<size_t> first;
+    size_t signalBytes = 0;  // even: whole two-byte samples
+};
+
+// Each annotation in the record that holds its onset, as readers that go
+// through a file record by record expect: the signal is as wide as the
+// fullest record.
+AnnotationLayout byOnset(const std::vector<EdfAnnotation>& annotations, size_t records) {
+    AnnotationLayout layout{std::vector<size_t>(records), timeKeepingBytes(static_cast<int64_t>(records - 1))};
+    size_t a = 0;
+    for (size_t k = 0; k < records; ++k) {
+        layout.first[k] = a;
+        size_t bytes = timeKeepingBytes(static_cast<int64_t>(k));
+        const auto end = static_cast<int64_t>((k + 1) * kEdfSlotsPerRecord);
+        while (a < annotations.size() && (annotations[a].onsetHalfSeconds < end || k + 1 == records))
+            bytes += annotationBytes(annotations[a++]);
+        layout.signalBytes = std::max(layout.signalBytes, bytes);
+    }
+    layout.signalBytes += layout.signalBytes % 2;
+    return layout;
+}
+
+// The annotations packed record after record in onset order, each record
+// filled before the next (a TAL carries its own onset, so it may stand in
+// any record). A width of the largest time-keeping TAL, the largest TAL
+// twice and the average share of the rest always holds them all: a record
+// is left only for a TAL that does not fit, so each holds more than the
+// average.
+AnnotationLayout packed(const std::vector<EdfAnnotation>& annotations, size_t records) {
+    size_t largest = 0, total = 0;
+    for (const EdfAnnotation& a : annotations) {
+        const size_t bytes = annotationBytes(a);
+        largest = std::max(largest, bytes);
+        total += bytes;
+    }
+    const size_t timeKeeping = timeKeepingBytes(static_cast<int64_t>(records - 1));
+    AnnotationLayout layout{std::vector<size_t>(records),
+                            timeKeeping + largest + (total + records - 1) / records + largest};
+    layout.signalBytes += layout.signalBytes % 2;
+    size_t a = 0;
+    for (size_t k = 0; k < records; ++k) {
+        layout.first[k] = a;
+        size_t bytes = timeKeepingBytes(static_cast<int64_t>(k));
+        while (a < annotations.size() && bytes + annotationBytes(annotations[a]) <= layout.signalBytes)
+            bytes += annotationBytes(annotations[a++]);
+    }
+    // Not reached (see above); the layout by onset is always right.
+    if (a < annotations.size()) return byOnset(annotations, records);
+    return layout;
+}
+
+// By onset, unless many annotations in a few records (dozens of markers at
+// one moment, hundreds of pauses in a minute) would make every record of a
+// long recording as wide as those few: the width is then what the records
+// need together, and the file's size grows with the annotations' bytes, not
+// with their count in one record times the number of records.
+AnnotationLayout layOutAnnotations(const std::vector<EdfAnnotation>& annotations, size_t records) {
+    AnnotationLayout onset = byOnset(annotations, records);
+    if (onset.signalBytes * records <= (size_t{1} << 20)) return onset;
+    AnnotationLayout dense = packed(annotations, records);
+    return onset.signalBytes <= 2 * dense.signalBytes ? onset : dense;
+}
+
 }  // namespace
 
 std::optional<EdfStartDateTime> edfStartDateTime(const MeasurementRecord& r, int64_t startHalfSeconds) {
@@ -177,32 +244,20 @@ std::optional<EdfStartDateTime> edfStartDateTime(const MeasurementRecord& r, int
                             static_cast<int>(inDay % 60)};
 }
 
-std::optional<std::vector<uint8_t>> encodeEdfPart(const MeasurementRecord& record, const EdfPart& part) {
+std::optional<std::vector<uint8_t>> encodeEdfPart(const MeasurementRecord& record, const EdfPart& part,
+                                                  std::string_view prefiltering) {
     const size_t slots = part.digital[0].size();
     if (slots == 0 || slots % kEdfSlotsPerRecord != 0) return std::nullopt;
     const auto start = edfStartDateTime(record, part.startHalfSeconds);
     if (!start) return std::nullopt;
     const size_t records = slots / kEdfSlotsPerRecord;
 
-    // Every annotation goes into the record that holds its onset; the
-    // annotation signal is as long as the densest record needs.
-    std::vector<size_t> first(records);  // first annotation of each record
-    size_t annotationSignalBytes = timeKeepingBytes(static_cast<int64_t>(records - 1));
-    {
-        size_t a = 0;
-        for (size_t k = 0; k < records; ++k) {
-            first[k] = a;
-            size_t bytes = timeKeepingBytes(static_cast<int64_t>(k));
-            const auto end = static_cast<int64_t>((k + 1) * kEdfSlotsPerRecord);
-            while (a < part.annotations.size() && (part.annotations[a].onsetHalfSeconds < end || k + 1 == records))
-                bytes += annotationBytes(part.annotations[a++]);
-            annotationSignalBytes = std::max(annotationSignalBytes, bytes);
-        }
-    }
-    annotationSignalBytes += annotationSignalBytes % 2;  // whole two-byte samples
+    const AnnotationLayout layout = layOutAnnotations(part.annotations, records);
+    const size_t annotationSignalBytes = layout.signalBytes;
+    const std::vector<size_t>& first = layout.first;
     const size_t recordBytes = kDataBytesPerRecord + annotationSignalBytes;
 
-    const std::string head = header(record, part, *start, records, annotationSignalBytes / 2);
+    const std::string head = header(record, part, *start, records, annotationSignalBytes / 2, prefiltering);
     std::vector<uint8_t> out(head.size() + records * recordBytes);
     std::memcpy(out.data(), head.data(), head.size());
     uint8_t* p = out.data() + head.size();

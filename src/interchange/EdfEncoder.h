@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "data/MeasurementRecord.h"
@@ -24,6 +25,10 @@ struct EdfStartDateTime {
 std::optional<EdfStartDateTime> edfStartDateTime(const MeasurementRecord& record, int64_t startHalfSeconds);
 
 // The complete bytes of one file; nullopt when its start cannot be dated.
-std::optional<std::vector<uint8_t>> encodeEdfPart(const MeasurementRecord& record, const EdfPart& part);
+// `prefiltering` is what was done to the values (data/Smoothing.h), written
+// in every signal's prefiltering field (at most 80 printable ASCII
+// characters), so the file tells how it was processed.
+std::optional<std::vector<uint8_t>> encodeEdfPart(const MeasurementRecord& record, const EdfPart& part,
+                                                  std::string_view prefiltering);
 
 }  // namespace vx31

@@ -42,20 +42,39 @@ std::optional<std::chrono::sys_days> dateOf(int y, int m, int d) {
     return sys_days{date};
 }
 
+size_t edfMarkerTextBytes(const Marker& m) {
+    return (m.exclude ? kEdfExcludedPrefix.size() : 0) + m.label.size() +
+           (m.note.empty() ? 0 : kEdfNoteSeparator.size() + m.note.size());
+}
+
 }  // namespace
+
+bool edfMarkerTextIsCut(const Marker& m) { return edfMarkerTextBytes(m) > kEdfMaxTextBytes; }
 
 std::string edfMarkerText(const Marker& m) {
     std::string text = m.exclude ? std::string(kEdfExcludedPrefix) : std::string();
-    text += m.label;
-    if (!m.note.empty()) {
-        text += kEdfNoteSeparator;
-        text += m.note;
+    // Only what can be kept is copied: a label of megabytes costs no more
+    // than one of a line.
+    const auto append = [&](std::string_view part) { text += part.substr(0, kEdfMaxTextBytes + 1 - text.size()); };
+    append(m.label);
+    if (!m.note.empty() && text.size() <= kEdfMaxTextBytes) {
+        append(kEdfNoteSeparator);
+        append(m.note);
+    }
+    if (text.size() > kEdfMaxTextBytes) {
+        constexpr std::string_view kEllipsis = "\u2026";
+        size_t keep = kEdfMaxTextBytes - kEllipsis.size();
+        // Back to the start of a character: never half of one.
+        while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+        text.resize(keep);
+        text += kEllipsis;
     }
     return talText(text);
 }
 
-void addMarkerAnnotations(std::vector<EdfPart>& parts, const std::vector<Marker>& markers) {
-    if (parts.empty() || markers.empty()) return;
+int addMarkerAnnotations(std::vector<EdfPart>& parts, const std::vector<Marker>& markers) {
+    if (parts.empty() || markers.empty()) return 0;
+    int cut = 0;
     const auto length = [](const EdfPart& p) { return static_cast<int64_t>(p.digital[0].size()); };
     for (const Marker& m : markers) {
         size_t into = 0;
@@ -72,11 +91,13 @@ void addMarkerAnnotations(std::vector<EdfPart>& parts, const std::vector<Marker>
         }
         parts[into].annotations.push_back(
             {onset, m.durationHalfSeconds > 0 ? m.durationHalfSeconds : -1, edfMarkerText(m)});
+        cut += edfMarkerTextIsCut(m) ? 1 : 0;
     }
     for (auto& part : parts)
         std::stable_sort(
             part.annotations.begin(), part.annotations.end(),
             [](const EdfAnnotation& a, const EdfAnnotation& b) { return a.onsetHalfSeconds < b.onsetHalfSeconds; });
+    return cut;
 }
 
 bool isOwnEdfAnnotation(std::string_view text) {

@@ -25,8 +25,18 @@ namespace vx31 {
 inline constexpr std::string_view kEdfExcludedPrefix = "BAD ";
 inline constexpr std::string_view kEdfNoteSeparator = ": ";
 
-// The annotation text of a marker.
+// The longest annotation text written, in bytes. EDFlib (and EDFbrowser on
+// it) reads no more of a text than this, and a TAL may not continue into
+// the next data record, so a longer text is cut here, at a whole
+// character, and ends in "…" to show it. It also bounds the annotation
+// signal, which every data record carries at the width of the fullest.
+inline constexpr size_t kEdfMaxTextBytes = 512;
+
+// The annotation text of a marker, cut to kEdfMaxTextBytes.
 std::string edfMarkerText(const Marker& marker);
+
+// Whether the marker's text had to be cut to kEdfMaxTextBytes.
+bool edfMarkerTextIsCut(const Marker& marker);
 
 // Adds the markers to the planned files. A marker's onset is elapsed time
 // (from sample 0): in the first file the onset is the same, since that file
@@ -35,7 +45,8 @@ std::string edfMarkerText(const Marker& marker);
 // holds its time, counted from the first file's start, else stays in the
 // first. Each file's annotations stay ordered by onset, this program's own
 // first at an equal onset.
-void addMarkerAnnotations(std::vector<EdfPart>& parts, const std::vector<Marker>& markers);
+// Returns the number of texts cut to kEdfMaxTextBytes.
+int addMarkerAnnotations(std::vector<EdfPart>& parts, const std::vector<Marker>& markers);
 
 // True for an annotation this program writes itself for the stretches
 // without data, pauses and restarts ("BAD データなし", "BAD rSO2なし",

@@ -24,8 +24,8 @@ std::u16string edfPartPath(const std::u16string& path, int n) {
 EdfWriteResult writeMeasurementEdf(const MeasurementRecord& record, FileSystem& files, const std::u16string& path,
                                    const EdfSettings& settings) {
     EdfWriteResult result;
-    auto parts = planEdfParts(record, settings.smoothed);
-    addMarkerAnnotations(parts, settings.markers);
+    auto parts = planEdfParts(record, settings.smoothing.smoothed());
+    result.cutTexts = addMarkerAnnotations(parts, settings.markers);
     if (parts.empty()) {
         result.failedPath = path;
         result.error = "the measurement has no samples";
@@ -36,7 +36,7 @@ EdfWriteResult writeMeasurementEdf(const MeasurementRecord& record, FileSystem& 
     std::vector<std::vector<uint8_t>> encoded;
     for (size_t n = 0; n < parts.size(); ++n) {
         const std::u16string target = edfPartPath(path, static_cast<int>(n + 1));
-        auto bytes = encodeEdfPart(record, parts[n]);
+        auto bytes = encodeEdfPart(record, parts[n], smoothingPrefiltering(settings.smoothing));
         if (!bytes) {
             result.failedPath = target;
             result.error = "cannot be encoded (the start date is not valid for EDF+, years 1985..2084)";
@@ -50,8 +50,10 @@ EdfWriteResult writeMeasurementEdf(const MeasurementRecord& record, FileSystem& 
         encoded.push_back(std::move(*bytes));
     }
     // Stopped by a signal between two files, the export takes back the
-    // files it has made, as it does on a failure.
+    // files it has made, as it does on a failure, and names them as not
+    // written (the writer forgot each the moment it was in place).
     std::vector<std::unique_ptr<RemoveOnInterrupt>> made;
+    std::vector<std::unique_ptr<PendingOutput>> takenBack;
     for (size_t n = 0; n < parts.size(); ++n) {
         const std::u16string target = edfPartPath(path, static_cast<int>(n + 1));
         const FileWriteResult written = files.writeNewFileDetailed(target, encoded[n]);
@@ -65,7 +67,10 @@ EdfWriteResult writeMeasurementEdf(const MeasurementRecord& record, FileSystem& 
             return result;
         }
         result.written.push_back(target);
-        if (parts.size() > 1) made.push_back(std::make_unique<RemoveOnInterrupt>(pathToNative(target)));
+        if (n + 1 < parts.size()) {
+            made.push_back(std::make_unique<RemoveOnInterrupt>(pathToNative(target)));
+            takenBack.push_back(std::make_unique<PendingOutput>(pathToNative(target)));
+        }
     }
     result.ok = true;
     return result;

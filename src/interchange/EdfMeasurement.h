@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/MeasurementRecord.h"
+#include "data/Smoothing.h"
 #include "interchange/EdfEncoder.h"
 #include "interchange/EdfPlan.h"
 #include "markers/Marker.h"
@@ -19,7 +20,9 @@ namespace vx31 {
 class FileSystem;
 
 struct EdfSettings {
-    bool smoothed = false;  // the moving-average arrays instead of the raw ones
+    // The arrays written, and the prefiltering field of every signal that
+    // says which they are ("none" for the raw values).
+    Smoothing smoothing{};
     // Written as annotations (EdfMarkers.h); none: the bytes of an export
     // without markers.
     std::vector<Marker> markers{};
@@ -34,6 +37,8 @@ struct EdfWriteResult {
     // says why nothing could be encoded.
     FileWriteResult cause;
     std::string error;
+    // Marker texts longer than kEdfMaxTextBytes (EdfMarkers.h), cut to it.
+    int cutTexts = 0;
 };
 
 // The name of file `n` (from 1) of an export to `path`: `path` itself, then

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/Smoothing.h"
 #include "library/MeasurementList.h"
 
 namespace vx31 {
@@ -19,9 +20,8 @@ class SystemServices;
 
 // What loading a measurement needs of the graph view.
 struct GraphHooks {
-    std::function<void()> resetWindow;   // time window back to the start of the loaded recording
-    std::function<int()> averageLength;  // half-width chosen in the moving-average box (1..30)
-    std::function<void()> redraw;        // draws the whole graph again
+    std::function<void()> resetWindow;  // time window back to the start of the loaded recording
+    std::function<void()> redraw;       // draws the whole graph again
     // The record now holds the measurement read from `path`, or none (an
     // empty path: the list emptied, a read failed): what is kept beside the
     // file (its markers) follows, before the redraw.
@@ -34,6 +34,9 @@ struct ListContext {
     SystemServices& services;
     const std::u16string& workingDirectory;
     GraphHooks graph;
+    // The moving-average box as the command starts: a load smooths the new
+    // measurement with it before the graph draws.
+    Smoothing smoothing{};
 };
 
 // The open dialog's filter is MessageId::OpenFilesFilter.

@@ -1,10 +1,7 @@
-#include <algorithm>
-
 #include "data/BinaryMeasurement.h"
 #include "data/CsvMeasurement.h"
 #include "data/MeasurementHeader.h"
 #include "data/MovingAverage.h"
-#include "graph/GraphView.h"
 #include "library/ListCommands.h"
 #include "library/ListLine.h"
 #include "platform/SystemServices.h"
@@ -51,10 +48,11 @@ bool LoadListEntry(ListContext& ctx, int i) {
         return false;
     }
     if (ctx.graph.resetWindow) ctx.graph.resetWindow();
-    const int average = ctx.graph.averageLength ? std::clamp(ctx.graph.averageLength(), 1, kAverageLevels) : 1;
     {
         BusyCursor busy(ctx.services);
-        applyMovingAverage(ctx.record, average);
+        // Always, also for the raw values: the smoothed arrays then belong to
+        // this measurement, and a later box change smooths it afresh.
+        applyMovingAverage(ctx.record, ctx.smoothing.n());
     }
     if (ctx.graph.shown) ctx.graph.shown(path);
     if (ctx.graph.redraw) ctx.graph.redraw();

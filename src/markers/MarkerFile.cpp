@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "analysis/ClockText.h"
+#include "platform/Text.h"
+#include "platform/TextCodec.h"
 
 namespace vx31 {
 
@@ -20,6 +22,29 @@ std::vector<std::string_view> splitTabs(std::string_view line) {
         if (tab == std::string_view::npos) return cells;
         from = tab + 1;
     }
+}
+
+// Whether `text` is valid UTF-8 (no overlong form, no surrogate, nothing
+// past U+10FFFF).
+bool isUtf8(std::string_view text) {
+    size_t k = 0;
+    while (k < text.size()) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        if (c < 0x80) {
+            ++k;
+            continue;
+        }
+        const int more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+        if (more < 0 || text.size() - k <= static_cast<size_t>(more)) return false;
+        const auto c1 = static_cast<unsigned char>(text[k + 1]);
+        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) ||
+            (c == 0xF4 && c1 > 0x8F))
+            return false;
+        for (int j = 1; j <= more; ++j)
+            if ((static_cast<unsigned char>(text[k + static_cast<size_t>(j)]) & 0xC0) != 0x80) return false;
+        k += static_cast<size_t>(more) + 1;
+    }
+    return true;
 }
 
 std::string quoted(std::string_view cell) {
@@ -106,12 +131,28 @@ std::string unescapeCell(std::string_view cell) {
 
 ParsedMarkers parseMarkerFile(std::string_view text) {
     ParsedMarkers out;
+    std::string decoded;
     auto fail = [&out](int line, std::string message) {
         out.markers.clear();
         out.problem = MarkerFileProblem{line, std::move(message)};
         return out;
     };
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark from an editor
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);  // a byte-order mark from an editor
+        // It says UTF-8: a byte that is not becomes U+FFFD, so that the
+        // markers are UTF-8 whatever the file held, and read back the same
+        // once saved.
+        if (!isUtf8(text)) {
+            decoded = toUtf8(fromUtf8(text));
+            text = decoded;
+        }
+    } else if (!isUtf8(text)) {
+        // Labels typed in a Japanese editor that saves code page 932, as
+        // the CSV reader takes them; every later step works on UTF-8.
+        decoded = toUtf8(decodeCp932(text.data(), text.size()));
+        text = decoded;
+        out.codePage932 = true;
+    }
     int number = 0;
     size_t from = 0;
     while (from < text.size()) {
@@ -163,7 +204,9 @@ std::string formatMarkerFile(const std::vector<Marker>& markers, int64_t startHa
         out += '\t';
         out += halfSecondsText(m.durationHalfSeconds);
         out += '\t';
-        out += escapeCell(m.label);
+        // A label "n/a" (read from "n\/a") is written so again: plain, it
+        // would read as no label and the file as malformed.
+        out += m.label == "n/a" ? std::string("n\\/a") : escapeCell(m.label);
         out += '\t';
         out += clockText(startHalfSeconds + m.onsetHalfSeconds);
         out += '\t';

@@ -31,9 +31,14 @@ struct MarkerFileProblem {
 struct ParsedMarkers {
     std::vector<Marker> markers;               // in the file's order
     std::optional<MarkerFileProblem> problem;  // set: the file is malformed, markers empty
+    // The file was no UTF-8 and was read as code page 932 (saved by a
+    // Japanese editor, as the device's CSV files are); saving it again
+    // writes UTF-8.
+    bool codePage932 = false;
 };
 
-// Reads the file's text. A malformed file gives the first problem, naming
+// Reads the file's text: UTF-8 (a byte-order mark is skipped), or code page
+// 932 when the bytes are no valid UTF-8. A malformed file gives the first problem, naming
 // its line, and no markers (a partly read list saved again would lose the
 // rest).
 ParsedMarkers parseMarkerFile(std::string_view text);

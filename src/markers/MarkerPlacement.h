@@ -11,9 +11,6 @@
 
 namespace vx31 {
 
-// How close (pixels) a click must be to a marker's line to pick it.
-constexpr int kMarkerPickPixels = 4;
-
 // The marker a click at x picks, given `xOf` (elapsed half seconds to plot
 // x): the point marker or interval edge nearest x within `tolerance`
 // pixels, else the shortest interval whose band holds x. nullopt for none.

@@ -33,6 +33,7 @@ MarkerLoad loadMarkers(FileSystem& files, std::u16string_view measurementPath) {
         return out;
     }
     out.markers = std::move(parsed.markers);
+    if (parsed.codePage932) out.note = shown + ": read as code page 932 (not UTF-8); a save writes it as UTF-8";
     return out;
 }
 

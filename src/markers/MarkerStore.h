@@ -24,6 +24,9 @@ struct MarkerLoad {
     // message naming the file and, for a malformed one, the line. Such a
     // file must not be saved over without asking.
     std::string problem;
+    // Set when a readable file was read otherwise than as UTF-8 (code page
+    // 932 from a Japanese editor): worth telling, no error.
+    std::string note;
     bool ok() const { return problem.empty(); }
 };
 

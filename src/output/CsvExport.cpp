@@ -16,20 +16,22 @@ Message cannotSaveFileMessage(std::string_view cause) {
 std::u16string csvTargetPath(std::u16string_view chosen) { return targetPathWithExtension(chosen, u".csv", u".CSV"); }
 
 CsvExportOutcome exportCsv(SystemServices& services, const MeasurementList& list, const MeasurementRecord& record,
-                           int averageLength) {
+                           Smoothing smoothing) {
     if (!exportAvailable(list, record)) return CsvExportOutcome::NotAvailable;
 
     const auto chosen = chooseNewSaveTarget(services, MessageId::CsvSaveFilter, csvTargetPath);
     if (!chosen) return CsvExportOutcome::Cancelled;
     const std::u16string& target = *chosen;
 
-    const std::optional<bool> smoothed = askApplySmoothing(services, averageLength);
-    if (!smoothed) return CsvExportOutcome::Cancelled;
+    const std::optional<Smoothing> applied = askApplySmoothing(services, smoothing);
+    if (!applied) return CsvExportOutcome::Cancelled;
 
     // Created exclusively through a temporary file moved into place: a file
     // that appeared since the check is not replaced, and a failure (a full
-    // disk, a read-only folder) leaves nothing behind.
-    if (const FileWriteResult written = writeMeasurementCsv(record, services, target, *smoothed, averageLength);
+    // disk, a read-only folder) leaves nothing behind. The device's format
+    // names the box's N in its 移動平均 line whichever arrays are written.
+    if (const FileWriteResult written =
+            writeMeasurementCsv(record, services, target, applied->smoothed(), smoothing.n());
         !written) {
         services.messageBox(cannotSaveFileMessage(written.reason), u"", MessageBoxType::Ok);
         return CsvExportOutcome::Failed;

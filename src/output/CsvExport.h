@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/Smoothing.h"
 #include "platform/Message.h"
 
 namespace vx31 {
@@ -35,9 +36,9 @@ enum class CsvExportOutcome {
     Failed,  // creating or writing failed; the user was told
 };
 
-// The export command. `averageLength` is the half-width chosen in the
-// moving-average box; above 1 the user chooses smoothed or raw values.
+// The export command. `smoothing` is the moving-average box; when it
+// reads the smoothed arrays the user chooses smoothed or raw values.
 CsvExportOutcome exportCsv(SystemServices& services, const MeasurementList& list, const MeasurementRecord& record,
-                           int averageLength);
+                           Smoothing smoothing);
 
 }  // namespace vx31

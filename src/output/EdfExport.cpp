@@ -13,18 +13,18 @@ namespace vx31 {
 std::u16string edfTargetPath(std::u16string_view chosen) { return targetPathWithExtension(chosen, u".edf", u".EDF"); }
 
 EdfExportOutcome exportEdf(SystemServices& services, const MeasurementList& list, const MeasurementRecord& record,
-                           int averageLength) {
+                           Smoothing smoothing) {
     if (!exportAvailable(list, record)) return EdfExportOutcome::NotAvailable;
 
     const auto target = chooseNewSaveTarget(services, MessageId::EdfSaveFilter, edfTargetPath);
     if (!target) return EdfExportOutcome::Cancelled;
 
-    const std::optional<bool> smoothed = askApplySmoothing(services, averageLength);
-    if (!smoothed) return EdfExportOutcome::Cancelled;
+    const std::optional<Smoothing> written = askApplySmoothing(services, smoothing);
+    if (!written) return EdfExportOutcome::Cancelled;
     // The markers saved beside the measurement become annotations, as in
     // the tool's export. A malformed events file stops the export: leaving
     // its markers out would go unnoticed.
-    EdfSettings settings{*smoothed, {}};
+    EdfSettings settings{*written, {}};
     if (const int selected = list.SelectedIndex(); selected >= 0) {
         MarkerLoad markers = loadMarkers(services, list.EntryAt(selected).path);
         if (!markers.ok()) {

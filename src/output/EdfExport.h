@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/Smoothing.h"
+
 namespace vx31 {
 
 class MeasurementList;
@@ -27,9 +29,9 @@ enum class EdfExportOutcome {
     Failed,        // nothing was written; the user was told
 };
 
-// The command. `averageLength` is the half-width chosen in the moving-average
-// box; above 1 the user chooses smoothed or raw values.
+// The command. `smoothing` is the moving-average box; when it reads
+// the smoothed arrays the user chooses smoothed or raw values.
 EdfExportOutcome exportEdf(SystemServices& services, const MeasurementList& list, const MeasurementRecord& record,
-                           int averageLength);
+                           Smoothing smoothing);
 
 }  // namespace vx31

@@ -27,11 +27,11 @@ bool exportAvailable(const MeasurementList& list, const MeasurementRecord& recor
            record.durationHalfSeconds >= 1;
 }
 
-std::optional<bool> askApplySmoothing(SystemServices& services, int averageLength) {
-    if (averageLength <= 1) return false;
+std::optional<Smoothing> askApplySmoothing(SystemServices& services, Smoothing smoothing) {
+    if (!smoothing.smoothed()) return smoothing;
     const auto answer = services.messageBox(MessageId::ApplySmoothingQuestion, u"", MessageBoxType::YesNoCancel);
-    if (answer == MessageBoxResult::Yes) return true;
-    if (answer == MessageBoxResult::No) return false;
+    if (answer == MessageBoxResult::Yes) return smoothing;
+    if (answer == MessageBoxResult::No) return Smoothing{};
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/Smoothing.h"
 #include "platform/Message.h"
 
 namespace vx31 {
@@ -29,10 +30,11 @@ std::u16string targetPathWithExtension(std::u16string_view chosen, std::u16strin
 // SD card with an entry in it, and a loaded measurement that lasts.
 bool exportAvailable(const MeasurementList& list, const MeasurementRecord& record);
 
-// The exports' smoothing question (MessageId::ApplySmoothingQuestion), asked only when `averageLength` is above
-// 1: true for the smoothed values, false for the raw ones, nullopt when the
-// user cancels.
-std::optional<bool> askApplySmoothing(SystemServices& services, int averageLength);
+// The exports' smoothing question (MessageId::ApplySmoothingQuestion), asked
+// only when the box's `smoothing` reads the smoothed arrays: the smoothing
+// the export writes (the box's, or the raw values), nullopt when the user
+// cancels.
+std::optional<Smoothing> askApplySmoothing(SystemServices& services, Smoothing smoothing);
 
 // Shows the save dialog with `filter` until it names a file that does not
 // exist yet; nullopt when the user cancels.

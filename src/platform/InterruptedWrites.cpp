@@ -109,6 +109,8 @@ PendingOutput::PendingOutput(const std::string& path) : slot_(g_noted.note(path,
 PendingOutput::~PendingOutput() { release(); }
 void PendingOutput::release() { g_noted.release(slot_); }
 
+void outputInPlace(const std::string& path) { g_noted.placed(path); }
+
 InterruptHold::InterruptHold() {
     for (;;) {
         uint32_t w = g_word.load();

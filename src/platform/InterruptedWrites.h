@@ -56,6 +56,12 @@ private:
     int slot_ = -1;
 };
 
+// The output at `path` is in place: every PendingOutput of that path (the
+// writer's and the command's) stops naming it as not written, so that a
+// signal during the command's last messages does not call a complete file
+// missing. The writer calls it inside the step that puts the file in place.
+void outputInPlace(const std::string& path);
+
 // Steps that a signal must not cut in two. Nests; a signal that arrived
 // inside is acted on when the outermost section ends. A thread that enters
 // while another is already ending the program waits for its end.

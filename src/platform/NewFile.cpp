@@ -231,16 +231,16 @@ FileWriteResult createNewFile(const std::string& path, const uint8_t* data, size
         result = failure(error);
     } else if (calls.renameNoReplace(tmp.c_str(), path.c_str()) == 0) {
         tmpNoted->release();  // the temporary name is the target now
-        pending.release();
+        outputInPlace(path);
         return result;
     } else if (error = errno; !renameUnsupported(error)) {
         result = failure(error);
     } else if (result = placeOverClaim(calls, tmp, path); result.ok()) {
         tmpNoted->release();
-        pending.release();
+        outputInPlace(path);
         return result;
     }
-    if (result.ok()) pending.release();
+    if (result.ok()) outputInPlace(path);
     calls.unlink(tmp.c_str());
     tmpNoted->release();
     return result;
@@ -253,9 +253,7 @@ FileWriteResult replaceFile(const std::string& path, const uint8_t* data, size_t
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) return failure(errno);
-        FileWriteResult r = createNewFile(path, data, size, calls);
-        if (r.ok()) pending.release();
-        return r;
+        return createNewFile(path, data, size, calls);
     }
     if (S_ISLNK(st.st_mode)) return failure(ELOOP);
     if (!S_ISREG(st.st_mode)) return failure(EISDIR);
@@ -268,7 +266,7 @@ FileWriteResult replaceFile(const std::string& path, const uint8_t* data, size_t
     if (const int error = readWhole(path, &previous); error != 0) return failure(error);
     if (FileWriteResult r = renameOver(calls, backup, previous.data(), previous.size()); !r.ok()) return r;
     FileWriteResult r = renameOver(calls, path, data, size);
-    if (r.ok()) pending.release();
+    if (r.ok()) outputInPlace(path);
     return r;
 }
 

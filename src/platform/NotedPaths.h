@@ -13,8 +13,10 @@
 
 namespace vx31 {
 
-// What a noted path is: a file to remove, or an output to name as not written.
-enum class NotedKind : int { Remove = 2, Output = 3 };
+// What a noted path is: a file to remove, an output to name as not written,
+// or an output that is in place (its owner still holds the slot, but an
+// interrupt no longer names it).
+enum class NotedKind : int { Remove = 2, Output = 3, Placed = 4 };
 
 template <std::size_t PathBytes>
 class NotedPaths {
@@ -40,6 +42,19 @@ public:
         if (slot < 0) return;
         slots_[slot].state.store(kFree, std::memory_order_release);
         slot = -1;
+    }
+
+    // Every output noted as `path` is in place: no longer named as not
+    // written, whoever noted it (the command holding its slot until it ends,
+    // after its last lines, which a blocked standard error can delay). The
+    // slots stay their owners' to free.
+    void placed(const std::string& path) {
+        constexpr int output = static_cast<int>(NotedKind::Output);
+        for (Slot& s : slots_) {
+            int state = output;
+            if (s.state.load(std::memory_order_acquire) == output && path == s.path)
+                s.state.compare_exchange_strong(state, static_cast<int>(NotedKind::Placed));
+        }
     }
 
     // Calls `act(path)` for every file to remove. Safe in a signal handler

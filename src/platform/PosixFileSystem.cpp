@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 
 #include "platform/Text.h"
 
@@ -57,6 +58,54 @@ std::u16string PosixFileSystem::currentDirectory() {
 
 std::u16string PosixFileSystem::systemDirectory() { return u"/usr/lib"; }
 
+namespace {
+
+// A symbolic link is described by its target and marked, so that callers
+// that must not follow links (the SD card import) can skip it. A link whose
+// target is missing is still an entry of the folder: listed and marked as
+// such, so that whoever counts a folder's entries counts it.
+std::optional<DirEntry> entryFor(const std::string& folder8, const std::string& name) {
+    const std::string full = folder8 + "/" + name;
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) != 0) return std::nullopt;
+    const bool link = S_ISLNK(st.st_mode);
+    if (link && ::stat(full.c_str(), &st) != 0) {
+        DirEntry dangling{pathFromNative(name), false, false};
+        dangling.isSymbolicLink = true;
+        dangling.targetMissing = true;
+        return dangling;
+    }
+    DirEntry e{pathFromNative(name), S_ISDIR(st.st_mode), false};
+    e.isSymbolicLink = link;
+    e.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+    return e;
+}
+
+// The entries of `folder8` whose names `keep` accepts; the errno of a
+// folder that cannot be opened or read to its end, else 0.
+template <class Keep>
+int readFolder(const std::string& folder8, Keep keep, std::vector<DirEntry>& out) {
+    DIR* dir = ::opendir(folder8.c_str());
+    if (!dir) return errno;
+    int error = 0;
+    for (;;) {
+        // readdir tells its end and its failure apart only through errno.
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d) {
+            error = errno;
+            break;
+        }
+        const std::string name = d->d_name;
+        if (!keep(name)) continue;
+        if (auto e = entryFor(folder8, name)) out.push_back(*e);
+    }
+    ::closedir(dir);
+    return error;
+}
+
+}  // namespace
+
 std::vector<DirEntry> PosixFileSystem::findFiles(std::u16string_view pattern) {
     std::vector<DirEntry> out;
     const auto slash = pattern.find_last_of(u'/');
@@ -65,42 +114,22 @@ std::vector<DirEntry> PosixFileSystem::findFiles(std::u16string_view pattern) {
     const bool wild = last.find_first_of(u"*?") != std::u16string_view::npos;
     const std::string folder8 = u8(folder);
 
-    // A symbolic link is described by its target and marked, so that callers
-    // that must not follow links (the SD card import) can skip it. A link
-    // whose target is missing is still an entry of the folder: listed and
-    // marked as such, so that whoever counts a folder's entries counts it.
-    auto entryFor = [&](const std::string& name) -> std::optional<DirEntry> {
-        const std::string full = folder8 + "/" + name;
-        struct stat st {};
-        if (::lstat(full.c_str(), &st) != 0) return std::nullopt;
-        const bool link = S_ISLNK(st.st_mode);
-        if (link && ::stat(full.c_str(), &st) != 0) {
-            DirEntry dangling{pathFromNative(name), false, false};
-            dangling.isSymbolicLink = true;
-            dangling.targetMissing = true;
-            return dangling;
-        }
-        DirEntry e{pathFromNative(name), S_ISDIR(st.st_mode), false};
-        e.isSymbolicLink = link;
-        e.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
-        return e;
-    };
-
     if (!wild) {
         // An exact path: the entry itself, as a directory search for a
         // name without wildcards returns it.
-        if (auto e = entryFor(u8(last))) out.push_back(*e);
+        if (auto e = entryFor(folder8, u8(last))) out.push_back(*e);
         return out;
     }
-    DIR* dir = ::opendir(folder8.c_str());
-    if (!dir) return out;
-    while (dirent* d = ::readdir(dir)) {
-        const std::string name = d->d_name;
-        if (!matchWildcard(last, pathFromNative(name))) continue;
-        if (auto e = entryFor(name)) out.push_back(*e);
-    }
-    ::closedir(dir);
+    readFolder(
+        folder8, [&](const std::string& name) { return matchWildcard(last, pathFromNative(name)); }, out);
     return out;
+}
+
+FolderListing PosixFileSystem::listFolder(std::u16string_view folder) {
+    FolderListing listing;
+    listing.error = readFolder(
+        u8(folder), [](const std::string& name) { return name != "." && name != ".."; }, listing.entries);
+    return listing;
 }
 
 bool PosixFileSystem::createDirectory(std::u16string_view path) { return ::mkdir(u8(path).c_str(), 0777) == 0; }

@@ -12,6 +12,7 @@ public:
     std::u16string currentDirectory() override;
     std::u16string systemDirectory() override;
     std::vector<DirEntry> findFiles(std::u16string_view pattern) override;
+    FolderListing listFolder(std::u16string_view folder) override;
     bool createDirectory(std::u16string_view path) override;
     bool fileExists(std::u16string_view path) override;
     std::optional<std::vector<uint8_t>> readFile(std::u16string_view path, size_t maxBytes) override;

@@ -67,6 +67,15 @@ public:
     virtual bool rewind() = 0;
 };
 
+// The entries of one folder, or why it could not be listed. Unlike
+// findFiles, which finds nothing in a folder it cannot read, an unreadable
+// folder (no permission, an I/O error on a card) is not an empty one.
+struct FolderListing {
+    std::vector<DirEntry> entries;  // without "." and ".."; in the system's order
+    int error = 0;                  // an errno value: 0 when the folder was listed whole
+    bool ok() const { return error == 0; }
+};
+
 // File system access. Implemented on POSIX; shared by the real services and
 // the test double so that tests work on real temporary folders.
 class FileSystem {
@@ -77,6 +86,8 @@ public:
     // `pattern` is a path whose last component may hold * and ?; names match
     // without regard to case. A pattern without wildcards finds that entry.
     virtual std::vector<DirEntry> findFiles(std::u16string_view pattern) = 0;
+    // Every entry of `folder`, described as findFiles describes them.
+    virtual FolderListing listFolder(std::u16string_view folder) = 0;
     virtual bool createDirectory(std::u16string_view path) = 0;
     virtual bool fileExists(std::u16string_view path) = 0;
     // Whole file, or nullopt when it cannot be opened, is not a regular file,

@@ -188,7 +188,7 @@ TEST(Statistics, MovingAverageValuesAreUsedWhenAsked) {
     applyMovingAverage(rec.r, 2);
     StatisticsSettings set;
     EXPECT_DOUBLE_EQ(rec.stats(set).threshold.seconds, 30.0);
-    set.averageLength = 2;
+    set.smoothing = *Smoothing::of(2);
     const MeasurementStatistics s = rec.stats(set);
     EXPECT_DOUBLE_EQ(s.threshold.seconds, 29.0);
     // Inside: 48, 45 x 54, 48 -> (2 * 2 + 56 * 5) * 0.5.

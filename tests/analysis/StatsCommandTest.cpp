@@ -190,6 +190,23 @@ TEST_F(StatsCommand, PhasesSplitAtMarkersAndExcludedIntervalsAreNoData) {
     EXPECT_NE(stats("DIP.VMR --phases --text").out.find("clamp"), std::string::npos);
 }
 
+// The phase table of --text: a Japanese name padded by its bytes pushed its
+// row's columns out of line, the area was headed "%*s" where the level table
+// says "%·s", and each phase's mean rSO2, which the JSON has, was missing.
+// By hand: before the marker 600 samples at 60 % and 20 at 45 %, after it
+// 40 at 45 % and 20 at 60 %.
+TEST_F(StatsCommand, PhaseTableAlignsWideNamesAndGivesEachPhasesMean) {
+    ASSERT_EQ(runTool(dir, "markers DIP.VMR --add 310 麻酔導入").status, 0);
+    const ToolRun r = stats("DIP.VMR --phases --text");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string table = r.out.substr(r.out.find("phases (below the threshold)\n"));
+    EXPECT_EQ(table,
+              "phases (below the threshold)\n"
+              "  name                     from s       to s     mean %    seconds     area %·s  events\n"
+              "  start                       0.0      310.0      59.52       10.0         50.0       0\n"
+              "  麻酔導入                  310.0      340.0      50.00       20.0        100.0       1\n");
+}
+
 TEST_F(StatsCommand, TextIsAnAlignedTable) {
     const ToolRun r = stats("DIP.VMR --text");
     ASSERT_EQ(r.status, 0) << r.err;

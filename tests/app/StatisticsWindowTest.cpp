@@ -125,7 +125,7 @@ TEST_F(StatisticsWindowTest, ColumnsFollowTheViewTheMovingAverageAndTheSettings)
     StatisticsWindow* w = openStatistics();
     ASSERT_NE(w, nullptr);
     StatisticsSettings s;
-    EXPECT_EQ(w->settings().averageLength, 0) << "moving average 1 draws the raw values";
+    EXPECT_EQ(w->settings().smoothing, Smoothing{}) << "moving average 1 draws the raw values";
     expectSameRows(w->rows(), expectedRows(s));
     const GraphView& v = dlg->state().view;
     EXPECT_EQ(cell(w, QStringLiteral("長さ (秒)"), 1), QString::number(0.5 * (v.windowEnd - v.windowStart), 'f', 1));
@@ -150,8 +150,8 @@ TEST_F(StatisticsWindowTest, ColumnsFollowTheViewTheMovingAverageAndTheSettings)
     average->setCurrentIndex(4);
     dlg->OnAverageSelChange();
     QApplication::processEvents();
-    s.averageLength = 5;
-    EXPECT_EQ(w->settings().averageLength, 5);
+    s.smoothing = *Smoothing::of(5);
+    EXPECT_EQ(w->settings().smoothing, s.smoothing);
     expectSameRows(w->rows(), expectedRows(s));
 
     // The settings, each recomputing at once.
@@ -178,18 +178,64 @@ TEST_F(StatisticsWindowTest, ColumnsFollowTheViewTheMovingAverageAndTheSettings)
     EXPECT_EQ(cell(w, QStringLiteral("低下 10.0 % 水準 (%)"), 1), QStringLiteral("—"));
 }
 
-TEST_F(StatisticsWindowTest, CopyGivesTheTableAsTabSeparatedText) {
+// The copy says which stretch of which recording its numbers are: with
+// "測定全体" chosen the numbers of the whole measurement were pasted under
+// the heading "表示範囲", and nothing named the file or the period.
+TEST_F(StatisticsWindowTest, CopyNamesTheFileTheIntervalAndItsPeriodAboveTheNumbers) {
     StatisticsWindow* w = openStatistics();
     ASSERT_NE(w, nullptr);
+    w->rangeBox()->setCurrentIndex(1);  // 測定全体
     QApplication::clipboard()->clear();
     w->copyButton()->click();
     const QString text = QApplication::clipboard()->text();
-    EXPECT_EQ(text, statisticsTsv(w->rows()));
-    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), w->table()->rowCount() + 1);
-    EXPECT_EQ(lines.at(0), QStringLiteral("項目\t表示範囲\t測定全体"));
-    for (const QString& line : lines) EXPECT_EQ(line.count(QLatin1Char('\t')), 2) << line.toStdString();
-    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("区間\t")));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 6);
+    const MeasurementRecord& r = dlg->state().record;
+    const MeasurementStatistics whole = computeStatistics(r, {0, r.sampleCount}, w->settings());
+    const auto clock = [](int64_t half) {
+        return QString::asprintf("%02lld:%02lld:%02lld", static_cast<long long>(half / 7200),
+                                 static_cast<long long>(half / 120 % 60), static_cast<long long>(half / 2 % 60));
+    };
+    const int64_t last = elapsedOfSamples(r).back() + 1;
+    EXPECT_EQ(lines.at(0), QStringLiteral("ファイル\tM.VMR"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("区間\t測定全体"));
+    EXPECT_EQ(lines.at(2), QStringLiteral("時刻\t") + clock(whole.startOfDayHalfSeconds) + QStringLiteral("–") +
+                               clock(whole.endOfDayHalfSeconds));
+    EXPECT_EQ(lines.at(3),
+              QString::asprintf("経過\t0:00:00–%lld:%02lld:%02lld", static_cast<long long>(last / 7200),
+                                static_cast<long long>(last / 120 % 60), static_cast<long long>(last / 2 % 60)));
+    EXPECT_EQ(lines.at(4), QString());
+    EXPECT_EQ(lines.at(5), QStringLiteral("項目\t測定全体\t測定全体"));
+    // Below the headings, the table's rows as shown, three cells each.
+    EXPECT_EQ(lines.size() - 7, w->table()->rowCount());
+    for (int k = 6; k < lines.size() - 1; ++k) EXPECT_EQ(lines.at(k).count(QLatin1Char('\t')), 2) << k;
+    EXPECT_TRUE(lines.at(6).startsWith(QStringLiteral("区間\t")));
+    EXPECT_EQ(text, statisticsCopy(w->copiedInterval(), w->rows()));
+}
+
+// The window's settings outlive it: each change goes into the viewer's
+// state (which the folder table reads) and into the settings kept for the
+// next run, and a new window starts from them.
+TEST_F(StatisticsWindowTest, ChangedSettingsAreKeptForTheFolderTableAndTheNextRun) {
+    StatisticsWindow* w = openStatistics();
+    ASSERT_NE(w, nullptr);
+    w->thresholdBox()->setValue(60.0);
+    w->bridgeBox()->setValue(4.5);
+    EXPECT_EQ(dlg->state().analysis.statistics.thresholdPercent, 60.0);
+    EXPECT_EQ(dlg->state().analysis.statistics.bridgeSeconds, 4.5);
+    const auto& kept = services.remembered["statistics"];
+    EXPECT_NE(std::find(kept.begin(), kept.end(), u"threshold_percent=60"), kept.end());
+    EXPECT_NE(std::find(kept.begin(), kept.end(), u"bridge_s=4.5"), kept.end());
+
+    // The next run: a new window starts from what was kept.
+    dlg.reset();
+    startDialog();
+    openSynthesized();
+    StatisticsWindow* again = openStatistics();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->thresholdBox()->value(), 60.0);
+    EXPECT_EQ(again->bridgeBox()->value(), 4.5);
+    EXPECT_EQ(again->dropBox()->value(), StatisticsSettings{}.dropPercent);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdlib>
+#include <filesystem>
 
 #include "cohort/CohortFixture.h"
 #include "support/RunTool.h"
@@ -42,6 +43,29 @@ TEST(PandasTables, PandasReadsBothTablesWithParseDatesAlone) {
         dir,
         std::string(VX31_SOURCE_DIR) + "/tests/cohort/read_tables.py stats.csv dip.csv dip.tsv " + std::to_string(mean),
         {}, kPython);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "ok\n") << r.err;
+}
+
+// A name from a card that is no UTF-8 (code page 932 "あ") and markers
+// saved in code page 932 by an editor: the tables were their bytes, and
+// pandas.read_csv stopped with UnicodeDecodeError. Now every cell is UTF-8,
+// the name's bytes are in file_bytes, and the labels are read as Japanese.
+TEST(PandasTables, NamesAndLabelsThatAreNoUtf8ReadAsUtf8) {
+    if (!pandasAvailable()) GTEST_SKIP() << "pandas is not installed for /usr/bin/python3 (Debian: python3-pandas)";
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("in"));
+    dir.write("in/plain.VMR", testing::dipRecording());
+    dir.write("in/k\x82\xa0.VMR", testing::dipRecording());
+    // "導入" in code page 932.
+    dir.write("in/k\x82\xa0.VMR.events.tsv", std::string("onset\tduration\ttrial_type\ttime_of_day\texclude\tnote\n"
+                                                         "100\t60\t\x93\xb1\x93\xfc\t23:59:40\t0\tn/a\n"));
+    const ToolRun stats = runTool(dir, "stats --dir in stats.csv --phases");
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    const ToolRun table = runTool(dir, "table 'in/k\x82\xa0.VMR' table.csv");
+    ASSERT_EQ(table.status, 0) << table.err;
+    const ToolRun r =
+        runTool(dir, std::string(VX31_SOURCE_DIR) + "/tests/cohort/read_names.py stats.csv table.csv", {}, kPython);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "ok\n") << r.err;
 }

@@ -41,7 +41,7 @@ TEST(SampleTable, ACellIsEmptyWhereTheStatisticsSeeNoData) {
     b.resume(0x00, 0x00, 0x03, 0.5f);             // a pause: break samples, no data at all
     const MeasurementRecord r = read(b.bytes);
     const std::vector<Marker> markers = {{3, 1, "probe off", true, ""}};
-    const auto rows = tableRows(sampleTable(r, markers, false, ','));
+    const auto rows = tableRows(sampleTable(r, markers, Smoothing{}, ','));
     ASSERT_GE(rows.size(), 6u);
     const std::vector<std::vector<std::string>> want = {
         {"time", "elapsed_s", "rso2", "oxhb", "dxhb", "tohb", "event"},
@@ -67,7 +67,7 @@ TEST(SampleTable, HalfSecondsKeepTheirSignAndAnInvalidDateLeavesTheTimeEmpty) {
     }
     BinaryBuilder b({0x09, 0x13, 0x31, 0x10, 0x00, 0x00, 0x11, 0x00, 0x00});  // month 13
     b.stamp(0x10, 0x00, 0x00);
-    const auto rows = tableRows(sampleTable(read(b.bytes), {}, false, '\t'), '\t');
+    const auto rows = tableRows(sampleTable(read(b.bytes), {}, Smoothing{}, '\t'), '\t');
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].size(), 6u) << "no markers: no event column";
     EXPECT_EQ(rows[1][0], "");

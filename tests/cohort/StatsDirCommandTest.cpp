@@ -170,6 +170,28 @@ TEST_F(StatsDirCommand, AnExistingTableIsNeverReplacedAndTsvGetsTabs) {
     EXPECT_EQ(rows[0].back(), "error");
 }
 
+// The table says what its figures mean beside it: NAME.settings.EXT with the
+// options as used (a baseline marker instead of the interval), never
+// replacing a file there, which is told before the folder is read.
+TEST_F(StatsDirCommand, TheSettingsGoBesideTheTableAndAreNeverReplaced) {
+    std::filesystem::remove(dir.file("in/broken.VMR"));
+    ASSERT_EQ(runTool(dir, "stats --dir in out.tsv --average 0 --threshold 62.5 --bridge 0").status, 0);
+    EXPECT_EQ(slurp(dir.file("out.settings.tsv")),
+              "key\tvalue\naverage\t1\nthreshold_percent\t62.5\ndrop_percent\t20\nmin_event_s\t15\n"
+              "bridge_s\t0\nbaseline_from_s\t0\nbaseline_to_s\t300\nbaseline_marker\t\n");
+    ASSERT_EQ(runTool(dir, "stats --dir in named --average 7 --baseline-marker start").status, 1);
+    const std::string named = slurp(dir.file("named.settings.csv"));
+    EXPECT_NE(named.find("\naverage,7\n"), std::string::npos) << named;
+    EXPECT_NE(named.find("\nbaseline_from_s,\nbaseline_to_s,\nbaseline_marker,start\n"), std::string::npos) << named;
+
+    dir.write("taken.settings.csv", std::string("mine\n"));
+    const ToolRun r = runTool(dir, "stats --dir in taken.csv");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("taken.settings.csv: exists already; not replaced"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("taken.csv")));
+    EXPECT_EQ(slurp(dir.file("taken.settings.csv")), "mine\n");
+}
+
 TEST_F(StatsDirCommand, OptionsOfOneFileAreRefusedWithAFolder) {
     for (const char* args : {"stats --dir in out.csv --start 3", "stats --dir in out.csv --text", "stats --dir in",
                              "stats in/dip.VMR --jobs 2", "stats in/dip.VMR extra.csv"}) {

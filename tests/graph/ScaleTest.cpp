@@ -184,12 +184,12 @@ TEST(GraphScale, ChannelDataTests) {
     r.smoothOxHb[0] = 0.0f;
     r.rawToHb[2] = 0.0f;
     r.rawDxHb[3] = -0.5f;
-    EXPECT_FALSE(channelHasData(r, Channel::Rso2, 1, 1, false));
-    EXPECT_FALSE(channelHasData(r, Channel::Rso2, 5, 1, false));  // the raw value decides
-    EXPECT_FALSE(channelHasData(r, Channel::OxHb, 5, 0, true));   // first sample smoothed needs > 0
-    EXPECT_TRUE(channelHasData(r, Channel::OxHb, 5, 0, false));
-    EXPECT_TRUE(channelHasData(r, Channel::ToHb, 1, 2, false));  // zero is data
-    EXPECT_FALSE(channelHasData(r, Channel::DxHb, 1, 3, false));
+    EXPECT_FALSE(channelHasData(r, Channel::Rso2, Smoothing{}, 1, false));
+    EXPECT_FALSE(channelHasData(r, Channel::Rso2, *Smoothing::of(5), 1, false));  // the raw value decides
+    EXPECT_FALSE(channelHasData(r, Channel::OxHb, *Smoothing::of(5), 0, true));   // first sample smoothed needs > 0
+    EXPECT_TRUE(channelHasData(r, Channel::OxHb, *Smoothing::of(5), 0, false));
+    EXPECT_TRUE(channelHasData(r, Channel::ToHb, Smoothing{}, 2, false));  // zero is data
+    EXPECT_FALSE(channelHasData(r, Channel::DxHb, Smoothing{}, 3, false));
 }
 
 }  // namespace

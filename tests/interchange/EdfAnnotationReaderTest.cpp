@@ -131,6 +131,57 @@ TEST(EdfAnnotationReader, ReadsWhatAnotherProgramWrites) {
     EXPECT_EQ(readEdfAnnotations(unknownCount.bytes()).annotations.size(), 3u);
 }
 
+// Twelve-digit onsets and durations, as a TAL may hold: the ticks of
+// 999999999999 s were once computed as 10^19 in 64 bits (a signed overflow,
+// an abort under UBSan and a wrong onset without it). Up to the largest
+// number of seconds that fits they are read exactly; past it the file is
+// refused with the reason.
+TEST(EdfAnnotationReader, TwelveDigitTimesAreReadOrRefusedWithoutOverflow) {
+    struct Case {
+        const char* tal;
+        int64_t onsetHalfSeconds;  // -1: refused
+        const char* says;
+    };
+    const Case cases[] = {
+        {"+922337203683.9999999\x15"
+         "922337203683\x14"
+         "A",
+         1844674407368, ""},
+        {"-922337203683\x14"
+         "A",
+         -1844674407366, ""},
+        {"+999999999999\x14"
+         "A",
+         -1, "an onset is past 922337203683 seconds"},
+        {"-999999999999.5\x14"
+         "A",
+         -1, "an onset is past"},
+        {"+1\x15"
+         "999999999999\x14"
+         "A",
+         -1, "a duration is past"},
+        {"+922337203684\x14"
+         "A",
+         -1, "an onset is past"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tal);
+        HandMade m;
+        const std::string tal = c.tal;
+        m.samples[1] = 40;
+        m.tals[1][0] = std::string("+10\x14\x14\0", 6) + tal + std::string("\x14\0", 2);
+        const EdfAnnotationFile f = readEdfAnnotations(m.bytes());
+        if (c.onsetHalfSeconds == -1) {
+            EXPECT_FALSE(f.ok());
+            EXPECT_NE(f.error.find(c.says), std::string::npos) << f.error;
+            continue;
+        }
+        ASSERT_TRUE(f.ok()) << f.error;
+        ASSERT_EQ(f.annotations.size(), 4u);
+        EXPECT_EQ(f.annotations[3].onsetHalfSeconds, c.onsetHalfSeconds);
+    }
+}
+
 // Broken files: one message each, no annotations, nothing read outside the
 // bytes (the sanitizer build of the fuzz target reads them too).
 TEST(EdfAnnotationReader, BrokenFilesGiveAMessageAndNoAnnotations) {

@@ -62,7 +62,8 @@ std::vector<Marker> someMarkers() {
 class EdfAnnotations : public ::testing::Test {
 protected:
     std::vector<std::u16string> write(const MeasurementRecord& r, std::vector<Marker> markers) {
-        const auto result = writeMeasurementEdf(r, files, fromUtf8(dir.file("m.edf")), EdfSettings{false, markers});
+        const auto result =
+            writeMeasurementEdf(r, files, fromUtf8(dir.file("m.edf")), EdfSettings{Smoothing{}, markers});
         EXPECT_TRUE(result.ok) << result.error;
         return result.written;
     }
@@ -131,7 +132,7 @@ TEST_F(EdfAnnotations, NoMarkersLeaveTheExportUnchanged) {
     for (const auto& part : planEdfParts(r, false)) {
         auto withNone = std::vector<EdfPart>{part};
         addMarkerAnnotations(withNone, {});
-        EXPECT_EQ(encodeEdfPart(r, withNone[0]), encodeEdfPart(r, part));
+        EXPECT_EQ(encodeEdfPart(r, withNone[0], "none"), encodeEdfPart(r, part, "none"));
     }
 }
 

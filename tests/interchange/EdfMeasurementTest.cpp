@@ -73,7 +73,7 @@ protected:
 
     std::u16string path(const std::string& name) const { return fromUtf8((dir / name).string()); }
     EdfWriteResult write(const std::string& name, bool smoothed = false) {
-        return writeMeasurementEdf(record, files, path(name), EdfSettings{smoothed});
+        return writeMeasurementEdf(record, files, path(name), EdfSettings{smoothed ? *Smoothing::of(5) : Smoothing{}});
     }
     std::vector<std::string> names() const {
         std::vector<std::string> all;
@@ -155,12 +155,21 @@ TEST_F(EdfMeasurementTest, HeaderSignalsAndValuesOfAnUninterruptedMeasurement) {
     expectNoDataOnlyInBadStretches(edf);
 }
 
-TEST_F(EdfMeasurementTest, SmoothedValuesWhenAsked) {
+// The smoothed values, and a header that says so: with the prefiltering
+// field blank, a smoothed file and a raw one could not be told apart.
+TEST_F(EdfMeasurementTest, SmoothedValuesWhenAskedAndEverySignalSaysWhich) {
     fill(join({{at(8, 0, 0)}, run(39)}));
     ASSERT_TRUE(write("smooth.edf", true).ok);
+    ASSERT_TRUE(write("raw.edf").ok);
     const auto edf = readEdf((dir / "smooth.edf").string());
     ASSERT_TRUE(edf.ok);
     for (int32_t k = 0; k < record.sampleCount; ++k) expectSampleAt(edf, k, static_cast<size_t>(k), true);
+    const auto raw = readEdf((dir / "raw.edf").string());
+    ASSERT_TRUE(raw.ok);
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_STREQ(edf.signal(s).prefilter, "moving average 11 samples centred") << s;
+        EXPECT_STREQ(raw.signal(s).prefilter, "none") << s;
+    }
 }
 
 TEST_F(EdfMeasurementTest, ARestartAfterAStopLiesAtItsTimeOfDayBehindAnAnnotatedGap) {

@@ -20,6 +20,7 @@
 #include "data/BinaryMeasurement.h"
 #include "data/DataTestSupport.h"
 #include "data/MovingAverage.h"
+#include "data/Smoothing.h"
 #include "data/SyntheticMeasurement.h"
 #include "interchange/EdfMeasurement.h"
 #include "platform/PosixFileSystem.h"
@@ -120,7 +121,7 @@ TEST(EdfInMne, KeptSamplesAndTheirMeanAreTheViewersOwn) {
             if (smoothed) applyMovingAverage(record, average);
             // The viewer's meaning of the moving average: 1 is the raw values.
             StatisticsSettings settings;
-            settings.averageLength = smoothed ? average : 0;
+            settings.smoothing = *Smoothing::of(average);
             const auto stats = computeStatistics(record, {0, record.sampleCount}, settings);
 
             Export e;
@@ -135,8 +136,9 @@ TEST(EdfInMne, KeptSamplesAndTheirMeanAreTheViewersOwn) {
             ASSERT_EQ(static_cast<int64_t>(e.model[0].size()), stats.rso2.valid);
 
             const std::string name = dir.file("r" + std::to_string(n) + "-" + std::to_string(average) + ".edf");
-            const auto result = writeMeasurementEdf(record, files, fromUtf8(name), EdfSettings{smoothed});
-            ASSERT_TRUE(result.ok) << name;
+            const auto result =
+                writeMeasurementEdf(record, files, fromUtf8(name), EdfSettings{*Smoothing::of(average)});
+            ASSERT_TRUE(result.ok) << name << ": " << result.error << result.cause.reason;
             for (const auto& p : result.written) e.files.push_back(toUtf8(p));
             backwardsFiles += static_cast<int>(result.written.size()) - 1;
             exports.push_back(std::move(e));
@@ -175,6 +177,34 @@ TEST(EdfInMne, KeptSamplesAndTheirMeanAreTheViewersOwn) {
             EXPECT_EQ(wrong, 0u) << what << " signal " << c;
         }
     }
+}
+
+// A file exported with a moving average must say so where MNE reads the
+// header, and the raw one must say "none": with the prefiltering field blank
+// both files looked alike. MNE must not take the words for a filter of its
+// own (its low-pass stays the Nyquist frequency, 1 Hz).
+TEST(EdfInMne, ThePrefilteringFieldTellsTheMovingAverage) {
+    if (!mneAvailable()) GTEST_SKIP() << "MNE-Python is not installed for " << kPython << " (Debian: python3-mne)";
+    testing::TempDir dir;
+    PosixFileSystem files;
+    const auto bytes = synthesizeBinaryMeasurement(synth(0.2, 21, 1, 0, false));
+    MeasurementRecord record;
+    record.initialise();
+    ASSERT_TRUE(decodeBinaryMeasurement(record, bytes.data(), bytes.size()));
+    applyMovingAverage(record, 5);
+    const std::string raw = dir.file("raw.edf"), five = dir.file("five.edf");
+    ASSERT_TRUE(writeMeasurementEdf(record, files, fromUtf8(raw), EdfSettings{Smoothing{}}).ok);
+    ASSERT_TRUE(writeMeasurementEdf(record, files, fromUtf8(five), EdfSettings{*Smoothing::of(5)}).ok);
+    const std::string out = dir.file("prefiltering.txt");
+    const std::string cmd = std::string(kPython) + " '" VX31_SOURCE_DIR "/tests/interchange/mne_prefiltering.py' '" +
+                            raw + "' '" + five + "' >'" + out + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string many = "moving average 11 samples centred";
+    EXPECT_EQ(text.str(),
+              raw + "|1.0|none;none;none;none\n" + five + "|1.0|" + many + ";" + many + ";" + many + ";" + many + "\n");
 }
 
 }  // namespace

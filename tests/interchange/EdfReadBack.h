@@ -62,6 +62,7 @@ inline ReadEdf readEdf(const std::string& path) {
     for (int s = 0; s < r.hdr.edfsignals; ++s) {
         trim(r.hdr.signalparam[s].label);
         trim(r.hdr.signalparam[s].physdimension);
+        trim(r.hdr.signalparam[s].prefilter);
     }
     r.ok = true;
     return r;

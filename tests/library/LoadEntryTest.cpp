@@ -25,10 +25,6 @@ protected:
         workingDirectory = fromUtf8(dir.string());
         record.initialise();
         hooks.resetWindow = [this] { steps.push_back("reset:" + std::to_string(record.sampleCount)); };
-        hooks.averageLength = [this] {
-            steps.push_back("average");
-            return average;
-        };
         hooks.redraw = [this] {
             // The smoothed arrays are ready when the graph is drawn.
             steps.push_back("redraw:" + std::to_string(static_cast<int>(record.smoothRso2[0])));
@@ -40,7 +36,9 @@ protected:
         test::writeBytes(dir / name, test::binaryFile(0x12, 3, 4, 0x10, minute, 0x30));
         return fromUtf8((dir / name).string());
     }
-    ListContext context() { return ListContext{list, record, services, workingDirectory, hooks}; }
+    ListContext context() {
+        return ListContext{list, record, services, workingDirectory, hooks, *Smoothing::of(average)};
+    }
 
     fs::path dir;
     std::u16string workingDirectory;
@@ -58,7 +56,7 @@ TEST_F(LoadEntryTest, ResetAverageAndRedrawFollowTheRead) {
     list.Append(u"a", p, p);
     auto ctx = context();
     EXPECT_TRUE(LoadListEntry(ctx, 0));
-    EXPECT_EQ(steps, (std::vector<std::string>{"reset:4", "average", "redraw:65"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"reset:4", "redraw:65"}));
     EXPECT_EQ(services.busyDepth, 0);
     EXPECT_GT(services.busyCount, 0);
 }
@@ -125,7 +123,7 @@ TEST_F(LoadEntryTest, TheWindowHearsWhichMeasurementIsShownBeforeTheRedraw) {
     list.Append(u"gone", fromUtf8((dir / "gone.vmr").string()), u"gone");
     auto ctx = context();
     EXPECT_TRUE(LoadListEntry(ctx, 0));
-    EXPECT_EQ(steps, (std::vector<std::string>{"reset:4", "average", "shown:a.vmr", "redraw:65"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"reset:4", "shown:a.vmr", "redraw:65"}));
     steps.clear();
     EXPECT_FALSE(LoadListEntry(ctx, 1));
     EXPECT_EQ(steps, (std::vector<std::string>{"shown:"})) << "a failed read shows no file";

@@ -76,7 +76,7 @@ protected:
 
     SdImportResult run(std::optional<std::vector<std::u16string>> roots) {
         FixedRemovableVolumes volumes(std::move(roots));
-        ListContext ctx{list, record, services, workingDirectory, {{}, [] { return 1; }, [this] { ++redraws; }}};
+        ListContext ctx{list, record, services, workingDirectory, {{}, [this] { ++redraws; }}};
         return importFromSdCard(ctx, volumes, u".VMR");
     }
     SdImportResult runEF() { return run(std::vector<std::u16string>{drive("E"), drive("F")}); }

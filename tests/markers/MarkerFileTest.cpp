@@ -29,6 +29,9 @@ TEST(MarkerFile, EveryLabelAndNoteReadsBackAsItWasWritten) {
         {1, 3, "a\\b\tc", true, "line\r\nbreak \\n not an escape"},
         {2401, 0, "x", false, "n/a"},
         {3, 0, "n/a?", false, "trailing backslash\\"},
+        // Was written plain and read back as no label: the whole file
+        // refused at the next start.
+        {4, 0, "n/a", false, ""},
     };
     const ParsedMarkers back = parseMarkerFile(formatMarkerFile(markers, kTen));
     ASSERT_FALSE(back.problem) << back.problem->message;
@@ -46,6 +49,41 @@ TEST(MarkerFile, AnEditorsByteOrderMarkCrLfAndBlankLinesAreRead) {
     EXPECT_EQ(p.markers[1].onsetHalfSeconds, 2400);
     EXPECT_EQ(p.markers[1].durationHalfSeconds, 0);
     EXPECT_EQ(p.markers[1].label, "体位変換");
+}
+
+// An events file saved in code page 932 by a Japanese editor was refused
+// or copied byte for byte into UTF-8 tables; it is read as code page 932
+// (as the CSV reader reads the device's files) and says so. Valid UTF-8,
+// also where its bytes could be code page 932, stays UTF-8.
+TEST(MarkerFile, ACodePage932FileIsReadAsSuchAndSaysSo) {
+    const std::string header = "onset\tduration\ttrial_type\ttime_of_day\texclude\tnote\n";
+    struct Case {
+        std::string row;
+        const char* label;
+        const char* note;
+        bool codePage932;
+    };
+    const Case cases[] = {
+        {"600\t0\t\x93\xb1\x93\xfc\t10:10:00\t0\t\x83\x81\x83\x82\n", "導入", "メモ", true},
+        {"600\t0\t導入\t10:10:00\t0\tメモ\n", "導入", "メモ", false},
+        {"600\t0\tA\x82\t10:10:00\t0\tn/a\n", "A\xEF\xBF\xBD", "", true},  // half a character
+        // A byte-order mark says UTF-8: a stray byte is U+FFFD, not a
+        // reason to read the file otherwise (it once kept the byte, and the
+        // saved list then read back as other markers).
+        {"\xEF\xBB\xBF"
+         "600\t0\tA\xd6\x0f\t10:10:00\t0\tn/a\n",
+         "A\xEF\xBF\xBD\x0f", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const bool bom = c.row.starts_with("\xEF\xBB\xBF");
+        const ParsedMarkers p = parseMarkerFile(bom ? "\xEF\xBB\xBF" + header + c.row.substr(3) : header + c.row);
+        ASSERT_FALSE(p.problem) << p.problem->message;
+        ASSERT_EQ(p.markers.size(), 1u);
+        EXPECT_EQ(p.markers[0].label, c.label);
+        EXPECT_EQ(p.markers[0].note, c.note);
+        EXPECT_EQ(p.codePage932, c.codePage932);
+    }
 }
 
 // A malformed file is named with its line and gives no markers at all: a

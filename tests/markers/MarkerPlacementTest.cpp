@@ -7,6 +7,9 @@
 namespace vx31 {
 namespace {
 
+// The reach the viewer picks with (graph/MarkerPlacement.h, kMarkerPickPixels).
+constexpr int kReach = 4;
+
 TEST(MarkerPlacement, AClickPicksTheNearestLineElseTheNarrowestBandUnderIt) {
     const std::vector<Marker> markers = {
         {100, 0, "point", false, ""},
@@ -26,7 +29,7 @@ TEST(MarkerPlacement, AClickPicksTheNearestLineElseTheNarrowestBandUnderIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(markerNear(markers, c.x, kMarkerPickPixels, xOf), c.picked);
+        EXPECT_EQ(markerNear(markers, c.x, kReach, xOf), c.picked);
     }
 }
 

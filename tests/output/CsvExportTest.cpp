@@ -25,7 +25,7 @@ protected:
         for (int k = 0; k < n; ++k) std::getline(in, line);
         return decodeCp932(line.data(), line.size());
     }
-    CsvExportOutcome run(int averageLength = 1) { return exportCsv(services, list, record, averageLength); }
+    CsvExportOutcome run(int n = 1) { return exportCsv(services, list, record, *Smoothing::of(n)); }
 };
 
 TEST(CsvTargetPath, NamingRule) {
@@ -46,7 +46,7 @@ TEST(CsvTargetPath, NamingRule) {
 
 TEST_F(CsvExportTest, DoesNothingWithoutAListedAndLoadedMeasurement) {
     MeasurementList none;
-    EXPECT_EQ(exportCsv(services, none, record, 1), CsvExportOutcome::NotAvailable);
+    EXPECT_EQ(exportCsv(services, none, record, Smoothing{}), CsvExportOutcome::NotAvailable);
     list.Clear();
     EXPECT_EQ(run(), CsvExportOutcome::NotAvailable);
     list.Append(u"line", u"/m/a.vmr", u"/m/a.vmr");

@@ -19,7 +19,11 @@ protected:
         const auto edf = testing::readEdf((dir / name).string());
         return edf.ok ? edf.physical[0][0] : -1.0;
     }
-    EdfExportOutcome run(int averageLength = 1) { return exportEdf(services, list, record, averageLength); }
+    std::string prefiltering(const std::string& name) const {
+        const auto edf = testing::readEdf((dir / name).string());
+        return edf.ok ? edf.signal(0).prefilter : "(unreadable)";
+    }
+    EdfExportOutcome run(int n = 1) { return exportEdf(services, list, record, *Smoothing::of(n)); }
 };
 
 TEST(EdfTargetPath, NamingRule) {
@@ -35,7 +39,7 @@ TEST(EdfTargetPath, NamingRule) {
 
 TEST_F(EdfExportTest, DoesNothingWithoutAListedAndLoadedMeasurement) {
     MeasurementList none;
-    EXPECT_EQ(exportEdf(services, none, record, 1), EdfExportOutcome::NotAvailable);
+    EXPECT_EQ(exportEdf(services, none, record, Smoothing{}), EdfExportOutcome::NotAvailable);
     record.durationHalfSeconds = 0;
     EXPECT_EQ(run(), EdfExportOutcome::NotAvailable);
     EXPECT_TRUE(services.saveFilters.empty());
@@ -63,6 +67,10 @@ TEST_F(EdfExportTest, SmoothingQuestionDecidesTheArrays) {
     EXPECT_EQ(services.messages[0].type, MessageBoxType::YesNoCancel);
     EXPECT_NEAR(firstRso2("yes.edf"), 60.0, 0.002);
     EXPECT_NEAR(firstRso2("no.edf"), 70.0, 0.002);
+    // The header tells the values written: a declined smoothing is not
+    // claimed because the box holds 5.
+    EXPECT_EQ(prefiltering("yes.edf"), "moving average 11 samples centred");
+    EXPECT_EQ(prefiltering("no.edf"), "none");
     EXPECT_FALSE(fs::exists(dir / "cancel.edf"));
 }
 

@@ -89,6 +89,8 @@ TEST_F(ToolInterrupt, StoppedBetweenTwoEdfFilesLeavesNeither) {
     const auto r =
         runTool(dir, "edf m.csv o.edf", "LD_PRELOAD='" VX31_SHIM_PATH "' VX31_TERM_AFTER=" + std::to_string(first + 1));
     EXPECT_TRUE(r.status == 128 + SIGTERM || r.status == -1) << r.status << " " << r.err;
+    // The first file, in place and then taken back, is named as well.
+    EXPECT_NE(r.err.find("o.edf: not written (interrupted by SIGTERM)"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir.file("o.edf")));
     EXPECT_FALSE(fs::exists(dir.file("o-2.edf")));
     for (const auto& n : namesIn(dir.file(""))) EXPECT_FALSE(isNewFileTemporaryName(n)) << n;

@@ -184,7 +184,9 @@ TEST_F(MarkersInterchange, TheExportAndItsEventsFile) {
     const std::string sum = slurp(dir.path() + ".sum");
     std::filesystem::remove(dir.path() + ".sum");
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(sum, "2ed3a3968da7dfcf509e910fd8291d2880b740f0159b7a8c94d984a300da42ec  plain.edf\n")
+    // The header's prefiltering fields say "none" (the raw values); every
+    // other byte is as before they did.
+    EXPECT_EQ(sum, "df96611d3ff7ddfc396548287c064d40bfffb41c0d91401f613f8013bdacaf01  plain.edf\n")
         << "the export of a file without markers changed";
 }
 

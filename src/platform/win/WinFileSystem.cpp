@@ -137,6 +137,30 @@ std::vector<DirEntry> WinFileSystem::findFiles(std::u16string_view pattern) {
     return out;
 }
 
+FolderListing WinFileSystem::listFolder(std::u16string_view folder) {
+    FolderListing listing;
+    const std::wstring search = folderWithSeparator(toWide(folder) + L"\\") + L"*";
+    WIN32_FIND_DATAW d{};
+    const HANDLE h = ::FindFirstFileExW(search.c_str(), FindExInfoBasic, &d, FindExSearchNameMatch, nullptr,
+                                        FIND_FIRST_EX_LARGE_FETCH);
+    if (h == INVALID_HANDLE_VALUE) {
+        // A drive's root holds no "." and may hold nothing at all.
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND) listing.error = errnoFromWin32(code);
+        return listing;
+    }
+    const std::wstring prefix = search.substr(0, search.size() - 1);
+    do {
+        const std::wstring name = d.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (auto e = entryFor(prefix, d)) listing.entries.push_back(*e);
+    } while (::FindNextFileW(h, &d));
+    // The search ends with ERROR_NO_MORE_FILES; anything else cut it short.
+    if (const DWORD code = ::GetLastError(); code != ERROR_NO_MORE_FILES) listing.error = errnoFromWin32(code);
+    ::FindClose(h);
+    return listing;
+}
+
 bool WinFileSystem::createDirectory(std::u16string_view path) {
     if (::CreateDirectoryW(toWide(path).c_str(), nullptr)) return true;
     // Callers name the cause from errno, as after mkdir() on POSIX.

@@ -177,14 +177,14 @@ FileWriteResult createNewFileW(const std::wstring& path, const uint8_t* data, si
     InterruptHold hold;
     if (calls.moveNoReplace(tmp.c_str(), path.c_str())) {
         tmpNoted.reset();
-        pending.release();
+        outputInPlace(utf8FromWide(path));
         return {};
     }
     const DWORD code = ::GetLastError();
     FileWriteResult result =
         renameUnsupported(code) ? writeInPlace(calls, path, data, size) : failure(errnoFromWin32(code));
     calls.remove(tmp.c_str());
-    if (result.ok()) pending.release();
+    if (result.ok()) outputInPlace(utf8FromWide(path));
     return result;
 }
 
@@ -222,9 +222,7 @@ FileWriteResult replaceFileKeepingBackupW(const std::wstring& path, const uint8_
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = ::GetLastError();
         if (code != ERROR_FILE_NOT_FOUND) return failure(errnoFromWin32(code));
-        FileWriteResult r = createNewFileW(path, data, size, calls);
-        if (r.ok()) pending.release();
-        return r;
+        return createNewFileW(path, data, size, calls);
     }
     // A symbolic link or junction at the name: ReplaceFileW would replace
     // the link, and the file it names is not the program's to write.
@@ -241,7 +239,7 @@ FileWriteResult replaceFileKeepingBackupW(const std::wstring& path, const uint8_
     if (const int error = readWhole(path, &previous); error != 0) return failure(error);
     if (FileWriteResult r = replaceFileContents(backup, previous.data(), previous.size(), calls); !r.ok()) return r;
     FileWriteResult r = replaceFileContents(path, data, size, calls);
-    if (r.ok()) pending.release();
+    if (r.ok()) outputInPlace(utf8FromWide(path));
     return r;
 }
 

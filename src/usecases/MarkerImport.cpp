@@ -1,4 +1,4 @@
-#include "interchange/MarkerImport.h"
+#include "usecases/MarkerImport.h"
 
 #include <string_view>
 

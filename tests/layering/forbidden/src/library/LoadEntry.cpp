@@ -1,0 +1,2 @@
+#include "data/Record.h"
+#include "graph/GraphView.h"

@@ -1,0 +1,5 @@
+#include "analysis/Statistics.h"
+#include "markers/MarkerSession.h"
+#include "markers/MarkerStore.h"
+#include "platform/qt/QtSurface.h"
+#include "usecases/SmoothingWords.h"
