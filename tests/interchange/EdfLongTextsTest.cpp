@@ -59,7 +59,7 @@ std::string mneAnnotations(const std::string& edf) {
 class EdfLongTexts : public ::testing::Test {
 protected:
     EdfWriteResult write(const std::string& name, std::vector<Marker> markers) {
-        return writeMeasurementEdf(hour, files, fromUtf8(dir.file(name)), EdfSettings{false, std::move(markers)});
+        return writeMeasurementEdf(hour, files, fromUtf8(dir.file(name)), EdfSettings{Smoothing{}, std::move(markers)});
     }
     testing::TempDir dir;
     PosixFileSystem files;
