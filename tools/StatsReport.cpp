@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "TextWidth.h"
-#include "analysis/ClockText.h"
 #include "platform/Text.h"
+#include "usecases/ClockText.h"
 #include "usecases/SmoothingWords.h"
 
 namespace vx31::tool {
