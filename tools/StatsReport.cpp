@@ -6,6 +6,7 @@
 
 #include "TextWidth.h"
 #include "platform/Text.h"
+#include "usecases/ClockText.h"
 #include "usecases/SmoothingWords.h"
 
 namespace vx31::tool {
@@ -26,20 +27,8 @@ std::string shortNumber(double v) {
     return s == "-0" ? "0" : s;
 }
 
-// Hours, minutes and seconds of a count of half seconds; the hours take at
-// least `hourDigits` digits and are never wrapped; `tenths` adds ".0"/".5".
-std::string hoursMinutesSeconds(int64_t halfSeconds, int hourDigits, bool tenths) {
-    const int64_t s = halfSeconds / 2;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%0*lld:%02lld:%02lld", hourDigits, static_cast<long long>(s / 3600),
-                  static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
-    std::string out = buf;
-    if (tenths) out += halfSeconds % 2 ? ".5" : ".0";
-    return out;
-}
-
 // Time of day in whole seconds, "hh:mm:ss", as the interval is told.
-std::string clock(int64_t halfSeconds) { return hoursMinutesSeconds(halfSeconds, 2, false); }
+std::string clock(int64_t halfSeconds) { return hoursMinutesSeconds(halfSeconds, 2, HalfSecond::Dropped); }
 
 // min, max and mean are told only together: without data, or when a value
 // of the channel is not a number, none of them can be.
@@ -58,7 +47,8 @@ Json channelJson(const ChannelStatistics& c) {
     const bool known = summaryKnown(c);
     Json j;
     j["valid"] = c.valid;
-    j["validPercent"] = decimal(100.0 * c.share);
+    // The share of no samples (a phase of no length) is nothing, not 0 %.
+    j["validPercent"] = c.share ? decimal(100.0 * *c.share) : Json(nullptr);
     j["min"] = known ? sampleValue(c.min) : Json(nullptr);
     j["max"] = known ? sampleValue(c.max) : Json(nullptr);
     j["mean"] = known ? decimal(c.mean) : Json(nullptr);
@@ -95,8 +85,8 @@ void levelJson(Json& j, const LevelStatistics* l) {
 
 }  // namespace
 
-std::string clockWithTenths(int64_t halfSeconds) { return hoursMinutesSeconds(halfSeconds, 2, true); }
-std::string elapsedWithTenths(int64_t halfSeconds) { return hoursMinutesSeconds(halfSeconds, 1, true); }
+std::string clockWithTenths(int64_t halfSeconds) { return hoursMinutesSeconds(halfSeconds, 2, HalfSecond::Tenths); }
+std::string elapsedWithTenths(int64_t halfSeconds) { return hoursMinutesSeconds(halfSeconds, 1, HalfSecond::Tenths); }
 
 namespace {
 
@@ -178,9 +168,10 @@ void printStatsText(const StatsReport& r) {
     for (const auto& [name, c] : rows) {
         const int d = c == &s.rso2 ? 2 : 3;
         const bool known = summaryKnown(*c);
-        std::printf("%-8s %9lld %7s%% %10s %10s %10s\n", name, static_cast<long long>(c->valid),
-                    fixed(100.0 * c->share, 1).c_str(), known ? fixed(c->min, d).c_str() : "-",
-                    known ? fixed(c->max, d).c_str() : "-", known ? fixed(c->mean, d).c_str() : "-");
+        const std::string share = c->share ? fixed(100.0 * *c->share, 1) + "%" : "-";
+        std::printf("%-8s %9lld %8s %10s %10s %10s\n", name, static_cast<long long>(c->valid), share.c_str(),
+                    known ? fixed(c->min, d).c_str() : "-", known ? fixed(c->max, d).c_str() : "-",
+                    known ? fixed(c->mean, d).c_str() : "-");
     }
     const std::string before = r.baselineMarker ? ", before the first marker " + *r.baselineMarker : "";
     std::printf(

@@ -55,8 +55,9 @@ const std::string kUsage =
     "  --start I, --end I sample indices as in render: samples start .. end - 1 (default all); both must lie\n"
     "                     within the recording\n"
     "  --phases           the rSO2 statistics of each phase as well: the stretches between point markers\n"
-    "                     (named by the marker that opens them, \"start\" for the first) and each interval\n"
-    "                     marker that is not excluded\n"
+    "                     (named by the marker that opens them, \"start\" for the first; every point marker\n"
+    "                     opens one, one of no length too, whose shares are null) and each interval marker\n"
+    "                     that is not excluded; a phase holds every sample whose elapsed time lies in it\n"
     "  --text             an aligned table for people instead of JSON\n"
     "       nirs-vx31-tool stats --dir IN_DIR OUT.csv [--average N] [--threshold T] [--drop R]\n"
     "                              [--baseline FROM-TO | --baseline-marker LABEL] [--min-event S] [--bridge S]\n"
@@ -165,8 +166,8 @@ int runStats(const StatsOptions& o) {
         return kExitFile;
     }
     if (!markers.note.empty()) std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(markers.note).c_str());
-    const std::vector<int64_t> elapsed = elapsedOfSamples(record);
-    report.settings.excluded = excludedSamples(markers.markers, elapsed);
+    const RecordingClock clock(record);
+    report.settings.excluded = excludedSamples(markers.markers, clock);
     if (const auto& label = o.analysis.baselineMarker) {
         const auto baseline = baselineBeforeMarker(markers.markers, *label);
         if (!baseline) {
@@ -182,10 +183,12 @@ int runStats(const StatsOptions& o) {
         if (m.exclude && m.durationHalfSeconds > 0)
             report.excludedSeconds.emplace_back(0.5 * static_cast<double>(m.onsetHalfSeconds),
                                                 0.5 * static_cast<double>(m.onsetHalfSeconds + m.durationHalfSeconds));
-    report.statistics = computeStatistics(record, interval, report.settings);
+    // The excluded samples and the baseline once, for the whole and every phase.
+    const RecordStatistics statistics(record, clock, report.settings);
+    report.statistics = statistics.of(SampleSet::of(interval));
     if (o.phases) {
         report.phases.emplace();
-        for (PhaseStatistics& p : statisticsByPhase(record, markers.markers, report.settings, elapsed)) {
+        for (PhaseStatistics& p : statisticsByPhase(statistics, markers.markers, clock)) {
             PhaseReport pr;
             pr.name = p.phase.name;
             pr.startSeconds = 0.5 * static_cast<double>(p.phase.startHalfSeconds);

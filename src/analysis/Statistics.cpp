@@ -1,45 +1,12 @@
 #include "analysis/Statistics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vx31 {
 
 namespace {
-
-// Time of day of each sample, walked forward one sample at a time: an
-// anchor sets it, every other sample adds half a second. Hours are counted
-// on past midnight, so that a recording of more than a day keeps its order.
-// An anchor is placed on the day of the sample before it, or on the day
-// after when that would put it more than half a day earlier (a smaller step
-// back, a restart within the same second, say, stays on the same day). The
-// day is the previous sample's own, not a count of restarts: a stretch that
-// ran through two midnights without a time stamp has already left day 0.
-// A first sample without a time stamp starts at the header's time, as the
-// CSV export times it.
-class TimeWalker {
-public:
-    TimeWalker(const MeasurementRecord& r, int32_t first) : time_(r.sampleTime.data()) {
-        start_ = now_ = measurementStartHalfSeconds(r);
-        for (int32_t i = 1; i <= first && i < r.sampleCount; ++i) advance(i);
-    }
-    // Call for every sample after `first`, in order.
-    void advance(int32_t i) {
-        if (time_[i] < 0) {
-            ++now_;
-            return;
-        }
-        now_ = anchorOfDay(now_, time_[i]);
-    }
-    int64_t ofDay() const { return now_; }
-    int64_t elapsed() const { return now_ - start_; }
-    int64_t start() const { return start_; }
-
-private:
-    const int32_t* time_;
-    int64_t start_ = 0;
-    int64_t now_ = 0;
-};
 
 // Runs below one level: time, area and the events among them. A run may
 // bridge a short gap of samples without rSO2 data (a probe that lost contact
@@ -47,17 +14,16 @@ private:
 // area, and the event ends with its last sample below the level.
 class LevelWalk {
 public:
-    LevelWalk(double level, double minEventSeconds, double bridgeSeconds, int64_t start)
-        : minSeconds_(minEventSeconds), bridgeSeconds_(bridgeSeconds), start_(start) {
+    LevelWalk(double level, double minEventSeconds, double bridgeSeconds, const RecordingClock& clock)
+        : minSeconds_(minEventSeconds), bridgeSeconds_(bridgeSeconds), clock_(clock) {
         out_.level = level;
     }
     double level() const { return out_.level; }
-    void below(int32_t i, double v, int64_t ofDay) {
+    void below(int32_t i, double v) {
         ++count_;
         area_ += out_.level - v;
         if (runStart_ < 0) {
             runStart_ = i;
-            runStartOfDay_ = ofDay;
             nadir_ = v;
             runSamples_ = 0;
         } else {
@@ -66,7 +32,6 @@ public:
         ++runSamples_;
         gap_ = 0;
         runEnd_ = i + 1;
-        runEndOfDay_ = ofDay + 1;
     }
     // A sample without rSO2 data: ends a run once the gap is longer than
     // the bridge.
@@ -75,7 +40,8 @@ public:
         ++gap_;
         if (0.5 * static_cast<double>(gap_) > bridgeSeconds_) endRun();
     }
-    // A sample at or above the level, a restart, or the interval's end.
+    // A sample at or above the level, a restart, or the end of a run of
+    // the samples walked.
     void endRun() {
         if (runStart_ < 0) return;
         const double seconds = 0.5 * static_cast<double>(runSamples_);
@@ -83,10 +49,12 @@ public:
             DesaturationEvent e;
             e.firstSample = runStart_;
             e.endSample = runEnd_;
-            e.startOfDayHalfSeconds = runStartOfDay_;
-            e.endOfDayHalfSeconds = runEndOfDay_;
-            e.startElapsedHalfSeconds = runStartOfDay_ - start_;
-            e.endElapsedHalfSeconds = runEndOfDay_ - start_;
+            // A run never crosses an anchor, so its samples are half a
+            // second apart: the clock is asked at its two ends only.
+            e.startElapsedHalfSeconds = clock_.elapsed(runStart_);
+            e.endElapsedHalfSeconds = clock_.elapsed(runEnd_ - 1) + 1;
+            e.startOfDayHalfSeconds = clock_.startOfDay() + e.startElapsedHalfSeconds;
+            e.endOfDayHalfSeconds = clock_.startOfDay() + e.endElapsedHalfSeconds;
             e.seconds = seconds;
             e.nadir = nadir_;
             out_.events.push_back(e);
@@ -106,14 +74,13 @@ private:
     LevelStatistics out_;
     double minSeconds_;
     double bridgeSeconds_;
-    int64_t start_;
+    const RecordingClock& clock_;
     int64_t count_ = 0;
     double area_ = 0.0;  // sum of (level - value), one sample at a time
     int32_t runStart_ = -1;
     int32_t runEnd_ = 0;      // one past the run's last sample below the level
     int64_t runSamples_ = 0;  // below the level, gaps left out
     int64_t gap_ = 0;         // samples without data since the last one below
-    int64_t runStartOfDay_ = 0, runEndOfDay_ = 0;
     double nadir_ = 0.0;
 };
 
@@ -128,10 +95,10 @@ struct ChannelSum {
         min = std::min(min, v);
         max = std::max(max, v);
     }
-    ChannelStatistics result(int32_t samples) const {
+    ChannelStatistics result(int64_t samples) const {
         ChannelStatistics c;
         c.valid = n;
-        c.share = samples > 0 ? static_cast<double>(n) / samples : 0.0;
+        if (samples > 0) c.share = static_cast<double>(n) / static_cast<double>(samples);
         if (n > 0) {
             c.min = min;
             c.max = max;
@@ -141,7 +108,7 @@ struct ChannelSum {
     }
 };
 
-// One flag a sample, set inside the excluded intervals; empty when none.
+// One flag a sample, set inside the excluded runs; empty when none.
 std::vector<uint8_t> excludedMask(int32_t n, const StatisticsSettings& s) {
     std::vector<uint8_t> mask;
     for (const SampleInterval& e : s.excluded) {
@@ -153,133 +120,155 @@ std::vector<uint8_t> excludedMask(int32_t n, const StatisticsSettings& s) {
     return mask;
 }
 
-std::optional<double> baselineOf(const MeasurementRecord& r, const float* rso2, const StatisticsSettings& s,
-                                 const std::vector<uint8_t>& excluded) {
-    const int32_t n = r.sampleCount;
-    if (n < 1) return std::nullopt;
-    const float* rawRso2 = r.rawRso2.data();
-    const float* rawOx = r.rawOxHb.data();
-    // Elapsed half seconds from 2 * from (included) to 2 * to (excluded).
-    const double from = 2.0 * s.baselineFromSeconds, to = 2.0 * s.baselineToSeconds;
-    TimeWalker t(r, 0);
+// Elapsed half seconds at or after `seconds`: the first whole half second
+// the interval [from, to) given in seconds takes or leaves out.
+int64_t halfSecondsFrom(double seconds) {
+    const double h = std::ceil(2.0 * seconds);
+    if (!(h > -1e15)) return std::numeric_limits<int64_t>::min() / 2;
+    if (!(h < 1e15)) return std::numeric_limits<int64_t>::max() / 2;
+    return static_cast<int64_t>(h);
+}
+
+std::optional<double> baselineOf(const MeasurementRecord& r, const RecordingClock& clock, const float* rso2,
+                                 const StatisticsSettings& s, const std::vector<uint8_t>& excluded) {
     double sum = 0.0;
     int64_t count = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        if (i > 0) t.advance(i);
-        if (!(rawOx[i] >= 0.0f) || !(rawRso2[i] > 0.01f)) continue;
-        if (!excluded.empty() && excluded[static_cast<size_t>(i)]) continue;
-        const auto e = static_cast<double>(t.elapsed());
-        if (e < from || e >= to) continue;
-        sum += rso2[i];
-        ++count;
-    }
+    const SampleSet in = clock.samplesIn(halfSecondsFrom(s.baselineFromSeconds), halfSecondsFrom(s.baselineToSeconds));
+    for (const SampleInterval& run : in.runs)
+        for (int32_t i = run.start; i < run.end; ++i) {
+            if (!hasRso2Data(r, i) || !finiteValue(rso2[i])) continue;
+            if (!excluded.empty() && excluded[static_cast<size_t>(i)]) continue;
+            sum += rso2[i];
+            ++count;
+        }
     if (count == 0) return std::nullopt;
     return sum / static_cast<double>(count);
 }
 
 }  // namespace
 
-int64_t measurementStartHalfSeconds(const MeasurementRecord& r) {
-    const int64_t header = int64_t{r.startHour} * 3600 + int64_t{r.startMinute} * 60 + r.startSecond;
-    return 2 * (r.sampleCount > 0 && r.sampleTime[0] >= 0 ? static_cast<int64_t>(r.sampleTime[0]) : header);
-}
-
-std::vector<int64_t> elapsedOfSamples(const MeasurementRecord& r) {
-    const int32_t n = std::clamp(std::min(r.sampleCount, r.capacity), 0, MeasurementRecord::kMaxSampleCount);
-    std::vector<int64_t> out(static_cast<size_t>(n));
-    if (n == 0) return out;
-    TimeWalker t(r, 0);
-    for (int32_t i = 0; i < n; ++i) {
-        if (i > 0) t.advance(i);
-        out[static_cast<size_t>(i)] = t.elapsed();
-    }
-    return out;
-}
+std::vector<int64_t> elapsedOfSamples(const MeasurementRecord& r) { return RecordingClock(r).elapsedOfSamples(); }
 
 SampleInterval samplesBetween(const std::vector<int64_t>& elapsed, int64_t from, int64_t to) {
-    // Elapsed time only grows, but for a restart within the same second;
-    // the first sample at or after a time is found by a search all the same.
     const auto first = std::lower_bound(elapsed.begin(), elapsed.end(), from);
     const auto last = std::lower_bound(first, elapsed.end(), to);
     return {static_cast<int32_t>(first - elapsed.begin()), static_cast<int32_t>(last - elapsed.begin())};
 }
 
-MeasurementStatistics computeStatistics(const MeasurementRecord& r, SampleInterval interval,
-                                        const StatisticsSettings& s) {
+RecordStatistics::RecordStatistics(const MeasurementRecord& record, const RecordingClock& clock,
+                                   const StatisticsSettings& settings)
+    : record_(record), clock_(clock), settings_(settings) {
+    const int32_t n = clock.sampleCount();
+    if (n == 0) return;
+    excluded_ = excludedMask(n, settings);
+    baseline_ = baselineOf(record, clock, valuesOf(record, settings.smoothing).rso2, settings, excluded_);
+}
+
+MeasurementStatistics RecordStatistics::of(const SampleSet& samples) const {
+    const MeasurementRecord& r = record_;
+    const StatisticsSettings& s = settings_;
     MeasurementStatistics out;
-    const int32_t n = std::clamp(std::min(r.sampleCount, r.capacity), 0, MeasurementRecord::kMaxSampleCount);
+    const int32_t n = clock_.sampleCount();
     out.samples = n;
-    const int32_t first = std::clamp(interval.start, 0, n);
-    const int32_t end = std::clamp(interval.end, first, n);
-    out.interval = {first, end};
-    out.seconds = 0.5 * (end - first);
     out.dropPercent = s.dropPercent;
     out.threshold.level = s.thresholdPercent;
-    if (n == 0) return out;
+    out.baseline = baseline_;
+    // The runs clamped to the record.
+    SampleSet set;
+    for (const SampleInterval& run : samples.runs) {
+        const int32_t from = std::clamp(run.start, 0, n);
+        set.append(from, std::clamp(run.end, from, n));
+    }
+    const int64_t counted = set.size();
+    out.counted = counted;
+    out.seconds = 0.5 * static_cast<double>(counted);
+    if (set.empty()) {
+        const int32_t at = samples.empty() ? 0 : std::clamp(samples.runs.front().start, 0, n);
+        out.interval = {at, at};
+        if (n > 0) out.startOfDayHalfSeconds = out.endOfDayHalfSeconds = clock_.ofDay(std::min(at, n - 1));
+        out.rso2 = out.oxHb = out.dxHb = out.toHb = ChannelSum{}.result(0);
+        if (baseline_) {
+            out.drop.emplace();
+            out.drop->level = *baseline_ * (1.0 - s.dropPercent / 100.0);
+        }
+        return out;
+    }
+    out.interval = {set.runs.front().start, set.runs.back().end};
+    out.startOfDayHalfSeconds = clock_.ofDay(set.runs.front().start);
+    out.endOfDayHalfSeconds = clock_.ofDay(set.runs.back().end - 1) + 1;
 
     const ChannelArrays v = valuesOf(r, s.smoothing);
-    const std::vector<uint8_t> excluded = excludedMask(n, s);
-    out.baseline = baselineOf(r, v.rso2, s, excluded);
-
-    TimeWalker t(r, first);
-    const int64_t start = t.start();
-    LevelWalk threshold(s.thresholdPercent, s.minEventSeconds, s.bridgeSeconds, start);
+    LevelWalk threshold(s.thresholdPercent, s.minEventSeconds, s.bridgeSeconds, clock_);
     std::optional<LevelWalk> drop;
-    if (out.baseline)
-        drop.emplace(*out.baseline * (1.0 - s.dropPercent / 100.0), s.minEventSeconds, s.bridgeSeconds, start);
+    if (baseline_) drop.emplace(*baseline_ * (1.0 - s.dropPercent / 100.0), s.minEventSeconds, s.bridgeSeconds, clock_);
 
     const int32_t* time = r.sampleTime.data();
-    const float* rawRso2 = r.rawRso2.data();
     const float* rawOx = r.rawOxHb.data();
     const float* rawDx = r.rawDxHb.data();
+    const std::vector<uint8_t>& excluded = excluded_;
     ChannelSum rso2, ox, dx, to;
-    out.startOfDayHalfSeconds = t.ofDay();
-    for (int32_t i = first; i < end; ++i) {
-        if (i > first) t.advance(i);
-        // A restart begins a new stretch of measurement: no run crosses it.
-        if (i > 0 && time[i] >= 0) {
-            threshold.endRun();
-            if (drop) drop->endRun();
-        }
-        // A break sample (NaN included), or one inside an artefact interval.
-        if (!(rawOx[i] >= 0.0f) || (!excluded.empty() && excluded[static_cast<size_t>(i)])) {
-            threshold.noData();
-            if (drop) drop->noData();
-            continue;
-        }
-        ox.add(v.oxHb[i]);
-        dx.add(v.dxHb[i]);
-        // The reader computes toHb only where oxHb and dxHb are both above
-        // 0 and leaves a placeholder 0 elsewhere: that is no measurement.
-        if (rawOx[i] > 0.0f && rawDx[i] > 0.0f) to.add(v.toHb[i]);
-        if (!(rawRso2[i] > 0.01f)) {
-            threshold.noData();
-            if (drop) drop->noData();
-            continue;
-        }
-        const float value = v.rso2[i];
-        rso2.add(value);
-        const double d = value;
-        if (d < threshold.level())
-            threshold.below(i, d, t.ofDay());
-        else
-            threshold.endRun();
-        if (drop) {
-            if (d < drop->level())
-                drop->below(i, d, t.ofDay());
+    auto endRuns = [&] {
+        threshold.endRun();
+        if (drop) drop->endRun();
+    };
+    auto noData = [&] {
+        threshold.noData();
+        if (drop) drop->noData();
+    };
+    for (const SampleInterval& run : set.runs) {
+        // The samples of two runs are not neighbours in time.
+        endRuns();
+        for (int32_t i = run.start; i < run.end; ++i) {
+            // A restart begins a new stretch of measurement: no run crosses it.
+            if (i > 0 && time[i] >= 0) endRuns();
+            // A break sample (NaN included), or one inside an artefact interval.
+            if (!(rawOx[i] >= 0.0f) || (!excluded.empty() && excluded[static_cast<size_t>(i)])) {
+                noData();
+                continue;
+            }
+            // An infinite value is no data for its own sample and channel.
+            if (finiteValue(v.oxHb[i]) && finiteValue(rawOx[i])) ox.add(v.oxHb[i]);
+            if (finiteValue(v.dxHb[i]) && finiteValue(rawDx[i])) dx.add(v.dxHb[i]);
+            // The reader computes toHb only where oxHb and dxHb are both above
+            // 0 and leaves a placeholder 0 elsewhere: that is no measurement.
+            if (rawOx[i] > 0.0f && rawDx[i] > 0.0f && finiteValue(v.toHb[i])) to.add(v.toHb[i]);
+            if (!hasRso2Data(r, i) || !finiteValue(v.rso2[i])) {
+                noData();
+                continue;
+            }
+            const float value = v.rso2[i];
+            rso2.add(value);
+            const double d = value;
+            if (d < threshold.level())
+                threshold.below(i, d);
             else
-                drop->endRun();
+                threshold.endRun();
+            if (drop) {
+                if (d < drop->level())
+                    drop->below(i, d);
+                else
+                    drop->endRun();
+            }
         }
     }
-    out.endOfDayHalfSeconds = end > first ? t.ofDay() + 1 : out.startOfDayHalfSeconds;
-    const int32_t len = end - first;
-    out.rso2 = rso2.result(len);
-    out.oxHb = ox.result(len);
-    out.dxHb = dx.result(len);
-    out.toHb = to.result(len);
+    out.rso2 = rso2.result(counted);
+    out.oxHb = ox.result(counted);
+    out.dxHb = dx.result(counted);
+    out.toHb = to.result(counted);
     out.threshold = threshold.finish();
     if (drop) out.drop = drop->finish();
     return out;
+}
+
+MeasurementStatistics computeStatistics(const MeasurementRecord& record, const SampleSet& samples,
+                                        const StatisticsSettings& settings) {
+    const RecordingClock clock(record);
+    return RecordStatistics(record, clock, settings).of(samples);
+}
+
+MeasurementStatistics computeStatistics(const MeasurementRecord& record, SampleInterval interval,
+                                        const StatisticsSettings& settings) {
+    return computeStatistics(record, SampleSet::of(interval), settings);
 }
 
 }  // namespace vx31

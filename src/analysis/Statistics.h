@@ -2,22 +2,18 @@
 // The desaturation measures clinicians otherwise compute by hand from an
 // exported CSV: per-channel summaries, the rSO2 baseline, and time, area and
 // events below an absolute threshold and below a drop from the baseline.
-// One pass over an interval of a record; the definitions are in README.md.
+// One pass over a set of samples of a record; the definitions are in
+// README.md.
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "analysis/RecordingClock.h"
 #include "data/MeasurementRecord.h"
 #include "data/Smoothing.h"
 
 namespace vx31 {
-
-// Samples start .. end - 1 of a record.
-struct SampleInterval {
-    int32_t start = 0;
-    int32_t end = 0;
-};
 
 struct StatisticsSettings {
     // The arrays the figures are taken from; a smoothing that reads the
@@ -29,8 +25,9 @@ struct StatisticsSettings {
     // Gaps without rSO2 data of up to this many seconds inside a run below a
     // level do not end it; 0 ends a run at every gap.
     double bridgeSeconds = 2.0;
-    // Artefact intervals (samples start .. end - 1): their samples count as
-    // samples without data everywhere, the baseline included.
+    // Artefact samples (runs start .. end - 1; RecordingClock::samplesIn of
+    // each excluded marker): they count as samples without data everywhere,
+    // the baseline included.
     std::vector<SampleInterval> excluded;
     // Baseline interval in elapsed seconds, from included, to excluded.
     double baselineFromSeconds = 0.0;
@@ -38,9 +35,9 @@ struct StatisticsSettings {
 };
 
 struct ChannelStatistics {
-    int64_t valid = 0;   // samples with data
-    double share = 0.0;  // valid / samples of the interval (0 for an empty one)
-    double min = 0.0;    // min, max, mean: meaningful only when valid > 0
+    int64_t valid = 0;            // samples with data
+    std::optional<double> share;  // valid / samples; none for no samples (a share of nothing)
+    double min = 0.0;             // min, max, mean: meaningful only when valid > 0
     double max = 0.0;
     double mean = 0.0;
 };
@@ -69,10 +66,11 @@ struct LevelStatistics {
 
 struct MeasurementStatistics {
     int32_t samples = 0;                // of the whole record
-    SampleInterval interval;            // clamped to the record
-    double seconds = 0.0;               // of the interval
-    int64_t startOfDayHalfSeconds = 0;  // start of the interval's first sample
-    int64_t endOfDayHalfSeconds = 0;    // end of its last sample
+    SampleInterval interval;            // from the first sample counted to one past the last
+    int64_t counted = 0;                // samples counted: the interval's, or fewer in a set with holes
+    double seconds = 0.0;               // 0.5 s a sample counted
+    int64_t startOfDayHalfSeconds = 0;  // start of the first sample counted
+    int64_t endOfDayHalfSeconds = 0;    // end of the last
     ChannelStatistics rso2, oxHb, dxHb, toHb;
     std::optional<double> baseline;  // none without rSO2 data in the baseline interval
     LevelStatistics threshold;
@@ -80,43 +78,52 @@ struct MeasurementStatistics {
     std::optional<LevelStatistics> drop;  // needs a baseline
 };
 
-// All of the above for `interval` (clamped to 0 .. sampleCount). The
-// baseline always comes from the baseline interval of the whole record, so
-// that the visible window and the whole measurement share one drop level.
+// What every statistic of one record shares, computed once: the clock, the
+// excluded samples and the baseline (always from the baseline interval of
+// the whole record, so that the visible window, the whole measurement and
+// every phase share one drop level). Each statistic then walks only its
+// own samples. Holds references: the record, clock and settings outlive it.
+class RecordStatistics {
+public:
+    RecordStatistics(const MeasurementRecord& record, const RecordingClock& clock, const StatisticsSettings& settings);
+    // All of the above for the samples of `samples` (clamped to the record).
+    // A run below a level never continues from one run of the set into the
+    // next.
+    MeasurementStatistics of(const SampleSet& samples) const;
+    const std::optional<double>& baseline() const { return baseline_; }
+
+private:
+    const MeasurementRecord& record_;
+    const RecordingClock& clock_;
+    const StatisticsSettings& settings_;
+    std::vector<uint8_t> excluded_;  // one flag a sample; empty when none is excluded
+    std::optional<double> baseline_;
+};
+
+// The statistics of one interval or set, the shared part computed for it alone.
+MeasurementStatistics computeStatistics(const MeasurementRecord& record, const SampleSet& samples,
+                                        const StatisticsSettings& settings);
 MeasurementStatistics computeStatistics(const MeasurementRecord& record, SampleInterval interval,
                                         const StatisticsSettings& settings);
-
-// The time of day of the record's first sample in half seconds: its time
-// stamp, or the header's start time when it has none. Elapsed time (and a
-// marker's onset) counts from here.
-int64_t measurementStartHalfSeconds(const MeasurementRecord& record);
-
-// The time of day, in half seconds counted on past midnight, of an anchor
-// stamped `stampSeconds` that follows a sample at `previousOfDay`: on the
-// previous sample's day, or on the day after when that would put it more
-// than half a day earlier (a smaller step back, a restart within the same
-// second, stays on the same day). Whoever walks the clock over anchors only
-// (the graph's markers) places them as the statistics do.
-inline int64_t anchorOfDay(int64_t previousOfDay, int32_t stampSeconds) {
-    constexpr int64_t kDay = 172800;
-    int64_t t = 2 * static_cast<int64_t>(stampSeconds) + previousOfDay / kDay * kDay;
-    if (previousOfDay - t > kDay / 2) t += kDay;
-    return t;
-}
 
 // The elapsed half seconds of every sample, on the clock above.
 std::vector<int64_t> elapsedOfSamples(const MeasurementRecord& record);
 
-// The samples whose elapsed time lies in [from, to) half seconds, as an
-// interval: from the first sample at or after `from` to the first at or
-// after `to`.
+// From the first entry of `elapsed` at or after `from` to the first at or
+// after `to`: the samples of [from, to) only where elapsed time never steps
+// back. A restart can set the clock back; RecordingClock::samplesIn is the
+// rule for any recording.
 SampleInterval samplesBetween(const std::vector<int64_t>& elapsed, int64_t from, int64_t to);
 
-// Whether sample i has rSO2 data: no break sample and rSO2 above 0.01 (the
-// raw value, as the graph decides what to draw).
+// Whether a value is data at all: an infinite or NaN value of one sample
+// (a damaged record) is no data for that sample, not for the whole record.
+inline bool finiteValue(float v) { return v - v == 0.0f; }
+
+// Whether sample i has rSO2 data: no break sample and a finite rSO2 above
+// 0.01 (the raw value, as the graph decides what to draw).
 inline bool hasRso2Data(const MeasurementRecord& r, int32_t i) {
     const auto k = static_cast<size_t>(i);
-    return r.rawOxHb[k] >= 0.0f && r.rawRso2[k] > 0.01f;
+    return r.rawOxHb[k] >= 0.0f && r.rawRso2[k] > 0.01f && finiteValue(r.rawRso2[k]);
 }
 
 }  // namespace vx31

@@ -30,11 +30,11 @@ constexpr std::string_view kLabelsKey = "markerLabels";
 // Labels of the user's own kept for the list, the latest first.
 constexpr size_t kRememberedLabels = 30;
 
-// The first sample at or after an elapsed time (the last sample after the end).
-int32_t sampleAt(const std::vector<int64_t>& elapsed, int64_t halfSeconds) {
-    const auto it = std::lower_bound(elapsed.begin(), elapsed.end(), halfSeconds);
-    const auto i = static_cast<int32_t>(it - elapsed.begin());
-    return std::min(i, static_cast<int32_t>(elapsed.size()) - 1);
+// The first sample a time stands on (the clock's rule, as the drawing
+// places it; the last sample after the end).
+int32_t sampleAt(const RecordingClock& clock, int64_t halfSeconds) {
+    const std::vector<int32_t> at = clock.samplesAt(halfSeconds);
+    return at.empty() ? clock.sampleCount() - 1 : at.front();
 }
 
 }  // namespace
@@ -59,7 +59,6 @@ MarkerController::MarkerController(ViewerState& state, SystemServices& services,
 MarkerDialog* MarkerController::dialog() const { return dialog_; }
 MarkerListWindow* MarkerController::listWindow() const { return list_; }
 
-std::vector<int64_t> MarkerController::elapsed() const { return elapsedOfSamples(state_.record); }
 
 void MarkerController::shown(const std::u16string& path) {
     if (dialog_) dialog_->close();  // a marker of the measurement before
@@ -78,9 +77,10 @@ std::vector<PlotMenuEntry> MarkerController::menuEntries(QPoint p) {
     std::vector<PlotMenuEntry> out;
     const MeasurementRecord& r = state_.record;
     if (!state_.markers.editable() || r.sampleCount <= 0) return out;
+    const RecordingClock clock(r);
     const GraphGeometry& g = state_.layout.graph;
     if (const auto i = sampleUnderPointer(state_.view, g, r, p.x())) {
-        const int64_t at = elapsed()[static_cast<size_t>(*i)];
+        const int64_t at = clock.elapsed(*i);
         out.push_back({QCoreApplication::translate("MarkerController", "マーカーを追加…"), [this, at] { add(at); }});
     }
     // The marker the read-out names first under the same pointer.
@@ -101,8 +101,9 @@ void MarkerController::openDialog(const Marker& marker, std::optional<size_t> ed
     QStringList labels = standardMarkerLabels();
     for (const std::u16string& l : services_.rememberedTexts(kLabelsKey))
         if (!labels.contains(QString::fromStdU16String(l))) labels << QString::fromStdU16String(l);
-    dialog_ = new MarkerDialog(marker, state_.markers.startHalfSeconds(), recordingEndHalfSeconds(elapsed()), labels,
-                               editing.has_value(), &window_);
+    dialog_ =
+        new MarkerDialog(marker, state_.markers.startHalfSeconds(),
+                         recordingEndHalfSeconds(RecordingClock(state_.record)), labels, editing.has_value(), &window_);
     dialog_->setFont(font_());
     connect(dialog_, &MarkerDialog::markerAccepted, this, [this, editing, original = marker](const Marker& m) {
         // Applied to the file as it is now, by value: the list window's
@@ -187,9 +188,8 @@ void MarkerController::centreOn(size_t index) {
     const MeasurementRecord& r = state_.record;
     if (index >= markers.size() || r.sampleCount <= 0) return;
     const Marker& m = markers[index];
-    const std::vector<int64_t> times = elapsed();
     // An interval's middle, so that its band shows whole when it fits.
-    const int32_t i = sampleAt(times, m.onsetHalfSeconds + m.durationHalfSeconds / 2);
+    const int32_t i = sampleAt(RecordingClock(r), m.onsetHalfSeconds + m.durationHalfSeconds / 2);
     const VisibleRange range = visibleRange(state_.view.windowStart, state_.view.windowEnd, r.sampleCount);
     const int32_t span = std::max(range.span, state_.layout.graph.samplesPerWidth);
     state_.view.windowEnd = state_.view.windowStart + span;

@@ -52,8 +52,6 @@ public:
     QAction* redoAction() const { return redo_; }
 
 private:
-    // The elapsed time of each sample and of the recording's end.
-    std::vector<int64_t> elapsed() const;
     void openDialog(const Marker& marker, std::optional<size_t> editing);
     // Shows the outcome of a change: the failure's cause, a marker deleted
     // elsewhere, or the new markers.

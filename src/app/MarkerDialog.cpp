@@ -10,27 +10,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "analysis/ClockText.h"
 #include "markers/MarkerFile.h"
 #include "usecases/MarkerInput.h"
 
 namespace vx31 {
 
-namespace {
-
-QString hms(int64_t halfSeconds, int hourWidth) {
-    const int64_t s = halfSeconds / 2;
-    QString text = QStringLiteral("%1:%2:%3")
-                       .arg(s / 3600, hourWidth, 10, QLatin1Char('0'))
-                       .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-                       .arg(s % 60, 2, 10, QLatin1Char('0'));
-    if (halfSeconds % 2 != 0) text += QStringLiteral(".5");
-    return text;
-}
-
-}  // namespace
-
-QString elapsedText(int64_t halfSeconds) { return hms(halfSeconds, 1); }
-QString timeOfDayText(int64_t halfSeconds) { return hms(halfSeconds, 2); }
+// The clock's one text, as the read-out, the list and the tool show it.
+QString elapsedText(int64_t halfSeconds) { return QString::fromStdString(elapsedClockText(halfSeconds)); }
+QString timeOfDayText(int64_t halfSeconds) { return QString::fromStdString(timeOfDayClockText(halfSeconds)); }
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <functional>
 
+#include "analysis/ClockText.h"
+
 namespace vx31 {
 
 namespace {
@@ -48,7 +50,7 @@ std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, 
     row(QCoreApplication::translate("StatisticsTable", "長さ (秒)"),
         [](const MeasurementStatistics& s) { return fixed(s.seconds, 1); });
     row(QCoreApplication::translate("StatisticsTable", "rSO2 有効データ (%)"),
-        [](const MeasurementStatistics& s) { return fixed(100.0 * s.rso2.share, 1); });
+        [](const MeasurementStatistics& s) { return s.rso2.share ? fixed(100.0 * *s.rso2.share, 1) : kNone; });
     row(QCoreApplication::translate("StatisticsTable", "rSO2 最小 (%)"),
         [&](const MeasurementStatistics& s) { return rso2(s, &ChannelStatistics::min); });
     row(QCoreApplication::translate("StatisticsTable", "rSO2 最大 (%)"),
@@ -86,7 +88,7 @@ std::vector<StatisticsRow> statisticsRows(const MeasurementStatistics& visible, 
               [](const MeasurementStatistics& s) { return s.drop ? &*s.drop : nullptr; });
 
     row(QCoreApplication::translate("StatisticsTable", "Hb 有効データ (%)"),
-        [](const MeasurementStatistics& s) { return fixed(100.0 * s.oxHb.share, 1); });
+        [](const MeasurementStatistics& s) { return s.oxHb.share ? fixed(100.0 * *s.oxHb.share, 1) : kNone; });
     row(QCoreApplication::translate("StatisticsTable", "oxHb 平均 (最小–最大)"),
         [](const MeasurementStatistics& s) { return channelRange(s.oxHb, 3); });
     row(QCoreApplication::translate("StatisticsTable", "dxHb 平均 (最小–最大)"),
@@ -100,11 +102,7 @@ namespace {
 
 // "h:mm:ss" of an elapsed time, the half second cut down.
 QString elapsedClock(int64_t halfSeconds) {
-    const int64_t sec = halfSeconds / 2;
-    return QStringLiteral("%1:%2:%3")
-        .arg(sec / 3600)
-        .arg(sec / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(sec % 60, 2, 10, QLatin1Char('0'));
+    return QString::fromStdString(hoursMinutesSeconds(halfSeconds, 1, HalfSecond::Dropped));
 }
 
 }  // namespace
@@ -139,7 +137,8 @@ std::vector<QStringList> phaseRows(const std::vector<PhaseStatistics>& phases) {
         const MeasurementStatistics& s = p.statistics;
         const LevelStatistics* drop = s.drop ? &*s.drop : nullptr;
         rows.push_back({QString::fromStdString(p.phase.name), elapsedClock(p.phase.startHalfSeconds),
-                        elapsedClock(p.phase.endHalfSeconds), fixed(s.seconds, 1), fixed(100.0 * s.rso2.share, 1),
+                        elapsedClock(p.phase.endHalfSeconds), fixed(s.seconds, 1),
+                        s.rso2.share ? fixed(100.0 * *s.rso2.share, 1) : kNone,
                         s.rso2.valid > 0 ? fixed(s.rso2.mean, 2) : kNone, fixed(s.threshold.seconds, 1),
                         fixed(s.threshold.areaPercentSeconds, 1), QString::number(s.threshold.events.size()),
                         drop ? fixed(drop->seconds, 1) : kNone, drop ? fixed(drop->areaPercentSeconds, 1) : kNone,

@@ -224,7 +224,7 @@ StatisticsWindow::Inputs StatisticsWindow::currentInputs() const {
                   range_->currentIndex()};
 }
 
-CopiedInterval StatisticsWindow::copiedIntervalOf(const MeasurementStatistics& s, const std::vector<int64_t>& elapsed,
+CopiedInterval StatisticsWindow::copiedIntervalOf(const MeasurementStatistics& s, const RecordingClock& clock,
                                                   const QString& name) const {
     CopiedInterval c;
     c.name = name;
@@ -232,11 +232,11 @@ CopiedInterval StatisticsWindow::copiedIntervalOf(const MeasurementStatistics& s
     c.endOfDay = s.endOfDayHalfSeconds;
     // Elapsed time of the first sample's start and the last one's end (the
     // start of a sample plus its half second).
-    const auto at = [&](int32_t i) { return elapsed.empty() ? 0 : elapsed[static_cast<size_t>(i)]; };
+    const auto at = [&](int32_t i) { return clock.sampleCount() == 0 ? 0 : clock.elapsed(i); };
     if (s.interval.end > s.interval.start) {
         c.elapsedFrom = at(s.interval.start);
         c.elapsedTo = at(s.interval.end - 1) + 1;
-    } else if (s.interval.start < static_cast<int32_t>(elapsed.size())) {
+    } else if (s.interval.start < clock.sampleCount()) {
         c.elapsedFrom = c.elapsedTo = at(s.interval.start);
     }
     return c;
@@ -278,25 +278,27 @@ void StatisticsWindow::refresh() {
     // The markers' excluded intervals are samples without data everywhere,
     // as in the tool's statistics.
     StatisticsSettings settings = in.settings;
-    const std::vector<int64_t> elapsed = elapsedOfSamples(record_);
-    settings.excluded = excludedSamples(in.markers, elapsed);
-    phases_ = statisticsByPhase(record_, in.markers, settings, elapsed);
+    const RecordingClock clock(record_);
+    settings.excluded = excludedSamples(in.markers, clock);
+    // The excluded samples and the baseline once, for every column and phase.
+    const RecordStatistics statistics(record_, clock, settings);
+    phases_ = statisticsByPhase(statistics, in.markers, clock);
     offerPhases();
     in.range = range_->currentIndex();
-    SampleInterval first{view_.windowStart, view_.windowEnd};
-    if (in.range == 1) first = {0, record_.sampleCount};
+    SampleSet first = SampleSet::of({view_.windowStart, view_.windowEnd});
+    if (in.range == 1) first = SampleSet::of({0, record_.sampleCount});
     if (in.range >= 2) {
         const Phase& p = phases_[static_cast<size_t>(in.range - 2)].phase;
-        first = samplesBetween(elapsed, p.startHalfSeconds, p.endHalfSeconds);
+        first = clock.samplesIn(p.startHalfSeconds, p.endHalfSeconds);
     }
-    const MeasurementStatistics chosen = computeStatistics(record_, first, settings);
-    const MeasurementStatistics whole = computeStatistics(record_, {0, record_.sampleCount}, settings);
+    const MeasurementStatistics chosen = statistics.of(first);
+    const MeasurementStatistics whole = statistics.of(SampleSet::of({0, record_.sampleCount}));
     ++computations_;
     rows_ = statisticsRows(chosen, whole, settings);
     const QString name = in.range >= 2 ? QString::fromStdString(phases_[static_cast<size_t>(in.range - 2)].phase.name)
                                        : range_->currentText();
     table_->horizontalHeaderItem(1)->setText(name);
-    copied_ = copiedIntervalOf(chosen, elapsed, name);
+    copied_ = copiedIntervalOf(chosen, clock, name);
     shown_ = std::move(in);
     fillTable();
     fillPhaseTable(settings);

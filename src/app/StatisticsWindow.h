@@ -85,7 +85,7 @@ private:
         bool operator==(const Inputs& o) const;
     };
     Inputs currentInputs() const;
-    CopiedInterval copiedIntervalOf(const MeasurementStatistics& s, const std::vector<int64_t>& elapsed,
+    CopiedInterval copiedIntervalOf(const MeasurementStatistics& s, const RecordingClock& clock,
                                     const QString& name) const;
     void fillTable();
     void fillPhaseTable(const StatisticsSettings& settings);

@@ -134,8 +134,8 @@ void appendFigures(std::string& out, const RowHead& head, const MeasurementStati
                    const PhaseStatistics* phase, char sep) {
     std::vector<std::string> c{head.file, head.deviceId, head.start};
     c.push_back(decimalCell(s.seconds));
-    c.push_back(std::to_string(s.interval.end - s.interval.start));
-    c.push_back(decimalCell(100.0 * s.rso2.share));
+    c.push_back(std::to_string(s.counted));
+    c.push_back(s.rso2.share ? decimalCell(100.0 * *s.rso2.share) : std::string());
     const bool baseline = s.baseline && std::isfinite(*s.baseline);
     c.push_back(baseline ? decimalCell(*s.baseline) : std::string());
     const bool known = summaryKnown(s.rso2);

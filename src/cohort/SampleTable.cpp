@@ -5,24 +5,29 @@
 #include "cohort/RecordingRead.h"
 #include "interchange/EdfPlan.h"
 #include "markers/MarkerStore.h"
+#include "markers/Phases.h"
 
 namespace vx31 {
 namespace {
 
 // The event cell of every sample: the labels of the markers covering it.
-std::vector<std::string> eventCells(const std::vector<Marker>& markers, const std::vector<int64_t>& elapsed,
-                                    char separator) {
-    std::vector<std::string> labels(elapsed.size());
+std::vector<std::string> eventCells(const std::vector<Marker>& markers, const RecordingClock& clock, char separator) {
+    std::vector<std::string> labels(static_cast<size_t>(clock.sampleCount()));
+    auto name = [&](int32_t i, const Marker& m) {
+        std::string& cell = labels[static_cast<size_t>(i)];
+        if (!cell.empty()) cell += "; ";
+        cell += m.label;
+    };
     for (const Marker& m : markers) {
-        const int64_t to = m.onsetHalfSeconds + (m.durationHalfSeconds > 0 ? m.durationHalfSeconds : 1);
-        SampleInterval s = samplesBetween(elapsed, m.onsetHalfSeconds, to);
-        // A point marker names one sample, the first at or after its onset.
-        if (m.durationHalfSeconds <= 0 && s.end > s.start) s.end = s.start + 1;
-        for (int32_t i = s.start; i < s.end; ++i) {
-            std::string& cell = labels[static_cast<size_t>(i)];
-            if (!cell.empty()) cell += "; ";
-            cell += m.label;
+        if (m.durationHalfSeconds <= 0) {
+            // A point marker names the sample it stands on, in every
+            // stretch of the clock that passes its time.
+            for (int32_t i : clock.samplesAt(m.onsetHalfSeconds)) name(i, m);
+            continue;
         }
+        for (const SampleInterval& s :
+             clock.samplesIn(m.onsetHalfSeconds, m.onsetHalfSeconds + m.durationHalfSeconds).runs)
+            for (int32_t i = s.start; i < s.end; ++i) name(i, m);
     }
     std::vector<std::string> out(labels.size());
     for (size_t k = 0; k < labels.size(); ++k)
@@ -35,17 +40,15 @@ std::vector<std::string> eventCells(const std::vector<Marker>& markers, const st
 std::string sampleTable(const MeasurementRecord& record, const std::vector<Marker>& markers, Smoothing smoothing,
                         char separator) {
     const char sep = separator;
-    const std::vector<int64_t> elapsed = elapsedOfSamples(record);
+    const RecordingClock clock(record);
+    const std::vector<int64_t> elapsed = clock.elapsedOfSamples();
     const auto n = static_cast<int32_t>(elapsed.size());
+    // The statistics' excluded samples, by the same rule.
     std::vector<bool> excluded(static_cast<size_t>(n), false);
-    for (const Marker& m : markers) {
-        if (!m.exclude || m.durationHalfSeconds <= 0) continue;
-        const SampleInterval s =
-            samplesBetween(elapsed, m.onsetHalfSeconds, m.onsetHalfSeconds + m.durationHalfSeconds);
+    for (const SampleInterval& s : excludedSamples(markers, clock))
         for (int32_t i = s.start; i < s.end; ++i) excluded[static_cast<size_t>(i)] = true;
-    }
     const bool withEvents = !markers.empty();
-    const std::vector<std::string> events = withEvents ? eventCells(markers, elapsed, sep) : std::vector<std::string>{};
+    const std::vector<std::string> events = withEvents ? eventCells(markers, clock, sep) : std::vector<std::string>{};
     const std::optional<int64_t> days = headerDateDays(record);
     const int64_t start = edfMeasurementStart(record);
 
@@ -65,15 +68,17 @@ std::string sampleTable(const MeasurementRecord& record, const std::vector<Marke
         if (days) appendIsoDateTime(out, *days, start + e, true);
         out += sep;
         appendHalfSecondsCell(out, e);
+        // What the statistics count as data, an infinite value included.
         const bool data = record.rawOxHb[k] >= 0.0f && !excluded[k];
         out += sep;
-        if (data && record.rawRso2[k] > 0.01f) appendSampleValue(out, rso2[k]);
+        if (data && hasRso2Data(record, i) && finiteValue(rso2[k])) appendSampleValue(out, rso2[k]);
         out += sep;
-        if (data) appendSampleValue(out, ox[k]);
+        if (data && finiteValue(record.rawOxHb[k]) && finiteValue(ox[k])) appendSampleValue(out, ox[k]);
         out += sep;
-        if (data) appendSampleValue(out, dx[k]);
+        if (data && finiteValue(record.rawDxHb[k]) && finiteValue(dx[k])) appendSampleValue(out, dx[k]);
         out += sep;
-        if (data && record.rawOxHb[k] > 0.0f && record.rawDxHb[k] > 0.0f) appendSampleValue(out, to[k]);
+        if (data && record.rawOxHb[k] > 0.0f && record.rawDxHb[k] > 0.0f && finiteValue(to[k]))
+            appendSampleValue(out, to[k]);
         if (withEvents) out += sep, out += events[k];
         out += '\n';
     }

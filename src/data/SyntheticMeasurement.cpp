@@ -97,7 +97,14 @@ std::vector<uint8_t> synthesizeBinaryMeasurement(const SynthOptions& o) {
         const float o2 = static_cast<float>(ox + 0.005 * rng.noise());
         const float d2 = static_cast<float>(dx + 0.0025 * rng.noise());
 
-        if (n == 0) {
+        const auto back = o.stepsBack.find(n);
+        if (n == 0 && o.unstampedFirstHeaderLater) {
+            for (const uint8_t b : {0xFF, 0xFF, 0xFF, 0x01}) out.push_back(b);
+        } else if (n == 0) {
+            putTime(out, halfSeconds / 2, 0x00);
+        } else if (back != o.stepsBack.end() && back->second > 0) {
+            halfSeconds -= 2 * back->second;
+            halfSeconds += halfSeconds & 1;
             putTime(out, halfSeconds / 2, 0x00);
         } else if (pauseAt.count(n)) {
             halfSeconds += 2 * (5 + rng.below(600));  // 5 s to 10 min without data
@@ -117,7 +124,7 @@ std::vector<uint8_t> synthesizeBinaryMeasurement(const SynthOptions& o) {
     }
 
     const int64_t endSeconds = ((halfSeconds - 1) / 2) % 86400;
-    const int64_t startSeconds = start % 86400;
+    const int64_t startSeconds = (start + o.unstampedFirstHeaderLater.value_or(0)) % 86400;
     // A date that depends on the seed, within the two-digit years.
     const int year = 20 + static_cast<int>(o.seed % 6), month = 1 + static_cast<int>(o.seed % 12),
               day = 1 + static_cast<int>((o.seed / 12) % 28);

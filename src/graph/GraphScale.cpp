@@ -132,13 +132,6 @@ std::vector<ValueLine> valueLines(const GraphGeometry& g, const ZoomLevel& zoom,
     return lines;
 }
 
-int64_t timeOfDaySeconds(const MeasurementRecord& r, int32_t i) {
-    int32_t a = i;
-    while (a > 0 && r.sampleTime[static_cast<size_t>(a)] < 0) --a;
-    const int64_t base = r.sampleTime[static_cast<size_t>(a)] < 0 ? 0 : r.sampleTime[static_cast<size_t>(a)];
-    return base + (i - a) / 2;
-}
-
 int timeTickStepFor(int f) {
     if (f > 5400) return 5400;
     if (f > 3600) return 3600;

@@ -109,9 +109,6 @@ struct ValueLine {
 };
 std::vector<ValueLine> valueLines(const GraphGeometry& g, const ZoomLevel& zoom, int baseline);
 
-// Time of day of sample i in whole seconds (hours may pass 24).
-int64_t timeOfDaySeconds(const MeasurementRecord& r, int32_t i);
-
 // Seconds between time ticks for the visible range.
 int timeTickStep(const VisibleRange& r, int samplesPerWidth);
 // The step for a given f = halfSpan div 5.

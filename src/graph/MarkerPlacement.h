@@ -1,10 +1,11 @@
 #pragma once
 // Where the user's markers fall on a record's samples. A marker's onset is
-// elapsed time on the statistics' clock, which keeps counting over restarts
-// and midnights, so its sample is found by walking that clock from sample 0
-// over the anchors alone: between two anchors every sample adds half a
-// second. The walk reads the times once up to where it is asked to stop
-// (the drawing stops at its window's end), a block at a time.
+// elapsed time on the statistics' clock (analysis/RecordingClock.h), so its
+// samples are the ones the clock gives: an interval's, every sample whose
+// elapsed time lies in it, which after a restart that set the clock back
+// can be two runs of samples and so two bands; a point's, the sample it
+// stands on in every stretch of the clock that passes it. The drawing asks
+// only up to its window's end.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,14 +18,14 @@ namespace vx31 {
 
 struct MarkerSpan {
     size_t marker = 0;  // index into the markers given
-    int32_t first = 0;  // the first sample at or after the onset
-    int32_t end = 0;    // the first sample at or after onset + duration; `first` for a point
+    int32_t first = 0;  // the first sample of a run of the marker's samples
+    int32_t end = 0;    // one past its last; `first` for a point
 };
 
-// The samples of each marker, in the order given, as the statistics find
-// them (samplesBetween over elapsedOfSamples), for the samples before
-// `limit`: a time that no sample before it reaches gives `limit` (clamped
-// to the samples present).
+// The runs of samples of each marker, in the order given (a marker with
+// none before `limit` has no span, one with two runs two), as the
+// statistics count them, for the samples before `limit` (clamped to the
+// samples present): a run cut there ends at `limit`.
 std::vector<MarkerSpan> placeMarkers(const MeasurementRecord& r, const std::vector<Marker>& markers, int32_t limit);
 
 }  // namespace vx31

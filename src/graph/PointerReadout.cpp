@@ -1,5 +1,7 @@
 #include "graph/PointerReadout.h"
 
+#include "analysis/ClockText.h"
+#include "analysis/RecordingClock.h"
 #include "graph/DrawingResources.h"
 #include "graph/GraphScale.h"
 #include "graph/PointerNavigation.h"
@@ -35,11 +37,12 @@ std::optional<std::u16string> pointerReadout(const MeasurementRecord& r, const G
     const int32_t i = *at;
 
     const std::u16string noData = words(MessageId::ReadoutNoData);
-    std::u16string text =
-        words(Message(MessageId::ReadoutTime, {formatClock(static_cast<uint32_t>(timeOfDaySeconds(r, i)))}));
+    // The statistics' clock and its one text, as the marker dialog, the
+    // list and the tool tell the same sample: hours past 24, never wrapped.
+    const RecordingClock clock(r, i + 1);
+    std::u16string text = words(Message(MessageId::ReadoutTime, {fromUtf8(timeOfDayClockText(clock.ofDay(i)))}));
     text += u"\n";
-    text +=
-        words(Message(MessageId::ReadoutElapsed, {formatClock(static_cast<uint32_t>(r.elapsedHalfSeconds(i) / 2))}));
+    text += words(Message(MessageId::ReadoutElapsed, {fromUtf8(elapsedClockText(clock.elapsed(i)))}));
     for (const Marker& m : markersUnder) {
         text += u"\n";
         text += words(

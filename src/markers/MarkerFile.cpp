@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "analysis/ClockText.h"
 #include "platform/Text.h"
 #include "platform/TextCodec.h"
 
@@ -93,13 +94,7 @@ std::string halfSecondsText(int64_t halfSeconds) {
     return s;
 }
 
-std::string clockText(int64_t halfSeconds) {
-    const int64_t s = halfSeconds / 2;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", static_cast<long long>(s / 3600),
-                  static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
-    return buffer;
-}
+std::string clockText(int64_t halfSeconds) { return hoursMinutesSeconds(halfSeconds, 2, HalfSecond::Dropped); }
 
 std::optional<int64_t> parseClock(std::string_view text) {
     int parts[3] = {0, 0, 0};

@@ -6,21 +6,25 @@
 
 namespace vx31 {
 
-std::vector<Phase> phasesOf(std::vector<Marker> markers, int64_t endHalfSeconds) {
+std::vector<Phase> phasesOf(std::vector<Marker> markers, int64_t endHalfSeconds, int64_t beginHalfSeconds) {
     sortMarkers(markers);
     std::vector<Phase> out;
-    Phase current{"start", 0, 0};
+    const int64_t begin = std::min(beginHalfSeconds, endHalfSeconds);
+    Phase current{"start", begin, begin};
+    bool marked = false;  // `current` is a marker's phase, not "start"
     for (const Marker& m : markers) {
         if (m.durationHalfSeconds != 0) continue;
-        const int64_t at = std::min(m.onsetHalfSeconds, endHalfSeconds);
+        const int64_t at = std::clamp(m.onsetHalfSeconds, current.startHalfSeconds, endHalfSeconds);
         current.endHalfSeconds = at;
         // A marker at the very start opens the first phase instead of
-        // leaving an empty one before it.
-        if (current.endHalfSeconds > current.startHalfSeconds) out.push_back(current);
+        // leaving an empty one before it; a marker's own phase is kept
+        // however short.
+        if (marked || current.endHalfSeconds > current.startHalfSeconds) out.push_back(current);
         current = Phase{m.label, at, at};
+        marked = true;
     }
     current.endHalfSeconds = endHalfSeconds;
-    if (current.endHalfSeconds > current.startHalfSeconds || out.empty()) out.push_back(current);
+    if (marked || current.endHalfSeconds > current.startHalfSeconds || out.empty()) out.push_back(current);
     for (const Marker& m : markers)
         if (m.durationHalfSeconds != 0 && !m.exclude)
             out.push_back(Phase{m.label, m.onsetHalfSeconds, m.onsetHalfSeconds + m.durationHalfSeconds});
@@ -35,11 +39,13 @@ std::optional<BaselineInterval> baselineBeforeMarker(const std::vector<Marker>& 
     return BaselineInterval{std::max<int64_t>(0, *first - kBaselineBeforeMarkerHalfSeconds), *first};
 }
 
-std::vector<SampleInterval> excludedSamples(const std::vector<Marker>& markers, const std::vector<int64_t>& elapsed) {
+std::vector<SampleInterval> excludedSamples(const std::vector<Marker>& markers, const RecordingClock& clock) {
     std::vector<SampleInterval> out;
     for (const Marker& m : markers)
         if (m.exclude && m.durationHalfSeconds > 0)
-            out.push_back(samplesBetween(elapsed, m.onsetHalfSeconds, m.onsetHalfSeconds + m.durationHalfSeconds));
+            for (const SampleInterval& run :
+                 clock.samplesIn(m.onsetHalfSeconds, m.onsetHalfSeconds + m.durationHalfSeconds).runs)
+                out.push_back(run);
     return out;
 }
 

@@ -4,7 +4,9 @@
 // first, ..., from the last to the end), named by the marker that opens
 // them ("start" for the first), and each interval marker that is not an
 // artefact, named by its label. Excluded intervals are no phase: their
-// samples are no data.
+// samples are no data. A phase's samples are those whose elapsed time lies
+// in it (RecordingClock::samplesIn), so the point phases hold every sample
+// once, however the clock stepped back.
 
 #include <cstdint>
 #include <optional>
@@ -23,9 +25,14 @@ struct Phase {
     int64_t endHalfSeconds = 0;    // elapsed, excluded
 };
 
-// `endHalfSeconds`: the elapsed end of the recording. Point phases come
-// first in time order, then the interval markers in time order.
-std::vector<Phase> phasesOf(std::vector<Marker> markers, int64_t endHalfSeconds);
+// `endHalfSeconds`: the elapsed end of the recording (its latest time plus
+// half a second); `beginHalfSeconds` its earliest time, below 0 when a
+// restart set the clock before the first sample. Point phases come first in
+// time order, then the interval markers in time order. Every point marker
+// opens a phase, one of no length too (a marker at the same time as the
+// next, or at the very end), so that no marker loses its row; only the
+// "start" phase is left out when it is empty (a marker at the very start).
+std::vector<Phase> phasesOf(std::vector<Marker> markers, int64_t endHalfSeconds, int64_t beginHalfSeconds = 0);
 
 // The baseline `--baseline-marker` asks for: the 300 s before the first
 // marker (by onset) labelled `label`, as elapsed half seconds [from, to);
@@ -38,7 +45,8 @@ struct BaselineInterval {
 };
 std::optional<BaselineInterval> baselineBeforeMarker(const std::vector<Marker>& markers, std::string_view label);
 
-// The excluded markers' samples, for StatisticsSettings::excluded.
-std::vector<SampleInterval> excludedSamples(const std::vector<Marker>& markers, const std::vector<int64_t>& elapsed);
+// The excluded markers' samples, for StatisticsSettings::excluded: every
+// sample whose elapsed time lies inside one of them.
+std::vector<SampleInterval> excludedSamples(const std::vector<Marker>& markers, const RecordingClock& clock);
 
 }  // namespace vx31

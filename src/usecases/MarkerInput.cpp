@@ -72,7 +72,7 @@ bool isUtf8(const std::string& text) { return toUtf8(fromUtf8(text)) == text; }
 }  // namespace
 
 MarkerRecording markerRecording(const MeasurementRecord& record) {
-    return {measurementStartHalfSeconds(record), recordingEndHalfSeconds(elapsedOfSamples(record))};
+    return {measurementStartHalfSeconds(record), recordingEndHalfSeconds(RecordingClock(record))};
 }
 
 std::optional<int64_t> parseMarkerTime(std::string_view text, int64_t startHalfSeconds) {

@@ -12,7 +12,7 @@ MarkersUnderPointer markersUnderPointer(const std::vector<Marker>& markers, cons
     int lineDistance = kMarkerPickPixels + 1;
     int64_t bandLength = 0;
     std::vector<MarkerColumns> sorted = columns;
-    std::sort(sorted.begin(), sorted.end(),
+    std::stable_sort(sorted.begin(), sorted.end(),
               [](const MarkerColumns& a, const MarkerColumns& b) { return a.marker < b.marker; });
     for (const MarkerColumns& c : sorted) {
         const Marker& m = markers[c.marker];
@@ -21,7 +21,9 @@ MarkersUnderPointer markersUnderPointer(const std::vector<Marker>& markers, cons
         if (interval && c.to != kBeyondColumn) d = std::min(d, std::abs(x - c.to));
         const bool inBand = interval && x >= c.from && x <= c.to;
         if (d > kMarkerPickPixels && !inBand) continue;
-        out.under.push_back(c.marker);
+        // An interval split by a restart that set the clock back has two
+        // runs of columns: it is named once.
+        if (out.under.empty() || out.under.back() != c.marker) out.under.push_back(c.marker);
         if (d < lineDistance) {
             line = c.marker;
             lineDistance = d;

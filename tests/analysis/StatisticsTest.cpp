@@ -103,7 +103,7 @@ TEST(Statistics, StraightDipBelowThresholdAndBelowTheDropFromBaseline) {
     EXPECT_DOUBLE_EQ(s.drop->events[0].seconds, 79.5);
 
     EXPECT_EQ(s.rso2.valid, 1101);
-    EXPECT_DOUBLE_EQ(s.rso2.share, 1.0);
+    EXPECT_DOUBLE_EQ(s.rso2.share.value_or(-1), 1.0);
     EXPECT_FLOAT_EQ(s.rso2.min, 40.0f);
     EXPECT_FLOAT_EQ(s.rso2.max, 60.0f);
     EXPECT_FLOAT_EQ(s.toHb.mean, 1.4f);
@@ -156,7 +156,7 @@ TEST(Statistics, PausesRestartsAndMissingRso2CutARunAndAreNoData) {
         const MeasurementStatistics s = rec.stats();
         EXPECT_EQ(s.rso2.valid, c.rso2Valid);
         EXPECT_EQ(s.oxHb.valid, c.oxValid);
-        EXPECT_NEAR(s.rso2.share, static_cast<double>(c.rso2Valid) / 690.0, 1e-12);
+        EXPECT_NEAR(s.rso2.share.value_or(-1), static_cast<double>(c.rso2Valid) / 690.0, 1e-12);
         EXPECT_DOUBLE_EQ(s.threshold.seconds, 0.5 * static_cast<double>(c.rso2Valid - 600));
         EXPECT_FLOAT_EQ(s.rso2.min, 45.0f) << "no missing value is a minimum";
         ASSERT_EQ(s.threshold.events.size(), 2u);
@@ -242,7 +242,7 @@ TEST(Statistics, IntervalIsClampedAndCutsRunsAtItsEnds) {
     s = computeStatistics(rec.r, {2000, 3000}, {});  // nothing of the record
     EXPECT_EQ(s.interval.start, 1001);
     EXPECT_EQ(s.rso2.valid, 0);
-    EXPECT_DOUBLE_EQ(s.rso2.share, 0.0);
+    EXPECT_FALSE(s.rso2.share) << "the share of no samples is nothing, not 0 %";
     EXPECT_TRUE(s.threshold.events.empty());
 
     MeasurementRecord empty;
@@ -405,7 +405,7 @@ TEST(Statistics, ToHbCountsOnlyWhereOxHbAndDxHbAreBothAboveZero) {
     EXPECT_EQ(s.dxHb.valid, 12);
     EXPECT_EQ(s.toHb.valid, 10);
     EXPECT_FLOAT_EQ(s.toHb.min, 1.4f);
-    EXPECT_NEAR(s.toHb.share, 10.0 / 12.0, 1e-12);
+    EXPECT_NEAR(s.toHb.share.value_or(-1), 10.0 / 12.0, 1e-12);
 }
 
 // An artefact interval is no data everywhere: channels, baseline, runs.
@@ -440,7 +440,9 @@ TEST(Statistics, SamplesBetweenElapsedTimesFollowTheClockOverARestart) {
     };
     for (const Case& c : {Case{0, 10, 0, 10}, Case{10, 200, 10, 20}, Case{50, 205, 20, 25}, Case{300, 400, 40, 40}}) {
         SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to));
-        const SampleInterval i = samplesBetween(elapsed, c.from, c.to);
+        const SampleSet set = RecordingClock(rec.r).samplesIn(c.from, c.to);
+        const SampleInterval i = set.empty() ? SampleInterval{c.end, c.end} : set.runs.front();
+        EXPECT_LE(set.runs.size(), 1u);
         EXPECT_EQ(i.start, c.start);
         EXPECT_EQ(i.end, c.end);
     }

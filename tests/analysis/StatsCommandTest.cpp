@@ -279,17 +279,33 @@ TEST_F(StatsCommand, NoBaselineMakesTheDropLevelNullThroughoutWithAWarning) {
 
 // A channel value that is no number (a dxHb of NaN beside good oxHb) used to
 // give "min": null beside a real maximum; min, max and mean go together.
-TEST_F(StatsCommand, AChannelSummaryIsNullAsAWholeWhenAValueIsNoNumber) {
+// One damaged value made the whole channel's summary null: a value that is
+// no number (NaN, inf) is no data for its own sample only.
+TEST_F(StatsCommand, ANonFiniteValueIsNoDataForItsOwnSampleOnly) {
+    for (const float bad : {std::nanf(""), HUGE_VALF}) {
+        BinaryBuilder b;
+        b.stamp(0x10, 0x00, 0x00, 0.6f, 1.0f, 0.25f);
+        b.plain(0.6f, 1.0f, bad);
+        for (int k = 0; k < 10; ++k) b.plain(0.6f, 1.0f, 0.25f);
+        dir.write("BAD.VMR", b.bytes);
+        const QJsonObject dx = json("BAD.VMR")["dxHb"].toObject();
+        EXPECT_EQ(dx["valid"].toInt(), 11) << bad;
+        EXPECT_NEAR(dx["mean"].toDouble(), 0.25, 1e-6) << bad;
+        EXPECT_NEAR(dx["max"].toDouble(), 0.25, 1e-6) << bad;
+    }
+    // One rSO2 of +inf in the baseline interval made the summary and the
+    // baseline null and warned of no data where 599 samples had some.
     BinaryBuilder b;
     b.stamp(0x10, 0x00, 0x00);
-    b.plain(0.6f, 1.0f, std::nanf(""));
-    for (int k = 0; k < 10; ++k) b.plain(0.6f, 1.0f, 0.25f);
-    dir.write("NAN.VMR", b.bytes);
-    const QJsonObject dx = json("NAN.VMR")["dxHb"].toObject();
-    EXPECT_EQ(dx["valid"].toInt(), 12);
-    for (const char* key : {"min", "max", "mean"}) EXPECT_TRUE(dx[key].isNull()) << key;
-    EXPECT_NE(stats("NAN.VMR --text").out.find("dxHb            12   100.0%          -          -          -\n"),
-              std::string::npos);
+    b.plain(HUGE_VALF);
+    for (int k = 2; k < 600; ++k) b.plain(0.6f);
+    dir.write("INF.VMR", b.bytes);
+    const ToolRun r = stats("INF.VMR");
+    EXPECT_EQ(r.err.find("no rSO2 data"), std::string::npos) << r.err;
+    const QJsonObject rso2 = json("INF.VMR")["rso2"].toObject();
+    EXPECT_EQ(rso2["valid"].toInt(), 599);
+    EXPECT_NEAR(rso2["baseline"].toDouble(), 60.0, 1e-4);
+    EXPECT_NEAR(rso2["max"].toDouble(), 60.0, 1e-4);
 }
 
 // --average N means what the viewer's box means: 1 the raw values (it used

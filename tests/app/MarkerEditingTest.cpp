@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 #include <sstream>
 
 #include "DialogFixture.h"
+#include "analysis/RecordingClock.h"
 #include "analysis/Statistics.h"
 #include "app/MarkerController.h"
 #include "app/MarkerDialog.h"
@@ -30,6 +32,7 @@
 #include "graph/PointerNavigation.h"
 #include "markers/MarkerFile.h"
 #include "markers/PhaseStatistics.h"
+#include "usecases/ClockText.h"
 
 using namespace vx31;
 
@@ -332,6 +335,67 @@ TEST_F(MarkerEditingTest, ADoubleClickInTheListCentresTheViewOnTheMarker) {
     EXPECT_EQ(t->rowCount(), 1);
 }
 
+// On a week with restarts, some of them back, the dialog said 経過 89:36:36.5
+// where the read-out said 17:36:36 and the table 322596 s. The dialog's time
+// field and elapsed label and the list tell the clock's own times of the
+// sample clicked, in its one text.
+TEST_F(MarkerEditingTest, TheDialogAndTheListTellTheClocksTimesOfTheSampleClickedOnAWeek) {
+    SynthOptions o;
+    o.hours = 168;
+    o.seed = 5;
+    o.restarts = 21;
+    o.stepsBack = {{30 * 7200, 3600}, {100 * 7200, 10800}};
+    openSynthesized(o);
+    const MeasurementRecord& r = dlg->state().record;
+    ASSERT_GE(r.sampleCount, 7 * 24 * 7200);
+    const RecordingClock clock(r);
+    ASSERT_TRUE(clock.stepsBack());
+    for (int k = 1; k < 10; k += 2) {
+        const auto i = static_cast<int32_t>(int64_t{r.sampleCount} * k / 10 + 2 * k + 1);
+        dlg->state().view.windowStart = i - 100;
+        dlg->state().view.windowEnd = i - 100 + dlg->state().layout.graph.samplesPerWidth;
+        int x = plotX(0);
+        while (sampleUnderPointer(dlg->state().view, dlg->state().layout.graph, r, x).value_or(-1) < i) ++x;
+        const int32_t at = *sampleUnderPointer(dlg->state().view, dlg->state().layout.graph, r, x);
+        ASSERT_TRUE(choose(x, QStringLiteral("マーカーを追加…"))) << i;
+        MarkerDialog* d = markers().dialog();
+        ASSERT_NE(d, nullptr);
+        const SampleClock told = sampleClock(clock, at);
+        const QString time = QString::fromStdString(told.timeOfDay);
+        const QString elapsed = QString::fromStdString(told.elapsed);
+        EXPECT_EQ(d->startEdit()->text(), time) << at;
+        d->labelBox()->setCurrentText(QStringLiteral("s%1").arg(at));
+        bool labelled = false;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            labelled |= l->text().startsWith(QStringLiteral("経過 ") + elapsed);
+        EXPECT_TRUE(labelled) << at << " " << told.elapsed;
+        d->okButton()->click();
+        ASSERT_TRUE(choose(x, QStringLiteral("マーカー一覧…")));
+        QTableWidget* t = markers().listWindow()->table();
+        bool listed = false;
+        for (int row = 0; row < t->rowCount(); ++row)
+            listed |= t->item(row, 3)->text() == QStringLiteral("s%1").arg(at) && t->item(row, 0)->text() == time &&
+                      t->item(row, 1)->text() == elapsed;
+        EXPECT_TRUE(listed) << at;
+    }
+}
+
+// An hour from the start, then a restart stamped 30 minutes back for 20
+// minutes: an artefact at 2000-2100 s holds 200 samples of each stretch,
+// and the window left out only the first stretch's.
+TEST_F(MarkerEditingTest, TheStatisticsWindowLeavesOutEverySampleOfAnExclusionAfterARestartBack) {
+    writeEvents(kHeader + "2000\t100\tアーチファクト\t-\t1\tn/a\n");
+    SynthOptions o;
+    o.hours = 4.0 / 3.0;
+    o.stepsBack = {{7200, 1800}};
+    openSynthesized(o);
+    ASSERT_EQ(dlg->state().record.sampleCount, 9600);
+    ASSERT_TRUE(choose(plotX(100), QStringLiteral("統計…")));
+    StatisticsWindow* w = dlg->statisticsWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->rows()[2].whole, QStringLiteral("95.8")) << "9,200 of 9,600 samples";
+}
+
 TEST_F(MarkerEditingTest, TheStatisticsWindowHasOneRowPerPhaseAndLeavesExcludedIntervalsOut) {
     writeEvents(kHeader +
                 "600\t0\t手術開始\t-\t0\tn/a\n1200\t300\t人工心肺\t-\t0\tn/a\n1800\t0\t手術終了\t-\t0\tn/a\n"
@@ -343,10 +407,10 @@ TEST_F(MarkerEditingTest, TheStatisticsWindowHasOneRowPerPhaseAndLeavesExcludedI
 
     StatisticsSettings s;
     const MeasurementRecord& r = dlg->state().record;
-    const auto elapsed = elapsedOfSamples(r);
-    s.excluded = excludedSamples(dlg->state().markers.markers(), elapsed);
+    const RecordingClock clock(r);
+    s.excluded = excludedSamples(dlg->state().markers.markers(), clock);
     ASSERT_EQ(s.excluded.size(), 1u);
-    const std::vector<PhaseStatistics> expected = statisticsByPhase(r, dlg->state().markers.markers(), s, elapsed);
+    const std::vector<PhaseStatistics> expected = statisticsByPhase(r, dlg->state().markers.markers(), s, clock);
     const std::vector<QStringList> rows = phaseRows(expected);
 
     QTableWidget* t = w->phaseTable();
@@ -367,7 +431,7 @@ TEST_F(MarkerEditingTest, TheStatisticsWindowHasOneRowPerPhaseAndLeavesExcludedI
     const MeasurementStatistics whole = computeStatistics(r, {0, r.sampleCount}, s);
     StatisticsSettings without;
     EXPECT_LT(whole.rso2.valid, computeStatistics(r, {0, r.sampleCount}, without).rso2.valid);
-    const QString share = QString::number(100.0 * whole.rso2.share, 'f', 1);
+    const QString share = QString::number(100.0 * whole.rso2.share.value_or(-1), 'f', 1);
     EXPECT_EQ(w->rows()[2].whole, share);
 
     // The selector: the visible window, the whole, then each phase.

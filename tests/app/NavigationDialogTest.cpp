@@ -183,7 +183,7 @@ TEST_F(NavigationDialogTest, RestingPointerShowsTheValuesAndAMoveHidesThem) {
     dlg->pointer().showReadout();  // what the half-second timer calls
     ASSERT_TRUE(QToolTip::isVisible());
     EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("時刻 ")));
-    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("\n経過 00:00:00\n")));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("\n経過 0:00:00")));
     mouse(QEvent::MouseMove, at(20, g.plotTop + 50), Qt::NoButton);
     for (int k = 0; k < 300 && QToolTip::isVisible(); ++k) {
         QApplication::processEvents();

@@ -203,6 +203,36 @@ TEST_F(StatsDirCommand, OptionsOfOneFileAreRefusedWithAFolder) {
 
 // Without a terminal the progress is a line per 100 files, so that a log of
 // a thousand recordings stays short.
+// Two point markers at one time, and one at the very end, opened no phase
+// and lost their rows; an empty phase's share printed 0 where the README
+// promises nothing for what cannot be computed.
+TEST(StatsDirPhases, EveryPointMarkerKeepsItsRowAndAnEmptyPhasesShareIsEmpty) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("in"));
+    ASSERT_EQ(runTool(dir, "synth in/a.VMR --hours 0.25 --seed 2").status, 0);
+    dir.write("in/a.VMR.events.tsv",
+              "onset\tduration\ttrial_type\ttime_of_day\texclude\tnote\n"
+              "300\t0\tA\t-\t0\tn/a\n300\t0\tB\t-\t0\tn/a\n900\t0\tend\t-\t0\tn/a\n");
+    const ToolRun r = runTool(dir, "stats --dir in out.csv --phases");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto rows = tableRows(slurp(dir.file("out.csv")));
+    ASSERT_EQ(rows.size(), 1u + 1 + 4) << "header, the recording, start, A, B, end";
+    size_t phase = 0, share = 0;
+    for (size_t c = 0; c < rows[0].size(); ++c) {
+        if (rows[0][c] == "phase") phase = c;
+        if (rows[0][c] == "rso2_valid_percent") share = c;
+    }
+    EXPECT_EQ(rows[3][phase], "A");
+    EXPECT_EQ(rows[3][share], "") << "A lasts no time: a share of nothing";
+    EXPECT_EQ(rows[5][phase], "end");
+    EXPECT_EQ(rows[5][share], "");
+    EXPECT_EQ(rows[4][share], "100");
+    const ToolRun one = runTool(dir, "stats in/a.VMR --phases");
+    const QJsonArray phases = QJsonDocument::fromJson(QByteArray::fromStdString(one.out)).object()["phases"].toArray();
+    ASSERT_EQ(phases.size(), 4);
+    EXPECT_TRUE(phases[1].toObject()["rso2"].toObject()["validPercent"].isNull());
+}
+
 TEST(StatsDirProgress, WithoutATerminalEveryHundredFilesMakeALine) {
     TempDir dir;
     testing::BinaryBuilder b;

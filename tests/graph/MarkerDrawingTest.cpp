@@ -59,36 +59,54 @@ std::vector<ClockCase> clockCases() {
     return out;
 }
 
-TEST(MarkerPlacement, MarkersFallOnTheSamplesTheStatisticsCountThem) {
-    for (const ClockCase& c : clockCases()) {
-        const std::vector<int64_t> elapsed = elapsedOfSamples(c.record);
-        std::vector<Marker> markers;
-        for (int64_t at : {int64_t{0}, int64_t{1}, int64_t{999}, int64_t{1000}, int64_t{1700}, int64_t{1801},
-                           int64_t{2600}, elapsed.back() - 3, elapsed.back(), elapsed.back() + 5, int64_t{216500}})
-            markers.push_back(point(at, "p"));
-        markers.push_back(interval(900, 1500, "i"));
-        markers.push_back(interval(elapsed.back() - 10, 100, "runs past the end"));
-        const auto spans = placeMarkers(c.record, markers, c.record.sampleCount);
-        ASSERT_EQ(spans.size(), markers.size());
-        for (size_t k = 0; k < markers.size(); ++k) {
-            const Marker& m = markers[k];
-            const SampleInterval want =
-                samplesBetween(elapsed, m.onsetHalfSeconds, m.onsetHalfSeconds + m.durationHalfSeconds);
-            EXPECT_EQ(spans[k].marker, k);
-            EXPECT_EQ(spans[k].first, want.start) << c.name << " onset " << m.onsetHalfSeconds;
-            EXPECT_EQ(spans[k].end, m.durationHalfSeconds > 0 ? want.end : want.start)
-                << c.name << " onset " << m.onsetHalfSeconds;
+// The samples a marker stands on, by brute force over every sample's
+// elapsed time: an interval's every sample inside it (as runs), a point's
+// every sample where the clock first reaches its time.
+std::vector<std::pair<int32_t, int32_t>> expectedRuns(const std::vector<int64_t>& elapsed, const Marker& m,
+                                                      int32_t limit) {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    const int64_t from = m.onsetHalfSeconds, to = from + m.durationHalfSeconds;
+    for (int32_t i = 0; i < limit; ++i) {
+        const int64_t e = elapsed[static_cast<size_t>(i)];
+        if (m.durationHalfSeconds == 0) {
+            if (e >= from && (i == 0 || elapsed[static_cast<size_t>(i) - 1] < from)) out.push_back({i, i});
+        } else if (e >= from && e < to) {
+            if (!out.empty() && out.back().second == i)
+                out.back().second = i + 1;
+            else
+                out.push_back({i, i + 1});
         }
     }
+    return out;
 }
 
-TEST(MarkerPlacement, AWalkStoppedEarlyGivesItsLimitForLaterMarkers) {
-    const MeasurementRecord r = makeRecord(3000);
-    const auto spans = placeMarkers(r, {point(100, "a"), point(800, "b"), interval(400, 1000, "c")}, 500);
-    EXPECT_EQ(spans[0].first, 100);
-    EXPECT_EQ(spans[1].first, 500);
-    EXPECT_EQ(spans[2].first, 400);
-    EXPECT_EQ(spans[2].end, 500);
+TEST(MarkerPlacement, MarkersFallOnTheSamplesTheStatisticsCountThem) {
+    std::vector<ClockCase> cases = clockCases();
+    // A restart that set the clock back 300 s: elapsed 1200 .. 1499 twice.
+    MeasurementRecord back = makeRecord(3000, 10 * 3600);
+    makeAnchor(back, 1500, 10 * 3600 + 600);
+    cases.push_back({"a restart 300 s back", std::move(back)});
+    for (const ClockCase& c : cases) {
+        const std::vector<int64_t> elapsed = elapsedOfSamples(c.record);
+        const int64_t last = *std::max_element(elapsed.begin(), elapsed.end());
+        std::vector<Marker> markers;
+        for (int64_t at : {int64_t{0}, int64_t{1}, int64_t{999}, int64_t{1000}, int64_t{1300}, int64_t{1700},
+                           int64_t{1801}, int64_t{2600}, last - 3, last, last + 5, int64_t{216500}})
+            markers.push_back(point(at, "p"));
+        markers.push_back(interval(900, 1500, "i"));
+        markers.push_back(interval(1250, 100, "twice after a step back"));
+        markers.push_back(interval(last - 10, 100, "runs past the end"));
+        for (const int32_t limit : {c.record.sampleCount, int32_t{1400}}) {
+            const auto spans = placeMarkers(c.record, markers, limit);
+            for (size_t k = 0; k < markers.size(); ++k) {
+                std::vector<std::pair<int32_t, int32_t>> got;
+                for (const MarkerSpan& s : spans)
+                    if (s.marker == k) got.push_back({s.first, s.end});
+                EXPECT_EQ(got, expectedRuns(elapsed, markers[k], limit))
+                    << c.name << " onset " << markers[k].onsetHalfSeconds << " limit " << limit;
+            }
+        }
+    }
 }
 
 class MarkerScreen : public ::testing::Test {

@@ -6,9 +6,14 @@
 #include <cmath>
 
 #include "GraphTestSupport.h"
+#include "analysis/ClockText.h"
+#include "analysis/RecordingClock.h"
+#include "data/BinaryMeasurement.h"
+#include "data/SyntheticMeasurement.h"
 #include "graph/GraphScale.h"
 #include "graph/PointerNavigation.h"
 #include "graph/PointerReadout.h"
+#include "platform/Text.h"
 
 using namespace vx31;
 
@@ -194,9 +199,11 @@ TEST_F(PointerNavigationTest, ReadoutShowsTimesAndTheShownChannelsAsDrawn) {
                                geometry.samplesPerWidth)
             .x(i);
     };
-    EXPECT_EQ(readout(x(0)), u"時刻 10:00:00\n経過 00:00:00\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
-    EXPECT_EQ(readout(x(7)), u"時刻 10:00:03\n経過 00:00:03\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
-    EXPECT_EQ(readout(x(101)), u"時刻 25:00:00\n経過 15:00:00\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
+    // The clock's own text, as the marker dialog and the tool tell it: the
+    // half second kept, hours never wrapped.
+    EXPECT_EQ(readout(x(0)), u"時刻 10:00:00\n経過 0:00:00\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
+    EXPECT_EQ(readout(x(7)), u"時刻 10:00:03.5\n経過 0:00:03.5\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
+    EXPECT_EQ(readout(x(101)), u"時刻 25:00:00.5\n経過 15:00:00.5\nOXHb 0.500\nTOHb 0.800\nrSO2 60.0%");
     EXPECT_EQ(readout(x(150)), u"時刻 25:00:25\n経過 15:00:25\nデータなし");
     // Right of the last drawn sample and above the plot: no read-out.
     view.windowEnd = 400;
@@ -212,9 +219,39 @@ TEST_F(PointerNavigationTest, ReadoutUsesTheSmoothedValuesAndTheLabelFormatsOfTh
     view.windowEnd = 900;
     const int x7 = HorizontalScale(visibleRange(0, 900, record.sampleCount), pixelsPerSample(geometry), 900).x(7);
     selection.averageSelection = 4;  // moving average 5
-    EXPECT_EQ(readout(x7), u"時刻 10:00:03\n経過 00:00:03\nTOHb 0.812\nrSO2 61.2%");
+    EXPECT_EQ(readout(x7), u"時刻 10:00:03.5\n経過 0:00:03.5\nTOHb 0.812\nrSO2 61.2%");
     selection.averageSelection = 0;
-    EXPECT_EQ(readout(x7), u"時刻 10:00:03\n経過 00:00:03\nTOHb 0.800\nrSO2 60.0%");
+    EXPECT_EQ(readout(x7), u"時刻 10:00:03.5\n経過 0:00:03.5\nTOHb 0.800\nrSO2 60.0%");
+}
+
+// On a week with restarts, some of them back, the read-out's elapsed time
+// wrapped at 24 hours (経過 17:36:36 where the dialog said 89:36:36.5): it
+// now tells the clock's own elapsed time and time of day of the sample.
+TEST_F(PointerNavigationTest, ReadoutTellsTheClocksTimesOfASampleOnAWeek) {
+    SynthOptions o;
+    o.hours = 168;
+    o.seed = 5;
+    o.restarts = 21;
+    o.stepsBack = {{30 * 7200, 3600}, {100 * 7200, 10800}};
+    const std::vector<uint8_t> bytes = synthesizeBinaryMeasurement(o);
+    MeasurementRecord week;
+    week.initialise();
+    ASSERT_TRUE(decodeBinaryMeasurement(week, bytes.data(), bytes.size()));
+    use(std::move(week));
+    const RecordingClock clock(record);
+    for (int k = 0; k < 10; ++k) {
+        const auto i = static_cast<int32_t>(int64_t{record.sampleCount} * k / 10 + 2 * k + 1);
+        view.windowStart = i;
+        view.windowEnd = i + 900;
+        const int x = HorizontalScale(visibleRange(view.windowStart, view.windowEnd, record.sampleCount),
+                                      pixelsPerSample(geometry), geometry.samplesPerWidth)
+                          .x(i);
+        ASSERT_EQ(under(x), i);
+        const std::string time = timeOfDayClockText(clock.ofDay(i)), elapsed = elapsedClockText(clock.elapsed(i));
+        const std::u16string want = u"時刻 " + fromUtf8(time) + u"\n経過 " + fromUtf8(elapsed) + u"\n";
+        EXPECT_EQ(readout(x).substr(0, want.size()), want) << i;
+        if (k == 9) EXPECT_GT(clock.elapsed(i), 2 * 24 * 3600 * 2) << "hours past 48, never wrapped: " << elapsed;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "GraphTestSupport.h"
+#include "analysis/ClockText.h"
+#include "analysis/RecordingClock.h"
 #include "graph/GraphScale.h"
 
 namespace vx31 {
@@ -161,13 +163,17 @@ TEST(GraphScale, LabelFormatsFollowTheStep) {
     EXPECT_EQ(indexLabel(1, 40.0f), u"0.0050");
 }
 
-TEST(GraphScale, TimeOfDayFollowsTheLatestAnchor) {
+// The read-out's time of day wrapped where an anchor after midnight said
+// 02:00:00; the one clock counts on past 24 hours, as the statistics do.
+TEST(GraphScale, TimeOfDayFollowsTheLatestAnchorAndCountsOnPastMidnight) {
     MeasurementRecord r = makeRecord(200, 23 * 3600 + 59 * 60 + 50);
     makeAnchor(r, 100, 7200);
-    EXPECT_EQ(timeOfDaySeconds(r, 0), 86390);
-    EXPECT_EQ(timeOfDaySeconds(r, 41), 86410);  // past midnight: hour 24
-    EXPECT_EQ(timeOfDaySeconds(r, 100), 7200);
-    EXPECT_EQ(timeOfDaySeconds(r, 103), 7201);
+    const RecordingClock clock(r);
+    EXPECT_EQ(clock.ofDay(0), 2 * 86390);
+    EXPECT_EQ(clock.ofDay(41), 2 * 86410 + 1);  // past midnight: hour 24
+    EXPECT_EQ(clock.ofDay(100), 2 * (86400 + 7200));
+    EXPECT_EQ(clock.ofDay(103), 2 * (86400 + 7201) + 1);
+    EXPECT_EQ(timeOfDayClockText(clock.ofDay(103)), "26:00:01.5");
     EXPECT_EQ(formatClock(86410), u"24:00:10");
 }
 
