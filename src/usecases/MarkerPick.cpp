@@ -13,7 +13,7 @@ MarkersUnderPointer markersUnderPointer(const std::vector<Marker>& markers, cons
     int64_t bandLength = 0;
     std::vector<MarkerColumns> sorted = columns;
     std::stable_sort(sorted.begin(), sorted.end(),
-              [](const MarkerColumns& a, const MarkerColumns& b) { return a.marker < b.marker; });
+                     [](const MarkerColumns& a, const MarkerColumns& b) { return a.marker < b.marker; });
     for (const MarkerColumns& c : sorted) {
         const Marker& m = markers[c.marker];
         int d = std::abs(x - c.from);
