@@ -59,7 +59,6 @@ MarkerController::MarkerController(ViewerState& state, SystemServices& services,
 MarkerDialog* MarkerController::dialog() const { return dialog_; }
 MarkerListWindow* MarkerController::listWindow() const { return list_; }
 
-
 void MarkerController::shown(const std::u16string& path) {
     if (dialog_) dialog_->close();  // a marker of the measurement before
     if (path.empty()) {

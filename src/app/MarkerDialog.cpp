@@ -139,7 +139,7 @@ QString markerProblemWords(MarkerProblem problem) {
             return QCoreApplication::translate("MarkerDialog", "統計から除外できるのは区間だけです。");
         case MarkerProblem::LabelTooLong:
             return QCoreApplication::translate("MarkerDialog", "ラベルは %1 文字までです。")
-                .arg(static_cast<int>(kMaxMarkerTextCharacters));
+                .arg(static_cast<int>(kMaxMarkerLabelCharacters));
         case MarkerProblem::NoteTooLong:
             return QCoreApplication::translate("MarkerDialog", "メモは %1 文字までです。")
                 .arg(static_cast<int>(kMaxMarkerTextCharacters));

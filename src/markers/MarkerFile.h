@@ -29,6 +29,13 @@ inline constexpr std::string_view kMarkerFileHeader = "onset\tduration\ttrial_ty
 // The longest label or note, in characters (code points): a name and a
 // remark, not a document.
 inline constexpr size_t kMaxMarkerTextCharacters = 1000;
+// The longest label a marker is given where markers enter (the dialog,
+// --add, an import), in characters: at most four bytes each, it always
+// fits whole in an EDF+ annotation's text (512 bytes, all EDFlib reads of
+// one), so that an export imports back with every label as it was; only a
+// long note is cut there. A file may still hold labels up to
+// kMaxMarkerTextCharacters, as earlier versions wrote them.
+inline constexpr size_t kMaxMarkerLabelCharacters = 120;
 size_t markerTextCharacters(std::string_view text);
 // "`what` is longer than 1000 characters" for a text over the limit.
 std::optional<std::string> markerTextProblem(std::string_view what, std::string_view text);

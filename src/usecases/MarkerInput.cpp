@@ -93,7 +93,7 @@ MarkerProblem markerTimeProblem(std::string_view text, int64_t startHalfSeconds)
 MarkerProblem markerProblem(const Marker& m, const MarkerRecording& recording) {
     if (m.label.empty()) return MarkerProblem::EmptyLabel;
     if (!isUtf8(m.label) || !isUtf8(m.note)) return MarkerProblem::NotUtf8;
-    if (markerTextCharacters(m.label) > kMaxMarkerTextCharacters) return MarkerProblem::LabelTooLong;
+    if (markerTextCharacters(m.label) > kMaxMarkerLabelCharacters) return MarkerProblem::LabelTooLong;
     if (markerTextCharacters(m.note) > kMaxMarkerTextCharacters) return MarkerProblem::NoteTooLong;
     // The import's own test (withinRecording), told apart for the message.
     if (!withinRecording(m, recording.endHalfSeconds)) {
@@ -167,7 +167,7 @@ std::string markerProblemText(MarkerProblem problem, const MarkerRecording& r) {
         case MarkerProblem::EmptyLabel:
             return "the label must not be empty";
         case MarkerProblem::LabelTooLong:
-            return "the label is longer than " + limit + " characters";
+            return "the label is longer than " + std::to_string(kMaxMarkerLabelCharacters) + " characters";
         case MarkerProblem::NoteTooLong:
             return "the note is longer than " + limit + " characters";
         case MarkerProblem::NotUtf8:

@@ -33,7 +33,7 @@ enum class MarkerProblem {
     EndsAfterRecording,  // the interval ends after the recording's end
     ExcludedPoint,       // only an interval has samples to leave out of the statistics
     EmptyLabel,
-    LabelTooLong,  // over kMaxMarkerTextCharacters
+    LabelTooLong,  // over kMaxMarkerLabelCharacters
     NoteTooLong,
     NotUtf8,  // the label or note is no UTF-8 text
 };

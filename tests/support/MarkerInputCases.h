@@ -76,9 +76,11 @@ inline std::vector<MarkerInputCase> markerInputCases() {
                  "only an interval can be excluded"});
     c.push_back({"no label", "100", "", "", false, "", "", 0, 0, P::EmptyLabel, "the label must not be empty"});
     c.push_back({"BIDS' n/a as a label", "100", "", "", false, "n/a", "n/a", 200, 0});
-    c.push_back({"a label of 1000 characters", "100", "", "", false, repeatedText("あ", 1000), "", 200, 0});
-    c.push_back({"a label over 1000 characters", "100", "", "", false, repeatedText("a", 1001), "", 0, 0,
-                 P::LabelTooLong, "the label is longer than 1000 characters"});
+    c.push_back({"a label of 120 characters", "100", "", "", false, repeatedText("あ", 120), "", 200, 0});
+    // A longer label would not fit whole in an EDF+ annotation's text.
+    c.push_back({"a label over 120 characters", "100", "", "", false, repeatedText("a", 121), "", 0, 0, P::LabelTooLong,
+                 "the label is longer than 120 characters"});
+    c.push_back({"a note of 1000 characters", "101", "", "", false, "B", repeatedText("メ", 1000), 202, 0});
     c.push_back({"a note over 1000 characters", "100", "", "", false, "A", repeatedText("n", 1001), 0, 0,
                  P::NoteTooLong, "the note is longer than 1000 characters"});
     return c;

@@ -97,7 +97,31 @@ TEST(MarkersEntry, AnExportOfAcceptedMarkersImportsBack) {
     ASSERT_EQ(runTool(dir, "edf M.VMR M.edf").status, 0);
     const ToolRun r = runTool(dir, "markers N.VMR --import M.edf");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(markersIn(dir.file("N.VMR.events.tsv")), markersIn(dir.file("M.VMR.events.tsv")));
+    // Every marker comes back with its time, label and exclusion; a note
+    // whose text passes what EDFlib reads of an annotation (512 bytes)
+    // comes back cut, ending in "…".
+    const std::vector<Marker> sent = markersIn(dir.file("M.VMR.events.tsv"));
+    const std::vector<Marker> back = markersIn(dir.file("N.VMR.events.tsv"));
+    ASSERT_EQ(back.size(), sent.size());
+    int cut = 0;
+    for (size_t k = 0; k < sent.size(); ++k) {
+        SCOPED_TRACE(sent[k].label.substr(0, 20));
+        EXPECT_EQ(back[k].onsetHalfSeconds, sent[k].onsetHalfSeconds);
+        EXPECT_EQ(back[k].durationHalfSeconds, sent[k].durationHalfSeconds);
+        EXPECT_EQ(back[k].label, sent[k].label);
+        EXPECT_EQ(back[k].exclude, sent[k].exclude);
+        if (back[k].note == sent[k].note) continue;
+        ++cut;
+        const std::string ellipsis = "\u2026";
+        ASSERT_GT(back[k].note.size(), ellipsis.size());
+        EXPECT_EQ(back[k].note.substr(back[k].note.size() - ellipsis.size()), ellipsis);
+        EXPECT_EQ(sent[k].note.rfind(back[k].note.substr(0, back[k].note.size() - ellipsis.size()), 0), 0u);
+    }
+    EXPECT_EQ(cut, 1) << "the note of 1000 characters";
+    // Imported again, nothing is added: onset, duration and label match.
+    const ToolRun again = runTool(dir, "markers N.VMR --import M.edf");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(markersIn(dir.file("N.VMR.events.tsv")), back);
 }
 
 // An import took what --add refuses: an excluded point (an EDF+ "BAD"
