@@ -22,6 +22,7 @@
 #include "markers/MarkerUpdate.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
+#include "usecases/ClockText.h"
 #include "usecases/MarkerImport.h"
 #include "usecases/MarkerInput.h"
 
@@ -89,8 +90,9 @@ bool printMarkersJson(const std::string& file, const std::vector<Marker>& marker
                ",\n      \"onset\": " + halfSecondsText(m.onsetHalfSeconds) +
                ",\n      \"duration\": " + halfSecondsText(m.durationHalfSeconds) +
                ",\n      \"label\": " + jsonText(m.label) + ",\n      \"timeOfDay\": \"" +
-               clockText(start + m.onsetHalfSeconds) + "\",\n      \"exclude\": " + (m.exclude ? "true" : "false") +
-               ",\n      \"note\": " + jsonText(m.note) + "\n    }" + (index < markers.size() ? ",\n" : "\n  ]\n}\n");
+               timeOfDayClockText(start + m.onsetHalfSeconds) +
+               "\",\n      \"exclude\": " + (m.exclude ? "true" : "false") + ",\n      \"note\": " + jsonText(m.note) +
+               "\n    }" + (index < markers.size() ? ",\n" : "\n  ]\n}\n");
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return false;
     }
     return std::fflush(stdout) == 0;

@@ -145,13 +145,12 @@ TEST(WeekClock, TheTableMarkersAndStatsTellEachSamplesOneTime) {
     const QJsonArray markers = jsonOf(runTool(dir, "markers W.VMR --json"))["markers"].toArray();
     ASSERT_EQ(markers.size(), 10);
     // Each marker was added at a sample's elapsed time, so each names that
-    // sample's time of day (the file's form: the half second dropped).
+    // sample's time of day, half second included, as the dialog shows it.
     for (const QJsonValue& v : markers) {
         const QJsonObject m = v.toObject();
         const int32_t i = std::stoi(m["label"].toString().mid(1).toStdString());
         EXPECT_EQ(std::llround(2 * m["onset"].toDouble()), clock.elapsed(i)) << i;
-        std::string time = sampleClock(clock, i).timeOfDay;
-        if (time.size() > 2 && time.substr(time.size() - 2) == ".5") time.resize(time.size() - 2);
+        const std::string time = sampleClock(clock, i).timeOfDay;
         EXPECT_EQ(m["timeOfDay"].toString().toStdString(), time) << i;
     }
     // Each point opens a phase at its sample's elapsed time.
