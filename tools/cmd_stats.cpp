@@ -15,9 +15,9 @@
 #include "StatsReport.h"
 #include "analysis/AnalysisSettings.h"
 #include "analysis/Statistics.h"
+#include "cohort/RecordingStatistics.h"
 #include "data/Smoothing.h"
 #include "markers/MarkerStore.h"
-#include "markers/PhaseStatistics.h"
 #include "platform/ConsoleServices.h"
 #include "platform/Text.h"
 #include "usecases/SmoothingWords.h"
@@ -153,42 +153,39 @@ int runStats(const StatsOptions& o) {
     if (!loadOrReport(record, services, path, LoadPurpose::ReadOnly)) return kExitFile;
     if (const auto problem = windowProblem(o, record.sampleCount)) return usageError("stats", *problem);
 
-    StatsReport report{o.file, o.analysis.statistics, {}};
-    applySmoothing(record, report.settings.smoothing);
     SampleInterval interval{0, record.sampleCount};
     if (o.start) interval.start = static_cast<int32_t>(*o.start);
     if (o.end) interval.end = static_cast<int32_t>(*o.end);
-    // The markers beside the file: excluded intervals are no data, and
-    // --phases splits the recording at them.
+    // The markers beside the file: excluded intervals are no data, a
+    // baseline marker places the baseline, and --phases splits the
+    // recording at them, as for every row of stats --dir.
     const MarkerLoad markers = loadMarkers(services, path);
     if (!markers.ok()) {
         std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(markers.problem).c_str());
         return kExitFile;
     }
     if (!markers.note.empty()) std::fprintf(stderr, "nirs-vx31-tool: %s\n", oneLine(markers.note).c_str());
-    const RecordingClock clock(record);
-    report.settings.excluded = excludedSamples(markers.markers, clock);
-    if (const auto& label = o.analysis.baselineMarker) {
-        const auto baseline = baselineBeforeMarker(markers.markers, *label);
-        if (!baseline) {
-            std::fprintf(stderr, "nirs-vx31-tool: %s: no marker is labelled '%s' (see markers)\n",
-                         oneLine(o.file).c_str(), oneLine(*label).c_str());
-            return kExitFile;
-        }
-        report.settings.baselineFromSeconds = 0.5 * static_cast<double>(baseline->fromHalfSeconds);
-        report.settings.baselineToSeconds = 0.5 * static_cast<double>(baseline->toHalfSeconds);
-        report.baselineMarker.emplace(*label);
+    RecordingSettings settings = recordingSettings(o.analysis, markers.markers);
+    if (!settings.ok()) {
+        std::fprintf(stderr, "nirs-vx31-tool: %s: %s (see markers)\n", oneLine(o.file).c_str(),
+                     oneLine(settings.problem).c_str());
+        return kExitFile;
     }
+    applySmoothing(record, settings.statistics.smoothing);
+    RecordingStatistics figures =
+        recordingStatistics(record, markers.markers, std::move(settings.statistics), interval, o.phases);
+    StatsReport report;
+    report.file = o.file;
+    report.settings = std::move(figures.settings);
+    if (o.analysis.baselineMarker) report.baselineMarker.emplace(*o.analysis.baselineMarker);
     for (const Marker& m : markers.markers)
         if (m.exclude && m.durationHalfSeconds > 0)
             report.excludedSeconds.emplace_back(0.5 * static_cast<double>(m.onsetHalfSeconds),
                                                 0.5 * static_cast<double>(m.onsetHalfSeconds + m.durationHalfSeconds));
-    // The excluded samples and the baseline once, for the whole and every phase.
-    const RecordStatistics statistics(record, clock, report.settings);
-    report.statistics = statistics.of(SampleSet::of(interval));
+    report.statistics = std::move(figures.whole);
     if (o.phases) {
         report.phases.emplace();
-        for (PhaseStatistics& p : statisticsByPhase(statistics, markers.markers, clock)) {
+        for (PhaseStatistics& p : figures.phases) {
             PhaseReport pr;
             pr.name = p.phase.name;
             pr.startSeconds = 0.5 * static_cast<double>(p.phase.startHalfSeconds);

@@ -187,16 +187,12 @@ bool recordingRows(FileSystem& files, MeasurementRecord& record, const std::u16s
         *error = markers.problem;
         return false;
     }
-    StatisticsSettings statistics = set.analysis.statistics;
-    if (const auto& label = set.analysis.baselineMarker) {
-        const auto baseline = baselineBeforeMarker(markers.markers, *label);
-        if (!baseline) {
-            *error = "no marker is labelled '" + *label + "'";
-            return false;
-        }
-        statistics.baselineFromSeconds = 0.5 * static_cast<double>(baseline->fromHalfSeconds);
-        statistics.baselineToSeconds = 0.5 * static_cast<double>(baseline->toHalfSeconds);
+    RecordingSettings settings = recordingSettings(set.analysis, markers.markers);
+    if (!settings.ok()) {
+        *error = settings.problem;
+        return false;
     }
+    StatisticsSettings statistics = std::move(settings.statistics);
     applySmoothing(record, statistics.smoothing);
     const RecordingStatistics r = recordingStatistics(record, markers.markers, std::move(statistics),
                                                       SampleInterval{0, record.sampleCount}, set.phases);

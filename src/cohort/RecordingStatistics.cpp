@@ -4,6 +4,20 @@
 
 namespace vx31 {
 
+RecordingSettings recordingSettings(const AnalysisSettings& analysis, const std::vector<Marker>& markers) {
+    RecordingSettings out{analysis.statistics, {}};
+    if (const auto& label = analysis.baselineMarker) {
+        const auto baseline = baselineBeforeMarker(markers, *label);
+        if (!baseline) {
+            out.problem = "no marker is labelled '" + *label + "'";
+            return out;
+        }
+        out.statistics.baselineFromSeconds = 0.5 * static_cast<double>(baseline->fromHalfSeconds);
+        out.statistics.baselineToSeconds = 0.5 * static_cast<double>(baseline->toHalfSeconds);
+    }
+    return out;
+}
+
 RecordingStatistics recordingStatistics(const MeasurementRecord& record, const std::vector<Marker>& markers,
                                         StatisticsSettings settings, SampleInterval interval, bool withPhases) {
     RecordingStatistics r;

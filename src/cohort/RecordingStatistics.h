@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/AnalysisSettings.h"
 #include "analysis/Statistics.h"
 #include "markers/Marker.h"
 #include "markers/PhaseStatistics.h"
@@ -19,8 +20,20 @@ struct RecordingStatistics {
     std::vector<PhaseStatistics> phases;
 };
 
+// The statistics' settings `analysis` asks for on a recording with these
+// markers: with a baseline marker, the 300 s before its first marker of
+// that label (markers/Phases.h). `problem` ("no marker is labelled
+// 'LABEL'") when none has it: such a recording has no baseline of its own,
+// and another one's would pass for it.
+struct RecordingSettings {
+    StatisticsSettings statistics;
+    std::string problem;
+    bool ok() const { return problem.empty(); }
+};
+RecordingSettings recordingSettings(const AnalysisSettings& analysis, const std::vector<Marker>& markers);
+
 // `record` holds the values the settings name (the caller has smoothed it
-// when settings.averageLength > 0); settings.excluded is replaced by the
+// with applySmoothing when the settings name a moving average); settings.excluded is replaced by the
 // samples of the excluded markers. Phases only when `withPhases`.
 RecordingStatistics recordingStatistics(const MeasurementRecord& record, const std::vector<Marker>& markers,
                                         StatisticsSettings settings, SampleInterval interval, bool withPhases);
