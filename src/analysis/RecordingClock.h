@@ -1,8 +1,8 @@
 #pragma once
-// The one clock of a recording: the elapsed time of every sample (README.md,
-// "Time"), and which samples an elapsed interval holds. Markers, exclusions,
-// phases, the baseline, the sample table, the drawing and the read-out all
-// ask it, so that a marker stands on the samples the statistics count.
+// The one clock of a recording: the elapsed time of every sample (defined in
+// docs/analysis.md), and which samples an elapsed interval holds. Markers,
+// exclusions, phases, the baseline, the sample table, the drawing and the
+// read-out all ask it, so that a marker stands on the samples the statistics count.
 //
 // Elapsed time grows by half a second a sample, and an anchor may move it on
 // (a pause) or back (a restart whose device clock was set earlier). So the

@@ -3,7 +3,7 @@
 // exported CSV: per-channel summaries, the rSO2 baseline, and time, area and
 // events below an absolute threshold and below a drop from the baseline.
 // One pass over a set of samples of a record; the definitions are in
-// README.md.
+// docs/analysis.md.
 
 #include <cstdint>
 #include <optional>
