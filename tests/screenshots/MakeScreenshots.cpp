@@ -201,6 +201,9 @@ int main(int argc, char** argv) {
         for (QProgressDialog* p : dlg.findChildren<QProgressDialog*>()) {
             if (progressSeen) break;
             p->show();
+            // As at its first file, whichever file the run has reached:
+            // the same picture from every run.
+            p->setValue(p->minimum());
             shots.save(p, "folder-statistics");
             progressSeen = true;
         }
