@@ -1,5 +1,6 @@
 #include "app/HelpWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -80,6 +81,9 @@ HelpWindow::HelpWindow(std::function<void(const QUrl&)> openExternally, QWidget*
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QCoreApplication::translate("HelpWindow", "ヘルプ"));
     setModal(false);
+    // Not the main window's small face of the original template: the guide
+    // is read at length, in the system's own font.
+    setFont(QApplication::font());
 
     auto* about = new QLabel(
         QStringLiteral("<b>%1</b> (nirs-vx31) ")
