@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -51,7 +52,34 @@ void fitImages(QTextDocument& document, int maxWidth) {
         }
 }
 
+QString headingSlug(const QString& heading) {
+    QString slug;
+    for (const QChar c : heading.toLower()) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            slug += c;
+        else if (c == QLatin1Char(' '))
+            slug += QLatin1Char('-');
+    }
+    return slug;
+}
+
 }  // namespace
+
+void addHeadingAnchors(QTextDocument& document) {
+    QHash<QString, int> seen;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0 || block.length() <= 1) continue;
+        QString name = headingSlug(block.text());
+        const int repeat = seen[name]++;
+        if (repeat > 0) name += QLatin1Char('-') + QString::number(repeat);
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        QTextCharFormat anchor;
+        anchor.setAnchor(true);
+        anchor.setAnchorNames({name});
+        cursor.mergeCharFormat(anchor);
+    }
+}
 
 QUrl userGuideUrl() {
     initDocsResources();
@@ -105,7 +133,12 @@ HelpWindow::HelpWindow(std::function<void(const QUrl&)> openExternally, QWidget*
     connect(back_, &QPushButton::clicked, guide_, &QTextBrowser::backward);
     connect(guide_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
     connect(guide_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { follow(link); });
-    connect(guide_, &QTextBrowser::sourceChanged, this, [this] { fitImages(*guide_->document(), 720); });
+    connect(guide_, &QTextBrowser::sourceChanged, this, [this](const QUrl& shown) {
+        fitImages(*guide_->document(), 720);
+        addHeadingAnchors(*guide_->document());
+        // The page was scrolled before its headings had anchors.
+        if (shown.hasFragment()) guide_->scrollToAnchor(shown.fragment());
+    });
     auto* guidePage = new QWidget(this);
     auto* guideLayout = new QVBoxLayout(guidePage);
     auto* buttons = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QTabWidget;
+class QTextDocument;
 class QTextBrowser;
 class QPlainTextEdit;
 class QPushButton;
@@ -29,6 +30,12 @@ QUrl userGuideUrl();
 // left alone, so a link never blanks the window.
 enum class HelpLink { Show, OpenExternally, Ignore };
 HelpLink helpLinkAction(const QUrl& resolved);
+
+// Gives every heading of a rendered chapter the anchor a link "#name"
+// names, as the chapters' links are written for any Markdown viewer:
+// lower case, punctuation dropped, spaces turned into hyphens, a repeated
+// heading's anchor numbered (-1, -2, …). Qt's Markdown reader makes none.
+void addHeadingAnchors(QTextDocument& document);
 
 class HelpWindow : public QDialog {
 public:

@@ -171,9 +171,11 @@ TEST_F(HelpWindowTest, LinksOpenEmbeddedChaptersAndNeverBlankThePage) {
         QUrl shownAfter;
         bool external;
     };
-    for (const Case& c : {Case{"no-such-chapter.md", japanese, false}, Case{"../README.md", japanese, false},
-                          Case{"images/window.png", japanese, false}, Case{"https://example.org/a", japanese, true},
-                          Case{"user-guide.md", english, false}}) {
+    for (const Case& c :
+         {Case{"no-such-chapter.md", japanese, false}, Case{"../README.md", japanese, false},
+          Case{"images/window.png", japanese, false}, Case{"https://example.org/a", japanese, true},
+          Case{"user-guide.md#user-guide", QUrl(english.toString() + QStringLiteral("#user-guide")), false},
+          Case{"user-guide.md", english, false}}) {
         opened.clear();
         window.follow(QUrl(QString::fromLatin1(c.link)));
         EXPECT_EQ(window.guide()->source(), c.shownAfter) << c.link;
@@ -185,12 +187,43 @@ TEST_F(HelpWindowTest, LinksOpenEmbeddedChaptersAndNeverBlankThePage) {
     EXPECT_FALSE(window.guide()->toPlainText().isEmpty());
 }
 
+// The anchors of a rendered page, in order.
+QStringList anchorNames(QTextDocument& document) {
+    QStringList out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            for (const QString& name : it.fragment().charFormat().anchorNames())
+                if (!out.contains(name)) out << name;
+    return out;
+}
+
+// Guards "#name" links that scroll nowhere: headings get the anchors the
+// chapters' links are written with, Japanese ones and repeats included.
+TEST_F(HelpWindowTest, HeadingsGetTheAnchorsLinksNameThemBy) {
+    QTextDocument document;
+    document.setMarkdown(
+        QStringLiteral("# Moving average (N)\n\ntext\n\n## 統計の設定\n\n### Defaults: 5 s, 90 %\n\n"
+                       "## Moving average (N)\n\n## x_y-z\n"));
+    addHeadingAnchors(document);
+    EXPECT_EQ(anchorNames(document), QStringList({QStringLiteral("moving-average-n"), QStringLiteral("統計の設定"),
+                                                  QStringLiteral("defaults-5-s-90-"),
+                                                  QStringLiteral("moving-average-n-1"), QStringLiteral("x_y-z")}));
+
+    // The window gives the guide it shows its anchors.
+    HelpWindow window(nullptr, nullptr);
+    EXPECT_FALSE(anchorNames(*window.guide()->document()).isEmpty());
+}
+
 // Guards the licence text or the libraries' notices missing from the program.
 TEST_F(HelpWindowTest, NamesTheLicenceAndShowsItsTextWithTheNotices) {
     HelpWindow window(nullptr, nullptr);
     const QString about = window.findChild<QLabel*>(QStringLiteral("helpAbout"))->text();
     EXPECT_TRUE(about.contains(QStringLiteral("Apache License 2.0"))) << about.toStdString();
-    EXPECT_TRUE(about.contains(QRegularExpression(QStringLiteral(R"(\d+\.\d+\.\d+)")))) << about.toStdString();
+    const QString version = QRegularExpression(QStringLiteral(R"(project\(nirs_vx31 VERSION ([0-9.]+))"))
+                                .match(QString::fromStdString(sourceFile("CMakeLists.txt")))
+                                .captured(1);
+    ASSERT_FALSE(version.isEmpty());
+    EXPECT_TRUE(about.contains(version)) << about.toStdString();
     const QString licence = window.licence()->toPlainText();
     for (const char* expected : {"Apache License", "Version 2.0, January 2004", "License: Apache-2.0",
                                  "Teunis van Beelen", "Niels Lohmann", "Henry Schreiner"})
