@@ -184,7 +184,11 @@ TEST_F(HelpWindowTest, LinksOpenEmbeddedChaptersAndNeverBlankThePage) {
             EXPECT_EQ(window.guide()->toPlainText(), page) << c.link;
         }
     }
-    EXPECT_FALSE(window.guide()->toPlainText().isEmpty());
+    // "Back" returns to the guide rendered as before, not as raw text.
+    window.guide()->backward();
+    window.guide()->backward();
+    EXPECT_EQ(window.guide()->source(), japanese);
+    EXPECT_EQ(window.guide()->toPlainText(), page);
 }
 
 // The anchors of a rendered page, in order.
