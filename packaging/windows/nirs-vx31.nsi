@@ -3,8 +3,9 @@
 ;            -DLICENSE_FILE=<licence and notices, text> -DOUTFILE=<setup.exe> nirs-vx31.nsi
 ;
 ; Shows the licence (Apache License 2.0, then the notices of the libraries
-; built in) before anything is installed. Installs for the current user (no administrator needed) or for every user
-; of the machine: the choice is asked on the first page, or given as
+; built in) before anything is installed. Installs for the current user (no
+; administrator needed) or for every user of the machine: the choice is asked
+; on the page after the licence, or given as
 ; /CurrentUser or /AllUsers with /S for a silent install. Adds a Start-menu
 ; entry, opens .VMR measurement files with the viewer, and registers an
 ; uninstaller in "Apps & features".
