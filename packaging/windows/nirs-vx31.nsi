@@ -1,5 +1,5 @@
 ; The Windows installer of the viewer, made by ./package-windows with NSIS:
-;   makensis -DVERSION=0.1.0 -DSTAGE=<folder of the programs> -DUNINSTALL_LIST=<its removal lines>
+;   makensis -INPUTCHARSET UTF8 -DVERSION=0.1.0 -DSTAGE=<folder of the programs> -DUNINSTALL_LIST=<its removal lines>
 ;            -DLICENSE_FILE=<licence and notices, text> -DOUTFILE=<setup.exe> nirs-vx31.nsi
 ;
 ; Shows the licence (Apache License 2.0, then the notices of the libraries
