@@ -43,6 +43,11 @@ add_library(vx31_app STATIC ${VX31_APP_SRC} resources/resources.qrc)
 target_include_directories(vx31_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(vx31_app PUBLIC vx31_usecases vx31_cohort vx31_markers vx31_analysis vx31_platform_qt vx31_output vx31_library vx31_graph vx31_data
                       vx31_device vx31_platform Qt6::Widgets Qt6::PrintSupport)
+# The help window names the version and shows the guide, the licence and
+# the notices embedded here.
+target_compile_definitions(vx31_app PRIVATE VX31_VERSION="${PROJECT_VERSION}")
+include(cmake/Docs.cmake)
+vx31_embed_docs(vx31_app)
 
 # A window program: no console opens with it.
 add_executable(nirs-vx31 WIN32 src/app/main.cpp resources/windows/nirs-vx31.rc)

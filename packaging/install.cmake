@@ -9,7 +9,8 @@
 # share/icons/hicolor/       the application icon, 16 to 256 pixels and SVG
 # share/metainfo/            the AppStream metadata
 # share/nirs-vx31/examples/  the example measurements
-# share/doc/nirs-vx31/       README.md, copyright (Debian's machine-readable format), changelog.gz
+# share/doc/nirs-vx31/       README.md, CHANGELOG.md (when present), LICENSE, copyright (Debian's
+#                            machine-readable format), changelog.gz, docs/ (chapters and images)
 # share/man/man1/            nirs-vx31.1.gz, nirs-vx31-tool.1.gz (help2man, from --help)
 #
 # The desktop's own databases (MIME, menu, icon cache) are brought up to date
@@ -43,9 +44,17 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
                    COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/packaging/changelog
                    DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog VERBATIM)
 add_custom_target(changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${VX31_PACKAGING_DIR}/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${VX31_PACKAGING_DIR}/copyright
               ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/nirs-vx31)
+# The project's own history of changes beside Debian's changelog.gz, when
+# the tree has one.
+if(EXISTS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+  install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/nirs-vx31)
+endif()
+# The chapters and their pictures keep their place below README.md, so that
+# the README's links into docs/ work in the installed copy too.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/nirs-vx31/docs)
 
 # A manual page per program, made by help2man from its --help and
 # --version, so that the pages say what the programs say.
@@ -89,11 +98,12 @@ if(VX31_BUILD_TESTS)
   # The Debian package itself, made from this build and checked by lintian:
   # no errors allowed.
   add_test(NAME packaging_deb_lintian
-           COMMAND sh ${VX31_PACKAGING_DIR}/check-deb.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/packaging/deb-check)
+           COMMAND sh ${VX31_PACKAGING_DIR}/check-deb.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/packaging/deb-check
+                   ${PROJECT_SOURCE_DIR})
   set_tests_properties(packaging_deb_lintian PROPERTIES TIMEOUT 900)
   add_test(NAME packaging_install_tree
            COMMAND sh ${VX31_PACKAGING_DIR}/check-install.sh ${PROJECT_BINARY_DIR} ${VX31_APP_ID}
-                   ${PROJECT_BINARY_DIR}/packaging/install-check)
+                   ${PROJECT_BINARY_DIR}/packaging/install-check ${PROJECT_SOURCE_DIR})
 endif()
 
 # The Debian package. Shared-library dependencies (Qt 6, ICU, the C++
@@ -104,6 +114,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nirs-vx31)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "NIRS VX31 viewer maintainers")
+# The licence of the viewer's own code (the libraries built in keep theirs,
+# listed in packaging/copyright).
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "maintainers <maintainers@users.noreply.c-seed-aa9a21e1.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for VX31 near-infrared tissue oximeter measurements")
 set(CPACK_PACKAGE_DESCRIPTION

@@ -228,6 +228,44 @@
     </message>
 </context>
 <context>
+    <name>HelpController</name>
+    <message>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>user-guide.ja.md</source>
+        <translation>user-guide.md</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>バージョン %1</source>
+        <translation>version %1</translation>
+    </message>
+    <message>
+        <source>ライセンス: %1（全文と組み込んだライブラリの著作権表示は「ライセンス」タブ）</source>
+        <translation>Licence: %1 (the full text and the notices of the libraries built in: the “Licence” tab)</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>使い方</source>
+        <translation>User guide</translation>
+    </message>
+    <message>
+        <source>ライセンス</source>
+        <translation>Licence</translation>
+    </message>
+</context>
+<context>
     <name>MarkerController</name>
     <message>
         <source>元に戻す</source>
@@ -437,6 +475,10 @@
     <message>
         <source>統計…</source>
         <translation>Statistics…</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
     </message>
 </context>
 <context>

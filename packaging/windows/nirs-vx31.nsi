@@ -1,9 +1,11 @@
 ; The Windows installer of the viewer, made by ./package-windows with NSIS:
-;   makensis -DVERSION=0.1.0 -DSTAGE=<folder of the programs> -DUNINSTALL_LIST=<its removal lines>
-;            -DOUTFILE=<setup.exe> nirs-vx31.nsi
+;   makensis -INPUTCHARSET UTF8 -DVERSION=0.1.0 -DSTAGE=<folder of the programs> -DUNINSTALL_LIST=<its removal lines>
+;            -DLICENSE_FILE=<licence and notices, text> -DOUTFILE=<setup.exe> nirs-vx31.nsi
 ;
-; Installs for the current user (no administrator needed) or for every user
-; of the machine: the choice is asked on the first page, or given as
+; Shows the licence (Apache License 2.0, then the notices of the libraries
+; built in) before anything is installed. Installs for the current user (no
+; administrator needed) or for every user of the machine: the choice is asked
+; on the page after the licence, or given as
 ; /CurrentUser or /AllUsers with /S for a silent install. Adds a Start-menu
 ; entry, opens .VMR measurement files with the viewer, and registers an
 ; uninstaller in "Apps & features".
@@ -35,6 +37,11 @@ BrandingText "${APPNAME} ${VERSION}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\nirs-vx31.exe"
 !define MUI_FINISHPAGE_RUN_PARAMETERS "--home-folder"
 
+; Read, not agreed to: the Apache licence asks nothing of a user, so the
+; page has a Next button instead of "I agree".
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenceNote)"
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE_FILE}"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -44,6 +51,9 @@ BrandingText "${APPNAME} ${VERSION}"
 
 !insertmacro MUI_LANGUAGE "Japanese"
 !insertmacro MUI_LANGUAGE "English"
+
+LangString LicenceNote ${LANG_JAPANESE} "このプログラムは Apache License 2.0 で配布されています。全文はインストール先の LICENSE にもあります。"
+LangString LicenceNote ${LANG_ENGLISH} "This program is distributed under the Apache License 2.0. The full text is also in LICENSE in the installation folder."
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${APPNAME}"

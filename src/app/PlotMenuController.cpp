@@ -20,7 +20,8 @@ PlotMenuController::PlotMenuController(ViewerState& state, SystemServices& servi
       statistics_(statistics),
       pointer_(pointer),
       markers_(
-          state, services, window, [this] { return controlFont(); }, std::move(redraw)) {}
+          state, services, window, [this] { return controlFont(); }, std::move(redraw)),
+      help_(window) {}
 
 QFont PlotMenuController::controlFont() const {
     return makeCellHeightFont(kGothicFace, state_.layout.units.controlUnit, false);
@@ -33,6 +34,7 @@ std::vector<PlotMenuEntry> PlotMenuController::entries(QPoint clicked) {
          [this] { exportEdf(services_, state_.list, state_.record, state_.selection.smoothing()); }},
     };
     for (PlotMenuEntry& e : markers_.menuEntries(clicked)) out.push_back(std::move(e));
+    out.push_back({QCoreApplication::translate("PlotMenuController", "ヘルプ"), [this] { help_.show(); }});
     return out;
 }
 

@@ -2,7 +2,7 @@
 // The plot's context menu (the right button has no other role there): only
 // the plot itself has it, the legend, labels and the rest of the window keep
 // theirs (none). Its entries and their commands are in entries(), one line
-// per entry.
+// per entry. It also owns the help (F1 and the menu's last entry).
 
 #include <QFont>
 #include <QPoint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HelpController.h"
 #include "app/MarkerController.h"
 #include "app/PlotContextMenu.h"
 #include "app/ViewerState.h"
@@ -33,6 +34,8 @@ public:
 
     // The markers' editing, list and undo (their entries are in this menu).
     MarkerController& markers() { return markers_; }
+    // The help window (its entry ends this menu; F1 of the main window).
+    HelpController& help() { return help_; }
     // The record now holds the measurement of `path` (empty: none).
     void measurementShown(const std::u16string& path) { markers_.shown(path); }
 
@@ -53,6 +56,7 @@ private:
     StatisticsController& statistics_;
     PointerController& pointer_;
     MarkerController markers_;
+    HelpController help_;
 };
 
 }  // namespace vx31

@@ -33,6 +33,7 @@
 #include "analysis/Statistics.h"
 #include "app/AppMessages.h"
 #include "app/FolderStatisticsController.h"
+#include "app/HelpWindow.h"
 #include "app/MarkerController.h"
 #include "app/MarkerDialog.h"
 #include "app/MarkerListWindow.h"
@@ -372,6 +373,11 @@ TEST_F(EnglishWindow, EveryWindowAndMenuTheUserCanOpenIsInEnglish) {
     QApplication::processEvents();
     for (const Text& t : shownTexts(statistics)) seen.push_back(t);
 
+    // The help window (the guide's own text is the English chapter).
+    choose(rightClickAt(plotX(300)), QStringLiteral("Help"));
+    ASSERT_NE(dlg->plotMenu().help().window(), nullptr);
+    for (const Text& t : shownTexts(dlg->plotMenu().help().window())) seen.push_back(t);
+
     // The measurement list's context menu and the progress of its folder
     // statistics (looked at while the save runs: it is gone afterwards).
     QMenu* listMenu = dlg->folderStatistics().makeMenu();
@@ -416,6 +422,9 @@ TEST_F(EnglishWindow, EveryWindowAndMenuTheUserCanOpenIsInEnglish) {
                                  "Copy table",
                                  "Shortest event",
                                  " s",
+                                 "Help",
+                                 "User guide",
+                                 "Licence",
                                  "Cancel"})
         EXPECT_TRUE(contains(seen, QString::fromUtf8(expected))) << expected;
 }

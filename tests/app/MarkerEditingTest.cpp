@@ -114,10 +114,11 @@ TEST_F(MarkerEditingTest, AddEditAndDeleteThroughTheMenuSaveTheFileAfterEachChan
     EXPECT_EQ(markersOnDisk()[0], (Marker{at, 0, "麻酔導入", false, ""})) << "at the clicked time, to the half second";
     EXPECT_EQ(dlg->state().markers.markers(), markersOnDisk());
 
-    // Near the marker the menu offers to edit and delete it.
-    EXPECT_EQ(entryTexts(rightClickAt(x + 2)).mid(2),
-              QStringList({QStringLiteral("マーカーを追加…"), QStringLiteral("マーカーを編集…"),
-                           QStringLiteral("マーカーを削除"), QStringLiteral("マーカー一覧…")}));
+    // Near the marker the menu offers to edit and delete it (the help ends it).
+    EXPECT_EQ(
+        entryTexts(rightClickAt(x + 2)).mid(2),
+        QStringList({QStringLiteral("マーカーを追加…"), QStringLiteral("マーカーを編集…"),
+                     QStringLiteral("マーカーを削除"), QStringLiteral("マーカー一覧…"), QStringLiteral("ヘルプ")}));
     rightClickAt(x)->close();
     ASSERT_TRUE(choose(x + 2, QStringLiteral("マーカーを編集…")));
     d = markers().dialog();

@@ -85,12 +85,13 @@ TEST_F(StatisticsWindowTest, RightClickInThePlotOffersStatisticsAndNowhereElse) 
     QMenu* menu = rightClick(at(g.plotLeft() + 100, g.plotTop + 50));
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    // The markers' entries follow (no marker near this click).
-    ASSERT_EQ(menu->actions().size(), 4);
+    // The markers' entries follow (no marker near this click), then the help.
+    ASSERT_EQ(menu->actions().size(), 5);
     EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("統計…"));
     EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("EDF+形式で保存…"));
     EXPECT_EQ(menu->actions().at(2)->text(), QStringLiteral("マーカーを追加…"));
     EXPECT_EQ(menu->actions().at(3)->text(), QStringLiteral("マーカー一覧…"));
+    EXPECT_EQ(menu->actions().at(4)->text(), QStringLiteral("ヘルプ"));
     menu->actions().at(0)->trigger();
     menu->close();
 
