@@ -40,8 +40,10 @@ TEST_F(KeyNavigationTest, EachKeyMovesTheWindowByItsOwnAmount) {
         int32_t start, end;
     };
     const Case cases[] = {
-        {ViewKey::StepForward, 8200, 10200}, {ViewKey::StepBack, 7800, 9800},
-        {ViewKey::PageForward, 10000, 12000}, {ViewKey::PageBack, 6000, 8000},
+        {ViewKey::StepForward, 8200, 10200},
+        {ViewKey::StepBack, 7800, 9800},
+        {ViewKey::PageForward, 10000, 12000},
+        {ViewKey::PageBack, 6000, 8000},
         {ViewKey::Start, 0, 2000},
         // The last sample ends the window, as a drag to the end leaves it.
         {ViewKey::End, 17999, 19999},
