@@ -13,12 +13,15 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -43,6 +46,7 @@
 #include "graph/PointerNavigation.h"
 #include "output/EdfExport.h"
 #include "platform/qt/CoreWords.h"
+#include "platform/qt/LanguageFaces.h"
 #include "platform/qt/QtTranslations.h"
 #include "support/MessageCases.h"
 
@@ -418,6 +422,47 @@ TEST_F(EnglishWindow, EveryWindowAndMenuTheUserCanOpenIsInEnglish) {
                                  " s",
                                  "Cancel"})
         EXPECT_TRUE(contains(seen, QString::fromUtf8(expected))) << expected;
+}
+
+// How far above the baseline the ellipsis' dots end, in pixels of a 40-pixel
+// font, as drawn: 0 for a Latin face, about 13 for a Japanese face, which
+// centres it.
+int ellipsisLift(QFont font) {
+    font.setPixelSize(40);
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const int baseline = 70;
+    painter.drawText(10, baseline, QString(QChar(0x2026)));
+    painter.end();
+    int lowest = baseline;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) lowest = y;
+    return baseline - 1 - lowest;
+}
+
+// The menus' "…" read as a centred "⋯" in English: their Japanese face
+// draws it so. The English menus take a Latin face; the Japanese window's
+// ellipsis stays centred as Japanese text sets it.
+TEST_F(EnglishWindow, TheMenusEllipsisSitsOnTheBaseline) {
+    startWithMeasurement();
+    QMenu* plotMenu = rightClickAt(plotX(200));
+    ASSERT_NE(plotMenu, nullptr);
+    QMenu* listMenu = dlg->folderStatistics().makeMenu();
+    for (QMenu* menu : {plotMenu, listMenu}) {
+        EXPECT_LE(ellipsisLift(menu->font()), 2) << menu->font().families().join(u',').toStdString();
+        menu->close();
+    }
+    // The same menu in a Japanese window keeps its face and its centred "…".
+    removeInstalledLanguage();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed menus go
+    QMenu* japanese = rightClickAt(plotX(200));
+    ASSERT_NE(japanese, nullptr);
+    EXPECT_GT(ellipsisLift(japanese->font()), 8) << QFontInfo(japanese->font()).family().toStdString();
+    japanese->close();
 }
 
 // The messages of the window's own message boxes and of the marker form,
