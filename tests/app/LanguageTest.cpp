@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -463,6 +464,60 @@ TEST_F(EnglishWindow, TheMenusEllipsisSitsOnTheBaseline) {
     ASSERT_NE(japanese, nullptr);
     EXPECT_GT(ellipsisLift(japanese->font()), 8) << QFontInfo(japanese->font()).family().toStdString();
     japanese->close();
+}
+
+// The room between each label's drawn text (its ink, as the window shows
+// it: the faces draw some Latin words wider than they measure) and the
+// field right of it on the same row, in pixels; the smallest of the window.
+int smallestLabelRoom(QWidget* window) {
+    const QImage shown = window->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    int smallest = INT_MAX;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+        const QRect labelBox(label->mapTo(window, QPoint(0, 0)), label->size());
+        int inkEnd = -1;  // the column after the label's rightmost dark pixel
+        for (int y = labelBox.top(); y <= labelBox.bottom(); ++y)
+            for (int x = labelBox.left(); x <= labelBox.right(); ++x)
+                if (qGray(shown.pixel(int(x * ratio), int(y * ratio))) < 100) inkEnd = std::max(inkEnd, x + 1);
+        if (inkEnd < 0) continue;
+        for (QWidget* field : window->findChildren<QWidget*>()) {
+            if (!qobject_cast<QAbstractSpinBox*>(field) && !qobject_cast<QLineEdit*>(field) &&
+                !qobject_cast<QComboBox*>(field))
+                continue;
+            if (!field->isVisible() || field->parentWidget() != label->parentWidget()) continue;
+            const QRect box(field->mapTo(window, QPoint(0, 0)), field->size());
+            const bool sameRow = box.top() < labelBox.bottom() && labelBox.top() < box.bottom();
+            if (sameRow && box.left() >= labelBox.left()) smallest = std::min(smallest, box.left() - inkEnd);
+        }
+    }
+    return smallest;
+}
+
+// "End time" in the marker form and "Shortest event", "Baseline" in the
+// statistics window touched their fields in English on a 1024 x 768 screen:
+// the style's few pixels of spacing (under half a line) against a field's
+// light frame. Half a line of room, and the window still fits the screen.
+TEST_F(EnglishWindow, LabelsKeepRoomBeforeTheirFieldsOnASmallScreen) {
+    startDialog(ScreenMetrics{1024, 768, 20});
+    dlg->show();
+    SynthOptions o;
+    o.hours = 1.0;
+    openSynthesized(o);
+    choose(rightClickAt(plotX(300)), QStringLiteral("Statistics…"));
+    StatisticsWindow* statistics = dlg->statisticsWindow();
+    ASSERT_NE(statistics, nullptr);
+    choose(rightClickAt(plotX(200)), QStringLiteral("Add marker…"));
+    MarkerDialog* add = markers().dialog();
+    ASSERT_NE(add, nullptr);
+    QApplication::processEvents();
+    for (QWidget* window : {static_cast<QWidget*>(statistics), static_cast<QWidget*>(add)}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        const int line = QFontMetrics(window->font()).height();
+        EXPECT_GE(smallestLabelRoom(window), line / 2) << "line height " << line;
+        EXPECT_LE(window->frameGeometry().width(), 1024);
+    }
+    add->close();
 }
 
 // The messages of the window's own message boxes and of the marker form,
