@@ -297,8 +297,8 @@ void StatisticsWindow::refresh() {
     const MeasurementStatistics whole = statistics.of(SampleSet::of({0, record_.sampleCount}));
     ++computations_;
     rows_ = statisticsRows(chosen, whole, settings);
-    const QString name = in.range >= 2 ? QString::fromStdString(phases_[static_cast<size_t>(in.range - 2)].phase.name)
-                                       : range_->currentText();
+    const QString name =
+        in.range >= 2 ? phaseName(phases_[static_cast<size_t>(in.range - 2)].phase) : range_->currentText();
     table_->horizontalHeaderItem(1)->setText(name);
     copied_ = copiedIntervalOf(chosen, clock, name);
     shown_ = std::move(in);
