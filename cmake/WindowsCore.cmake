@@ -104,7 +104,7 @@ vx31_windows_tests(analysis LIBS vx31_analysis SOURCES StatisticsTest.cpp)
 vx31_windows_tests(platform LIBS vx31_platform SOURCES MessageTest.cpp)
 vx31_windows_tests(markers LIBS vx31_markers SOURCES MarkerFileTest.cpp MarkerStoreTest.cpp PhasesTest.cpp)
 vx31_windows_tests(graph LIBS vx31_graph SOURCES
-  LayoutTest.cpp LogoTest.cpp NavigationTest.cpp PointerNavigationTest.cpp PolylineBufferTest.cpp RendererTest.cpp
+  KeyNavigationTest.cpp LayoutTest.cpp LogoTest.cpp NavigationTest.cpp PointerNavigationTest.cpp PolylineBufferTest.cpp RendererTest.cpp
   ScaleTest.cpp TimeWalkTest.cpp)
 vx31_windows_tests(library LIBS vx31_library SOURCES ListLineTest.cpp LoadEntryTest.cpp MeasurementListTest.cpp)
 vx31_windows_tests(interchange LIBS vx31_interchange SOURCES EdfAnnotationReaderTest.cpp)

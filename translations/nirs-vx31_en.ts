@@ -610,6 +610,10 @@
         <source>経過</source>
         <translation>Elapsed</translation>
     </message>
+    <message>
+        <source>開始</source>
+        <translation>start</translation>
+    </message>
 </context>
 <context>
     <name>StatisticsWindow</name>

@@ -134,7 +134,7 @@ bool CNIRS_VX31Dlg::OnInitDialog() {
 
     frameRedraws_.installFilters(
         this, {zoomEditHandle_, smoothingEditHandle_}, [this](ModifierKey key) { pointer_->keyDown(key); },
-        [this] { pointer_->keyUp(); });
+        [this] { pointer_->keyUp(); }, [this](ViewKey key) { pointer_->key(key); });
     // Device changes feed the watchdog that the timer runs.
     deviceNotifier_ = std::make_unique<DeviceChangeNotifier>(
         std::move(platform_.deviceWatcher), [this] { deviceLink_->onDeviceChange(services_.clock().milliseconds()); });

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/SystemServices.h"
+#include "platform/qt/LanguageFaces.h"
 
 namespace vx31 {
 
@@ -19,6 +20,7 @@ FolderStatisticsController::FolderStatisticsController(ViewerState& state, Syste
 
 QMenu* FolderStatisticsController::makeMenu() {
     auto* menu = new QMenu(&list_);
+    menu->setFont(fontForLanguage(list_.font()));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* save = menu->addAction(QString::fromStdU16String(services_.words(MessageId::FolderStatisticsMenu)));
     // Queued: the save runs dialogs and an event loop of its own, and the menu
@@ -46,6 +48,7 @@ FolderStatisticsOutcome FolderStatisticsController::saveFolderStatistics() {
                 QString::fromStdU16String(services_.words(MessageId::FolderStatisticsProgress)),
                 QCoreApplication::translate("FolderStatisticsController", "キャンセル"), 0, static_cast<int>(total),
                 &owner_);
+            progress->setFont(fontForLanguage(progress->font()));  // its text ends in an ellipsis
             progress->setWindowModality(Qt::WindowModal);
             progress->setMinimumDuration(300);
         }

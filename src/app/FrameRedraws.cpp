@@ -16,7 +16,10 @@ void FrameRedraws::inputAfterFrame() {
 }
 
 void FrameRedraws::installFilters(QWidget* window, std::initializer_list<QLineEdit*> edits,
-                                  std::function<void(ModifierKey)> keyDown, std::function<void()> keyUp) {
+                                  std::function<void(ModifierKey)> keyDown, std::function<void()> keyUp,
+                                  std::function<void(ViewKey)> plotKey) {
+    plotKeyFilter_ = std::make_unique<PlotKeyFilter>(std::move(plotKey));
+    installOnWindow(window, plotKeyFilter_.get());
     comboGuard_ = std::make_unique<ComboTextGuard>();
     for (QLineEdit* edit : edits)
         if (edit) edit->installEventFilter(comboGuard_.get());
@@ -31,6 +34,7 @@ void FrameRedraws::removeFilters() {
     frameFilter_.reset();
     modifierFilter_.reset();
     comboGuard_.reset();
+    plotKeyFilter_.reset();
 }
 
 }  // namespace vx31

@@ -29,9 +29,11 @@ public:
 
     // Installed last, called first: the redraw triggers see every event,
     // then the modifier keys (`keyDown`, `keyUp`), then the guard may
-    // consume typing in the two selection boxes' `edits`.
+    // consume typing in the two selection boxes' `edits`, then the plot's
+    // keys go to `plotKey`.
     void installFilters(QWidget* window, std::initializer_list<QLineEdit*> edits,
-                        std::function<void(ModifierKey)> keyDown, std::function<void()> keyUp);
+                        std::function<void(ModifierKey)> keyDown, std::function<void()> keyUp,
+                        std::function<void(ViewKey)> plotKey);
     // The filters call into the window: removed before its children go.
     void removeFilters();
 
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<FrameActivityFilter> frameFilter_;
     std::unique_ptr<ModifierKeyFilter> modifierFilter_;
     std::unique_ptr<ComboTextGuard> comboGuard_;
+    std::unique_ptr<PlotKeyFilter> plotKeyFilter_;
 };
 
 }  // namespace vx31

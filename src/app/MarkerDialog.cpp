@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/ClockText.h"
+#include "app/LabelRoom.h"
 #include "markers/MarkerFile.h"
 #include "usecases/MarkerInput.h"
 
@@ -84,7 +85,8 @@ MarkerDialog::MarkerDialog(const Marker& marker, int64_t startHalfSeconds, int64
     problem_ = new QLabel(this);
     problem_->setStyleSheet(QStringLiteral("color: #b00000"));
 
-    auto* form = new QFormLayout;
+    auto* form = form_ = new QFormLayout;
+    form->setHorizontalSpacing(labelRoom(font()));
     form->addRow(QCoreApplication::translate("MarkerDialog", "ラベル"), label_);
     form->addRow(QCoreApplication::translate("MarkerDialog", "時刻"), start_);
     form->addRow(QCoreApplication::translate("MarkerDialog", "終了時刻"), end_);
@@ -158,6 +160,11 @@ MarkerDialog::Reading MarkerDialog::read() const {
     fields.note = note_->text().toStdString();
     const MarkerInput in = readMarkerInput(fields, MarkerRecording{firstSample_, recordingEnd_});
     return {in.marker, markerProblemWords(in.problem)};
+}
+
+void MarkerDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange && form_) form_->setHorizontalSpacing(labelRoom(font()));
 }
 
 std::optional<Marker> MarkerDialog::marker() const { return read().marker; }

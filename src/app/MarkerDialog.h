@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QFormLayout;
 class QPushButton;
 
 namespace vx31 {
@@ -44,6 +45,11 @@ public:
 signals:
     void markerAccepted(const vx31::Marker& marker);
 
+protected:
+    // The room between the labels and the fields follows the font, which
+    // the controller sets after construction.
+    void changeEvent(QEvent* event) override;
+
 private:
     // The form read: a marker, or the reason it is none.
     struct Reading {
@@ -64,6 +70,7 @@ private:
     QLineEdit* note_ = nullptr;
     QLabel* problem_ = nullptr;
     QPushButton* ok_ = nullptr;
+    QFormLayout* form_ = nullptr;
 };
 
 // The labels the list offers first, in the order of an operation, in the

@@ -2,6 +2,8 @@
 
 #include <QMenu>
 
+#include "platform/qt/LanguageFaces.h"
+
 namespace vx31 {
 
 QMenu* popUpPlotContextMenu(QWidget* parent, const QPoint& globalPos, const QFont& font,
@@ -9,7 +11,7 @@ QMenu* popUpPlotContextMenu(QWidget* parent, const QPoint& globalPos, const QFon
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("plotContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose, true);
-    menu->setFont(font);
+    menu->setFont(fontForLanguage(font));
     for (const PlotMenuEntry& e : entries) {
         QAction* action = menu->addAction(e.text);
         QObject::connect(action, &QAction::triggered, menu, [run = e.run] { run(); });

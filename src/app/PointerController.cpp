@@ -19,6 +19,9 @@ PointerController::PointerController(ViewerState& state, QWidget& window, QWidge
     restTimer_.setSingleShot(true);
     restTimer_.setInterval(500);
     connect(&restTimer_, &QTimer::timeout, this, [this] { showReadout(); });
+    // The graph lets the pointer through to the window, so a click gives it
+    // the focus by hand (press); the policy says it is a control that takes it.
+    graph_.setFocusPolicy(Qt::ClickFocus);
 }
 
 NavigationContext PointerController::context() {
@@ -40,7 +43,14 @@ void PointerController::press(const QMouseEvent& e) {
     QToolTip::hideText();
     if (e.button() != Qt::LeftButton) return;
     const QPoint p = toGraph(e.position().toPoint());
+    // A click in the plot takes the keys from the list or a box.
+    if (insidePlot(state_.layout.graph, p.x(), p.y())) graph_.setFocus(Qt::MouseFocusReason);
     redrawIf(navigationPress(context(), p.x(), p.y()));
+}
+
+void PointerController::key(ViewKey key) {
+    QToolTip::hideText();
+    redrawIf(navigationKey(context(), key));
 }
 
 void PointerController::release(const QMouseEvent& e) {

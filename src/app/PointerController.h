@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/ViewerState.h"
+#include "graph/KeyNavigation.h"
 
 class QMouseEvent;
 class QWheelEvent;
@@ -36,6 +37,8 @@ public:
     void wheel(const QWheelEvent& e);
     void keyDown(ModifierKey key) { navigationKeyDown(context(), key); }
     void keyUp() { navigationKeyUp(context()); }
+    // A key that moves the plot's window (graph/KeyNavigation).
+    void key(ViewKey key);
 
     // Half a second of the pointer resting still: the values under it.
     void showReadout();

@@ -107,10 +107,14 @@ QString elapsedClock(int64_t halfSeconds) {
 
 }  // namespace
 
+QString phaseName(const Phase& phase) {
+    if (phase.opening) return QCoreApplication::translate("StatisticsTable", "開始");
+    return QString::fromStdString(phase.name);
+}
+
 QString phaseTitle(const Phase& phase) {
     return QStringLiteral("%1 (%2–%3)")
-        .arg(QString::fromStdString(phase.name), elapsedClock(phase.startHalfSeconds),
-             elapsedClock(phase.endHalfSeconds));
+        .arg(phaseName(phase), elapsedClock(phase.startHalfSeconds), elapsedClock(phase.endHalfSeconds));
 }
 
 QStringList phaseHeadings(const StatisticsSettings& settings) {
@@ -136,7 +140,7 @@ std::vector<QStringList> phaseRows(const std::vector<PhaseStatistics>& phases) {
     for (const PhaseStatistics& p : phases) {
         const MeasurementStatistics& s = p.statistics;
         const LevelStatistics* drop = s.drop ? &*s.drop : nullptr;
-        rows.push_back({QString::fromStdString(p.phase.name), elapsedClock(p.phase.startHalfSeconds),
+        rows.push_back({phaseName(p.phase), elapsedClock(p.phase.startHalfSeconds),
                         elapsedClock(p.phase.endHalfSeconds), fixed(s.seconds, 1),
                         s.rso2.share ? fixed(100.0 * *s.rso2.share, 1) : kNone,
                         s.rso2.valid > 0 ? fixed(s.rso2.mean, 2) : kNone, fixed(s.threshold.seconds, 1),

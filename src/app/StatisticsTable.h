@@ -49,5 +49,8 @@ QString phaseTsv(const QStringList& headings, const std::vector<QStringList>& ro
 
 // A phase as the selector names it: "name (h:mm:ss–h:mm:ss)", elapsed.
 QString phaseTitle(const Phase& phase);
+// A phase's name as the window shows it: the opening phase in the window's
+// language ("開始"), a marker's phase by the marker's label as it was chosen.
+QString phaseName(const Phase& phase);
 
 }  // namespace vx31

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/LabelRoom.h"
 #include "graph/GraphView.h"
 #include "markers/Phases.h"
 
@@ -121,6 +122,7 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     // Two settings a line, so that the window with all its rows fits a
     // 768-pixel screen in the control font.
     auto* settingsGrid = new QGridLayout;
+    settingsGrid->setHorizontalSpacing(labelRoom(controlFont));
     auto label = [this](const QString& text) { return new QLabel(text, this); };
     settingsGrid->addWidget(label(QCoreApplication::translate("StatisticsWindow", "閾値")), 0, 0);
     settingsGrid->addWidget(threshold_, 0, 1);
@@ -295,8 +297,8 @@ void StatisticsWindow::refresh() {
     const MeasurementStatistics whole = statistics.of(SampleSet::of({0, record_.sampleCount}));
     ++computations_;
     rows_ = statisticsRows(chosen, whole, settings);
-    const QString name = in.range >= 2 ? QString::fromStdString(phases_[static_cast<size_t>(in.range - 2)].phase.name)
-                                       : range_->currentText();
+    const QString name =
+        in.range >= 2 ? phaseName(phases_[static_cast<size_t>(in.range - 2)].phase) : range_->currentText();
     table_->horizontalHeaderItem(1)->setText(name);
     copied_ = copiedIntervalOf(chosen, clock, name);
     shown_ = std::move(in);

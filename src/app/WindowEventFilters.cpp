@@ -1,6 +1,12 @@
 #include "app/WindowEventFilters.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace vx31 {
@@ -52,6 +58,58 @@ bool ComboTextGuard::eventFilter(QObject*, QEvent* event) {
     const bool passes =
         k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape;
     return !passes;
+}
+
+std::optional<ViewKey> viewKeyOf(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+    switch (key.key()) {
+        case Qt::Key_Left:
+            return ViewKey::StepBack;
+        case Qt::Key_Right:
+            return ViewKey::StepForward;
+        case Qt::Key_PageUp:
+            return ViewKey::PageBack;
+        case Qt::Key_PageDown:
+            return ViewKey::PageForward;
+        case Qt::Key_Home:
+            return ViewKey::Start;
+        case Qt::Key_End:
+            return ViewKey::End;
+        // "=" shares its key with "+" on US keyboards.
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            return ViewKey::ZoomIn;
+        case Qt::Key_Minus:
+            return ViewKey::ZoomOut;
+        default:
+            return std::nullopt;
+    }
+}
+
+namespace {
+
+// A widget that uses these keys itself: its text, its list or its choice.
+bool takesKeys(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+}  // namespace
+
+bool PlotKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;
+    // Only where the key arrives, not again as it travels up from a widget
+    // that left it: a key the list ignored is still the list's.
+    const QWidget* focus = w->window()->focusWidget();
+    if (focus ? focus != w : w != w->window()) return false;
+    if (takesKeys(w)) return false;
+    const auto key = viewKeyOf(*static_cast<QKeyEvent*>(event));
+    if (!key) return false;
+    onKey_(*key);  // held down, the key repeats the move
+    return true;
 }
 
 void installOnWindow(QWidget* window, QObject* filter) {

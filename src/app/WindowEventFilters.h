@@ -6,14 +6,19 @@
 // - ModifierKeyFilter: Shift and Ctrl going down and up anywhere in the
 //   window, the drag modes of the navigation;
 // - ComboTextGuard: the zoom and moving-average boxes' edit fields, whose
-//   texts cannot be typed into.
+//   texts cannot be typed into;
+// - PlotKeyFilter: the keys that move the plot's window, taken wherever the
+//   window has the focus except in a widget that types or lists.
 
 #include <QObject>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
+#include "graph/KeyNavigation.h"
 #include "graph/PointerNavigation.h"
 
+class QKeyEvent;
 class QWidget;
 
 namespace vx31 {
@@ -45,6 +50,20 @@ public:
     // Consumes typing, Delete, Backspace and composed input; arrows, Tab,
     // Enter and Escape pass.
     bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The plot's keys: the arrows, Page Up/Down, Home, End, + (also = and the
+// keypad's) and -. With Ctrl, Alt or Meta a key is left to the shortcuts
+// (Ctrl+Z is the markers' undo), and F1 is never one of them.
+std::optional<ViewKey> viewKeyOf(const QKeyEvent& key);
+
+class PlotKeyFilter final : public QObject {
+public:
+    explicit PlotKeyFilter(std::function<void(ViewKey)> onKey) : onKey_(std::move(onKey)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(ViewKey)> onKey_;
 };
 
 // Installs `filter` on `window` and every widget of that window (not on its

@@ -26,7 +26,8 @@ FolderStatisticsRequest folderStatisticsRequest(const MeasurementList& list, con
 
 FolderStatisticsOutcome saveFolderStatistics(SystemServices& services, const FolderStatisticsRequest& request,
                                              const AnalysisSettings& analysis, const CohortProgress& progress) {
-    const auto target = chooseNewSaveTarget(services, MessageId::CsvSaveFilter, csvTargetPath);
+    const auto target = chooseNewSaveTarget(services, MessageId::CsvSaveFilter, csvTargetPath,
+                                            folderSaveName(request.folder, u"-statistics.csv"));
     if (!target) return FolderStatisticsOutcome::Cancelled;
     const std::u16string settingsPath = cohortSettingsPath(*target);
     if (services.fileExists(settingsPath) || !services.findFiles(settingsPath).empty()) {

@@ -9,8 +9,6 @@ namespace vx31 {
 
 namespace {
 
-bool hasSamples(const NavigationContext& c) { return c.record.durationHalfSeconds > 0 && c.record.sampleCount > 1; }
-
 bool onLegend(const NavigationContext& c, int x, int y) {
     return std::any_of(c.legend.begin(), c.legend.end(), [&](const Box& b) { return b.contains(x, y); });
 }
@@ -28,7 +26,13 @@ void placeWindow(const NavigationContext& c, int32_t s, int32_t span) {
     panWindowInSamples(c.view, s, c.record.sampleCount, c.geometry.samplesPerWidth);
 }
 
-void zoomAround(const NavigationContext& c, int x, int notches) {
+}  // namespace
+
+bool hasNavigableSamples(const NavigationContext& c) {
+    return c.record.durationHalfSeconds > 0 && c.record.sampleCount > 1;
+}
+
+void zoomWindowAt(const NavigationContext& c, int x, int notches) {
     const GraphGeometry& g = c.geometry;
     const VisibleRange r = visibleRange(c.view.windowStart, c.view.windowEnd, c.record.sampleCount);
     // The sample position under the pointer, fractional so that repeated
@@ -44,7 +48,10 @@ void zoomAround(const NavigationContext& c, int x, int notches) {
     placeWindow(c, s, newSpan);
 }
 
-}  // namespace
+void panWindowBy(const NavigationContext& c, int64_t samples) {
+    const int64_t s = std::clamp<int64_t>(c.view.windowStart + samples, INT32_MIN, INT32_MAX);
+    panWindowInSamples(c.view, static_cast<int32_t>(s), c.record.sampleCount, c.geometry.samplesPerWidth);
+}
 
 std::optional<int32_t> sampleUnderPointer(const GraphView& v, const GraphGeometry& g, const MeasurementRecord& r,
                                           int x) {
@@ -66,7 +73,7 @@ std::optional<int32_t> sampleUnderPointer(const GraphView& v, const GraphGeometr
 }
 
 bool navigationWheel(const NavigationContext& c, WheelState& wheel, int x, int y, int angleDelta, bool pan) {
-    if (!hasSamples(c) || c.drag.dragActive || !insidePlot(c.geometry, x, y) || angleDelta == 0) return false;
+    if (!hasNavigableSamples(c) || c.drag.dragActive || !insidePlot(c.geometry, x, y) || angleDelta == 0) return false;
     // A turn the other way starts afresh rather than cancelling a half notch.
     if ((wheel.pendingDelta < 0) != (angleDelta < 0)) wheel.pendingDelta = 0;
     wheel.pendingDelta += angleDelta;
@@ -78,16 +85,15 @@ bool navigationWheel(const NavigationContext& c, WheelState& wheel, int x, int y
     if (pan) {
         const int32_t span = c.view.windowEnd - c.view.windowStart;
         const int64_t step = std::max(span / kWheelPanDivisor, 1);
-        const int64_t s = std::clamp<int64_t>(c.view.windowStart - notches * step, INT32_MIN, INT32_MAX);
-        panWindowInSamples(c.view, static_cast<int32_t>(s), c.record.sampleCount, c.geometry.samplesPerWidth);
+        panWindowBy(c, -notches * step);
     } else {
-        zoomAround(c, x, notches);
+        zoomWindowAt(c, x, notches);
     }
     return c.view.windowStart != before.windowStart || c.view.windowEnd != before.windowEnd;
 }
 
 bool navigationDoubleClick(const NavigationContext& c, int x, int y) {
-    if (!hasSamples(c) || !insidePlot(c.geometry, x, y) || onLegend(c, x, y)) return false;
+    if (!hasNavigableSamples(c) || !insidePlot(c.geometry, x, y) || onLegend(c, x, y)) return false;
     const int32_t whole = c.record.sampleCount - 1;
     const VisibleRange r = visibleRange(c.view.windowStart, c.view.windowEnd, c.record.sampleCount);
     if (r.start != 0 || r.end != whole) {

@@ -32,6 +32,17 @@ struct WheelState {
 std::optional<int32_t> sampleUnderPointer(const GraphView& v, const GraphGeometry& g, const MeasurementRecord& r,
                                           int x);
 
+// The moves the wheel, the double-click and the keys share, each through
+// the drawing's pan clamp (panWindowInSamples).
+// Whether the record has a window to move at all.
+bool hasNavigableSamples(const NavigationContext& c);
+// Zooms by `notches` wheel steps (positive: in, the window shorter by
+// kWheelZoomFactor each) keeping the sample at graph x where it is, between
+// samplesPerWidth and the whole measurement.
+void zoomWindowAt(const NavigationContext& c, int x, int notches);
+// Moves the window by `samples` (positive: later), keeping its length.
+void panWindowBy(const NavigationContext& c, int64_t samples);
+
 // A wheel turn of `angleDelta` (negative: back, towards the user) at (x, y)
 // in graph coordinates. Back lengthens the window, forward shortens it,
 // keeping the sample under the pointer at x, between samplesPerWidth and the

@@ -10,7 +10,7 @@ std::vector<Phase> phasesOf(std::vector<Marker> markers, int64_t endHalfSeconds,
     sortMarkers(markers);
     std::vector<Phase> out;
     const int64_t begin = std::min(beginHalfSeconds, endHalfSeconds);
-    Phase current{"start", begin, begin};
+    Phase current{"start", begin, begin, true};
     bool marked = false;  // `current` is a marker's phase, not "start"
     for (const Marker& m : markers) {
         if (m.durationHalfSeconds != 0) continue;

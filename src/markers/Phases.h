@@ -23,6 +23,10 @@ struct Phase {
     std::string name;
     int64_t startHalfSeconds = 0;  // elapsed, included
     int64_t endHalfSeconds = 0;    // elapsed, excluded
+    // The stretch before the first point marker, whose name "start" the
+    // files and the tool keep while a window may word it in its language;
+    // a marker labelled "start" is not it.
+    bool opening = false;
 };
 
 // `endHalfSeconds`: the elapsed end of the recording (its latest time plus

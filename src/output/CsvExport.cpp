@@ -19,7 +19,8 @@ CsvExportOutcome exportCsv(SystemServices& services, const MeasurementList& list
                            Smoothing smoothing) {
     if (!exportAvailable(list, record)) return CsvExportOutcome::NotAvailable;
 
-    const auto chosen = chooseNewSaveTarget(services, MessageId::CsvSaveFilter, csvTargetPath);
+    const auto chosen = chooseNewSaveTarget(services, MessageId::CsvSaveFilter, csvTargetPath,
+                                            selectedMeasurementSaveName(list, u".csv"));
     if (!chosen) return CsvExportOutcome::Cancelled;
     const std::u16string& target = *chosen;
 

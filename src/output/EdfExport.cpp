@@ -16,7 +16,8 @@ EdfExportOutcome exportEdf(SystemServices& services, const MeasurementList& list
                            Smoothing smoothing) {
     if (!exportAvailable(list, record)) return EdfExportOutcome::NotAvailable;
 
-    const auto target = chooseNewSaveTarget(services, MessageId::EdfSaveFilter, edfTargetPath);
+    const auto target = chooseNewSaveTarget(services, MessageId::EdfSaveFilter, edfTargetPath,
+                                            selectedMeasurementSaveName(list, u".edf"));
     if (!target) return EdfExportOutcome::Cancelled;
 
     const std::optional<Smoothing> written = askApplySmoothing(services, smoothing);

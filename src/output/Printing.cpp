@@ -126,7 +126,8 @@ bool printMeasurement(SystemServices& services, GraphView& view, const PrintCont
         services.messageBox(Message(MessageId::SaveTargetExists, {path}), u"", MessageBoxType::Ok);
     };
     // The job comes set up for landscape A4 (the platform's page layout).
-    auto job = services.printDialogToNewFile(tellExisting);
+    // The PDF printer suggests the measurement's name in the folder last used.
+    auto job = services.printDialogToNewFile(tellExisting, measurementSaveName(ctx.fileLabel.value_or(u""), u".pdf"));
     if (!job) return false;
     printPage(*job, ctx, advancePrintView(view, ctx));
     const std::u16string file = job->outputFile();

@@ -36,9 +36,23 @@ bool exportAvailable(const MeasurementList& list, const MeasurementRecord& recor
 // cancels.
 std::optional<Smoothing> askApplySmoothing(SystemServices& services, Smoothing smoothing);
 
+// The name a save dialog suggests for what is made of one measurement: the
+// file name of `measurementPath` (either separator) without its extension,
+// then `suffix` ("day.VMR", ".edf" -> "day.edf"; a leading dot is no
+// extension). Empty when the path names no file, so nothing is suggested.
+std::u16string measurementSaveName(std::u16string_view measurementPath, std::u16string_view suffix);
+// The same for what is made of a whole folder: its name as it is (a dot in a
+// folder's name is no extension), trailing separators ignored; empty for a
+// root.
+std::u16string folderSaveName(std::u16string_view folderPath, std::u16string_view suffix);
+// measurementSaveName of the list's selected entry; empty without one.
+std::u16string selectedMeasurementSaveName(const MeasurementList& list, std::u16string_view suffix);
+
 // Shows the save dialog with `filter` until it names a file that does not
-// exist yet; nullopt when the user cancels.
+// exist yet; nullopt when the user cancels. The first dialog suggests
+// `suggestedName` (a bare name) in the folder last used.
 std::optional<std::u16string> chooseNewSaveTarget(SystemServices& services, const Message& filter,
-                                                  const std::function<std::u16string(std::u16string_view)>& targetOf);
+                                                  const std::function<std::u16string(std::u16string_view)>& targetOf,
+                                                  std::u16string_view suggestedName = {});
 
 }  // namespace vx31

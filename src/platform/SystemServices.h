@@ -179,7 +179,8 @@ public:
     // last used, or in the working directory.
     virtual std::vector<std::u16string> openFileDialog(std::u16string_view filter, bool multiSelect) = 0;
     // `startPath`: a full path (folder and name) to start from instead,
-    // such as the name chosen before when the dialog is shown again.
+    // such as the name chosen before when the dialog is shown again; a bare
+    // name (no separator) is suggested in the folder the dialog starts in.
     virtual std::optional<std::u16string> saveFileDialog(std::u16string_view filter,
                                                          std::u16string_view startPath = {}) = 0;
     virtual std::unique_ptr<PrintJob> printDialog() = 0;
@@ -187,10 +188,13 @@ public:
     // user picks a printer that makes a file (the PDF printer) and names an
     // entry that exists already (a file or a link), the dialog hands the
     // path to `existing`, which tells the user, and stays open for another
-    // name. The default dialog has no such printer.
+    // name. The default dialog has no such printer. `suggestedName` (a bare
+    // name) is the file that printer offers, in the folder last used.
     using ExistingFileNotice = std::function<void(std::u16string_view path)>;
-    virtual std::unique_ptr<PrintJob> printDialogToNewFile(const ExistingFileNotice& existing) {
+    virtual std::unique_ptr<PrintJob> printDialogToNewFile(const ExistingFileNotice& existing,
+                                                           std::u16string_view suggestedName = {}) {
         (void)existing;
+        (void)suggestedName;
         return printDialog();
     }
 

@@ -108,4 +108,22 @@ TEST_F(FileDialogStartTest, SaveDialogShownAgainStartsFromThePathChosenBefore) {
     EXPECT_EQ(openStart(services), q(dir / "b"));
 }
 
+TEST_F(FileDialogStartTest, ASuggestedNameIsOfferedInTheFolderLastUsed) {
+    // Guards a bare name taken as relative to the working directory, which
+    // would open the dialog there instead of in the folder last used.
+    QtServices services(nullptr, settings());
+    whenShown([&](QFileDialog& d) {
+        d.selectFile(q(dir / "a" / "one.VMR"));
+        static_cast<QDialog&>(d).accept();
+    });
+    ASSERT_FALSE(services.openFileDialog(sourceWords(MessageId::OpenFilesFilter), true).empty());
+    QStringList seen;
+    whenShown([&](QFileDialog& d) {
+        seen = d.selectedFiles();
+        d.reject();
+    });
+    EXPECT_FALSE(services.saveFileDialog(u"EDF+(*.edf)|*.edf||", u"one.edf"));
+    EXPECT_EQ(seen, QStringList{q(dir / "a" / "one.edf")});
+}
+
 }  // namespace

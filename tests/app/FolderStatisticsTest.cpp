@@ -80,6 +80,9 @@ TEST_F(FolderStatistics, ACancelledSaveDialogWritesNothing) {
     openSynthesized();
     services.saveAnswers.push_back(std::nullopt);
     EXPECT_EQ(dlg->folderStatistics().saveFolderStatistics(), FolderStatisticsOutcome::Cancelled);
+    // The dialog offered the folder's own name rather than an empty field.
+    EXPECT_EQ(services.saveStartPaths,
+              std::vector<std::u16string>{fromUtf8(dir.filename().string()) + u"-statistics.csv"});
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
         EXPECT_NE(e.path().extension(), ".csv") << e.path();
     EXPECT_TRUE(services.messages.empty());

@@ -13,12 +13,15 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -26,6 +29,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -44,6 +48,7 @@
 #include "graph/PointerNavigation.h"
 #include "output/EdfExport.h"
 #include "platform/qt/CoreWords.h"
+#include "platform/qt/LanguageFaces.h"
 #include "platform/qt/QtTranslations.h"
 #include "support/MessageCases.h"
 
@@ -427,6 +432,101 @@ TEST_F(EnglishWindow, EveryWindowAndMenuTheUserCanOpenIsInEnglish) {
                                  "Licence",
                                  "Cancel"})
         EXPECT_TRUE(contains(seen, QString::fromUtf8(expected))) << expected;
+}
+
+// How far above the baseline the ellipsis' dots end, in pixels of a 40-pixel
+// font, as drawn: 0 for a Latin face, about 13 for a Japanese face, which
+// centres it.
+int ellipsisLift(QFont font) {
+    font.setPixelSize(40);
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const int baseline = 70;
+    painter.drawText(10, baseline, QString(QChar(0x2026)));
+    painter.end();
+    int lowest = baseline;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) lowest = y;
+    return baseline - 1 - lowest;
+}
+
+// The menus' "…" read as a centred "⋯" in English: their Japanese face
+// draws it so. The English menus take a Latin face; the Japanese window's
+// ellipsis stays centred as Japanese text sets it.
+TEST_F(EnglishWindow, TheMenusEllipsisSitsOnTheBaseline) {
+    startWithMeasurement();
+    QMenu* plotMenu = rightClickAt(plotX(200));
+    ASSERT_NE(plotMenu, nullptr);
+    QMenu* listMenu = dlg->folderStatistics().makeMenu();
+    for (QMenu* menu : {plotMenu, listMenu}) {
+        EXPECT_LE(ellipsisLift(menu->font()), 2) << menu->font().families().join(u',').toStdString();
+        menu->close();
+    }
+    // The same menu in a Japanese window keeps its face and its centred "…".
+    removeInstalledLanguage();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed menus go
+    QMenu* japanese = rightClickAt(plotX(200));
+    ASSERT_NE(japanese, nullptr);
+    EXPECT_GT(ellipsisLift(japanese->font()), 8) << QFontInfo(japanese->font()).family().toStdString();
+    japanese->close();
+}
+
+// The room between each label's drawn text (its ink, as the window shows
+// it: the faces draw some Latin words wider than they measure) and the
+// field right of it on the same row, in pixels; the smallest of the window.
+int smallestLabelRoom(QWidget* window) {
+    const QImage shown = window->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    int smallest = INT_MAX;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+        const QRect labelBox(label->mapTo(window, QPoint(0, 0)), label->size());
+        int inkEnd = -1;  // the column after the label's rightmost dark pixel
+        for (int y = labelBox.top(); y <= labelBox.bottom(); ++y)
+            for (int x = labelBox.left(); x <= labelBox.right(); ++x)
+                if (qGray(shown.pixel(int(x * ratio), int(y * ratio))) < 100) inkEnd = std::max(inkEnd, x + 1);
+        if (inkEnd < 0) continue;
+        for (QWidget* field : window->findChildren<QWidget*>()) {
+            if (!qobject_cast<QAbstractSpinBox*>(field) && !qobject_cast<QLineEdit*>(field) &&
+                !qobject_cast<QComboBox*>(field))
+                continue;
+            if (!field->isVisible() || field->parentWidget() != label->parentWidget()) continue;
+            const QRect box(field->mapTo(window, QPoint(0, 0)), field->size());
+            const bool sameRow = box.top() < labelBox.bottom() && labelBox.top() < box.bottom();
+            if (sameRow && box.left() >= labelBox.left()) smallest = std::min(smallest, box.left() - inkEnd);
+        }
+    }
+    return smallest;
+}
+
+// "End time" in the marker form and "Shortest event", "Baseline" in the
+// statistics window touched their fields in English on a 1024 x 768 screen:
+// the style's few pixels of spacing (under half a line) against a field's
+// light frame. Half a line of room, and the window still fits the screen.
+TEST_F(EnglishWindow, LabelsKeepRoomBeforeTheirFieldsOnASmallScreen) {
+    startDialog(ScreenMetrics{1024, 768, 20});
+    dlg->show();
+    SynthOptions o;
+    o.hours = 1.0;
+    openSynthesized(o);
+    choose(rightClickAt(plotX(300)), QStringLiteral("Statistics…"));
+    StatisticsWindow* statistics = dlg->statisticsWindow();
+    ASSERT_NE(statistics, nullptr);
+    choose(rightClickAt(plotX(200)), QStringLiteral("Add marker…"));
+    MarkerDialog* add = markers().dialog();
+    ASSERT_NE(add, nullptr);
+    QApplication::processEvents();
+    for (QWidget* window : {static_cast<QWidget*>(statistics), static_cast<QWidget*>(add)}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        const int line = QFontMetrics(window->font()).height();
+        EXPECT_GE(smallestLabelRoom(window), line / 2) << "line height " << line;
+        EXPECT_LE(window->frameGeometry().width(), 1024);
+    }
+    add->close();
 }
 
 // The messages of the window's own message boxes and of the marker form,

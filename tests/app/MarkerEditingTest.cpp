@@ -32,6 +32,7 @@
 #include "graph/PointerNavigation.h"
 #include "markers/MarkerFile.h"
 #include "markers/PhaseStatistics.h"
+#include "markers/Phases.h"
 #include "usecases/ClockText.h"
 
 using namespace vx31;
@@ -395,6 +396,28 @@ TEST_F(MarkerEditingTest, TheStatisticsWindowLeavesOutEverySampleOfAnExclusionAf
     StatisticsWindow* w = dlg->statisticsWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->rows()[2].whole, QStringLiteral("95.8")) << "9,200 of 9,600 samples";
+}
+
+// The phase before the first marker showed the files' English "start" in
+// the Japanese window; a marker the user labelled "start" is a label and
+// keeps it.
+TEST_F(MarkerEditingTest, TheOpeningPhaseIsNamedInTheWindowsLanguage) {
+    writeEvents(kHeader + "600\t0\tstart\t-\t0\tn/a\n");
+    open();
+    ASSERT_TRUE(choose(plotX(100), QStringLiteral("統計…")));
+    StatisticsWindow* w = dlg->statisticsWindow();
+    ASSERT_NE(w, nullptr);
+    QTableWidget* t = w->phaseTable();
+    ASSERT_EQ(t->rowCount(), 2);
+    EXPECT_EQ(t->item(0, 0)->text(), QStringLiteral("開始"));
+    EXPECT_EQ(t->item(1, 0)->text(), QStringLiteral("start"));
+    ASSERT_EQ(w->rangeBox()->count(), 4);
+    EXPECT_TRUE(w->rangeBox()->itemText(2).startsWith(QStringLiteral("開始 (")))
+        << w->rangeBox()->itemText(2).toStdString();
+    EXPECT_TRUE(w->rangeBox()->itemText(3).startsWith(QStringLiteral("start (")))
+        << w->rangeBox()->itemText(3).toStdString();
+    // The files and the tool keep the word.
+    EXPECT_EQ(phasesOf(dlg->state().markers.markers(), 7200).front().name, "start");
 }
 
 TEST_F(MarkerEditingTest, TheStatisticsWindowHasOneRowPerPhaseAndLeavesExcludedIntervalsOut) {

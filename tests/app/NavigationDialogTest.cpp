@@ -150,6 +150,32 @@ TEST_F(NavigationDialogTest, WheelZoomsAroundThePointerAndSmallDeltasAddUp) {
     EXPECT_EQ(v.windowEnd - v.windowStart, 900);
 }
 
+TEST_F(NavigationDialogTest, PlotKeysMoveTheWindowOnceAClickGaveThePlotTheFocus) {
+    // Guards keys that never reach the plot (the graph lets the pointer
+    // through, so nothing gave it the focus), and keys taken from the list,
+    // which moves its own selection with them.
+    GraphView& v = dlg->state().view;
+    const GraphGeometry& g = dlg->state().layout.graph;
+    auto* list = dlg->control(1003);
+    list->setFocus();
+    key(list, QEvent::KeyPress, Qt::Key_PageDown);
+    EXPECT_EQ(v.windowStart, 0);
+
+    const QPoint inPlot = at(600, g.plotTop + g.plotHeight / 2);
+    mouse(QEvent::MouseButtonPress, inPlot, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, inPlot, Qt::NoButton);
+    ASSERT_EQ(dlg->focusWidget(), dlg->control(1000));
+    const int32_t span = v.windowEnd - v.windowStart;
+    key(dlg->focusWidget(), QEvent::KeyPress, Qt::Key_PageDown);
+    EXPECT_EQ(v.windowStart, span);
+    key(dlg->focusWidget(), QEvent::KeyPress, Qt::Key_Minus, QStringLiteral("-"));
+    EXPECT_GT(v.windowEnd - v.windowStart, span);
+    key(dlg->focusWidget(), QEvent::KeyPress, Qt::Key_Equal, QStringLiteral("="));  // "+" without Shift
+    EXPECT_EQ(v.windowEnd - v.windowStart, span);
+    key(dlg->focusWidget(), QEvent::KeyPress, Qt::Key_Home);
+    EXPECT_EQ(v.windowStart, 0);
+}
+
 TEST_F(NavigationDialogTest, DoubleClickShowsTheWholeMeasurementAndTheLegendStillTogglesPerClick) {
     GraphView& v = dlg->state().view;
     const GraphGeometry& g = dlg->state().layout.graph;

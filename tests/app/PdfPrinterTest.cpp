@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "output/Printing.h"
 #include "output/SaveTarget.h"
 #include "platform/Text.h"
+#include "platform/qt/LastFolder.h"
 #include "platform/qt/NewFilePrintDialog.h"
 #include "platform/qt/QtPdfFileJob.h"
 #include "platform/qt/QtPrintJob.h"
@@ -276,6 +278,30 @@ TEST_F(PdfPrinterTest, TheDialogRefusesAnExistingNameBeforeQtLooksAtIt) {
     EXPECT_TRUE(fs::is_symlink(dir / "link.pdf"));
     EXPECT_FALSE(fs::exists(dir / "victim"));
     EXPECT_EQ(names(), (std::vector<std::string>{"file.pdf", "link.pdf"}));
+}
+
+// The PDF printer offers the measurement's name in the folder last used;
+// Qt's own offer is print.pdf in the home or working folder.
+TEST_F(PdfPrinterTest, ThePdfPrinterOffersTheSuggestedNameInTheFolderLastUsed) {
+    ASSERT_FALSE(dir.empty());
+    const QString ini = QString::fromStdString((dir / "settings.ini").string());
+    QtServices qt(nullptr, ini);
+    {
+        LastFolder last(ini);
+        last.remember(QString::fromStdString((dir / "one.VMR").string()));
+    }
+    QString offered;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        poll.stop();
+        if (auto* field = dlg->findChild<QLineEdit*>(QStringLiteral("filename"))) offered = field->text();
+        dlg->reject();
+    });
+    poll.start(5);
+    EXPECT_EQ(qt.printDialogToNewFile({}, u"one.pdf"), nullptr);
+    EXPECT_EQ(offered, QString::fromStdString((dir / "one.pdf").string()));
 }
 
 }  // namespace

@@ -53,6 +53,32 @@ TEST(FrameActivityFilter, FrameEventsAndInputAreToldApart) {
     }
 }
 
+TEST(PlotKeyFilter, TheKeysMapToTheirMovesAndLeaveShortcutsAndHelpAlone) {
+    // Guards a plot key that swallows the markers' undo (Ctrl+Z, Ctrl+Y),
+    // help (F1) or a Ctrl+minus shortcut, and keypad or shifted "+" keys
+    // that do nothing.
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<ViewKey> want;
+    };
+    const Case cases[] = {
+        {Qt::Key_Left, Qt::NoModifier, ViewKey::StepBack},   {Qt::Key_Right, Qt::NoModifier, ViewKey::StepForward},
+        {Qt::Key_PageUp, Qt::NoModifier, ViewKey::PageBack}, {Qt::Key_PageDown, Qt::NoModifier, ViewKey::PageForward},
+        {Qt::Key_Home, Qt::NoModifier, ViewKey::Start},      {Qt::Key_End, Qt::NoModifier, ViewKey::End},
+        {Qt::Key_Plus, Qt::ShiftModifier, ViewKey::ZoomIn},  {Qt::Key_Plus, Qt::KeypadModifier, ViewKey::ZoomIn},
+        {Qt::Key_Equal, Qt::NoModifier, ViewKey::ZoomIn},    {Qt::Key_Minus, Qt::KeypadModifier, ViewKey::ZoomOut},
+        {Qt::Key_Minus, Qt::ControlModifier, std::nullopt},  {Qt::Key_Z, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_Y, Qt::ControlModifier, std::nullopt},      {Qt::Key_F1, Qt::NoModifier, std::nullopt},
+        {Qt::Key_Home, Qt::AltModifier, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QKeyEvent e(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(viewKeyOf(e), c.want);
+    }
+}
+
 TEST(ComboTextGuard, TypingIsConsumedAndNavigationPasses) {
     test::ensureApp();
     ComboTextGuard guard;

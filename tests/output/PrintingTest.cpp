@@ -204,7 +204,8 @@ TEST_F(PrintingTest, OnlyAFileThatWasNotMadeIsTold) {
 // exports' words; the dialog stays open and nothing is printed until it ends.
 TEST_F(PrintingTest, TheDialogTellsAnExistingNameAsTheExportsDo) {
     struct Refusing : ScriptedServices {
-        std::unique_ptr<PrintJob> printDialogToNewFile(const ExistingFileNotice& existing) override {
+        std::unique_ptr<PrintJob> printDialogToNewFile(const ExistingFileNotice& existing,
+                                                       std::u16string_view) override {
             existing(u"/tmp/x.pdf");
             return nullptr;  // then cancelled
         }

@@ -35,6 +35,13 @@ bool namesExistingEntry(const QString& name) {
     return entryAt(native) == EntryKind::Other;
 }
 
+bool NewFilePrintDialog::suggestFile(const QString& path) {
+    auto* field = findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!field) return false;
+    field->setText(path);
+    return true;
+}
+
 void NewFilePrintDialog::checkName() {
     // Qt's name field ("filename" in its form) is enabled only while the PDF
     // printer is chosen; paper printers pass on untouched.

@@ -23,6 +23,11 @@ public:
     // when this Qt's dialog is built differently; it then checks alone.
     bool checksNamesFirst() const { return hooked_; }
 
+    // The file the PDF printer offers (a full path) instead of Qt's own
+    // print.pdf in the home or working folder. Returns false when this Qt's
+    // dialog has no name field to put it in.
+    bool suggestFile(const QString& path);
+
 private:
     void checkName();
 

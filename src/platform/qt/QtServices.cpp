@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -18,6 +19,10 @@
 namespace vx31 {
 
 namespace {
+
+// A name without a folder: a suggestion, not a place.
+bool isBareName(std::u16string_view path) { return path.find_first_of(u"/\\") == std::u16string_view::npos; }
+
 QString qs(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 }  // namespace
 
@@ -107,6 +112,10 @@ std::optional<std::u16string> QtServices::saveFileDialog(std::u16string_view fil
     dlg.setNameFilters(qtFiltersFrom(filter));
     if (startPath.empty()) {
         dlg.setDirectory(lastFolder_.startFolder());
+    } else if (isBareName(startPath)) {
+        // A suggested name, in the folder the dialog starts in anyway.
+        dlg.setDirectory(lastFolder_.startFolder());
+        dlg.selectFile(qs(startPath));
     } else {
         // Folder and name of the path given, the name ready to be edited.
         const QFileInfo start(qs(startPath));
@@ -131,19 +140,25 @@ void configurePrintDialog(QPrintDialog& dlg) {
 
 std::unique_ptr<PrintJob> QtServices::printDialog() { return printDialogToNewFile({}); }
 
-std::unique_ptr<PrintJob> QtServices::printDialogToNewFile(const ExistingFileNotice& existing) {
+std::unique_ptr<PrintJob> QtServices::printDialogToNewFile(const ExistingFileNotice& existing,
+                                                           std::u16string_view suggestedName) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     std::function<void(const QString&)> refuse;
     if (existing)
         refuse = [&existing](const QString& name) { existing(pathFromQt(QFileInfo(name).absoluteFilePath())); };
+    // The job's name on a paper printer too.
+    if (!suggestedName.empty()) printer->setDocName(QFileInfo(qs(suggestedName)).completeBaseName());
     NewFilePrintDialog dlg(printer.get(), parent_, std::move(refuse));
     configurePrintDialog(dlg);
+    if (!suggestedName.empty()) dlg.suggestFile(QDir(lastFolder_.startFolder()).filePath(qs(suggestedName)));
     // The refusal's box belongs to the print dialog, on top of it.
     const QPointer<QWidget> owner = parent_;
     parent_ = &dlg;
     const int answer = dlg.exec();
     parent_ = owner;
     if (answer != QDialog::Accepted) return nullptr;
+    // A PDF's folder is the folder last used, as a save dialog's is.
+    if (printsToFile(*printer)) lastFolder_.remember(QFileInfo(printer->outputFileName()).absoluteFilePath());
     return printJobFor(std::move(printer), *this);
 }
 

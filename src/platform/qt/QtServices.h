@@ -31,7 +31,8 @@ public:
     std::vector<std::u16string> openFileDialog(std::u16string_view filter, bool multiSelect) override;
     std::optional<std::u16string> saveFileDialog(std::u16string_view filter, std::u16string_view startPath) override;
     std::unique_ptr<PrintJob> printDialog() override;
-    std::unique_ptr<PrintJob> printDialogToNewFile(const ExistingFileNotice& existing) override;
+    std::unique_ptr<PrintJob> printDialogToNewFile(const ExistingFileNotice& existing,
+                                                   std::u16string_view suggestedName = {}) override;
     std::vector<std::u16string> rememberedTexts(std::string_view key) override { return remembered_.texts(key); }
     void rememberTexts(std::string_view key, const std::vector<std::u16string>& texts) override {
         remembered_.remember(key, texts);

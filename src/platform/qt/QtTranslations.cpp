@@ -76,7 +76,17 @@ std::optional<QString> viewerCatalogue(Language language) {
            QString::fromStdU16String(std::u16string(languageCode(language))) + QStringLiteral(".qm");
 }
 
+namespace {
+Language& languageNow() {
+    static Language language = Language::Japanese;
+    return language;
+}
+}  // namespace
+
+Language installedLanguage() { return languageNow(); }
+
 void removeInstalledLanguage() {
+    languageNow() = Language::Japanese;
     for (const QPointer<QTranslator>& t : installed()) {
         if (!t) continue;
         QCoreApplication::removeTranslator(t);
@@ -121,6 +131,7 @@ bool installLanguage(QCoreApplication& app, Language language) {
     // in the window's language too, not in the locale's, which may write
     // "50,0" beside the tables' fixed "50.0". The formats the files and the
     // drawing fix do not use the default locale.
+    languageNow() = language;
     localeBefore() = QLocale();
     QLocale::setDefault(language == Language::English ? QLocale(QLocale::English, QLocale::UnitedStates)
                                                       : QLocale(QLocale::Japanese, QLocale::Japan));

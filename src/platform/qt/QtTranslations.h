@@ -32,6 +32,10 @@ std::optional<Language> languageSetting(const QString& settingsFile = {});
 // language; false then.
 bool installLanguage(QCoreApplication& app, Language language);
 
+// The language installLanguage installed last; Japanese before any and
+// after removeInstalledLanguage.
+Language installedLanguage();
+
 // Removes what installLanguage installed: every text in its own language,
 // the default locale as it was.
 void removeInstalledLanguage();

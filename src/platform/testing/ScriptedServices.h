@@ -32,6 +32,11 @@ public:
     std::vector<std::u16string> openFileDialog(std::u16string_view filter, bool multiSelect) override;
     std::optional<std::u16string> saveFileDialog(std::u16string_view filter, std::u16string_view startPath) override;
     std::unique_ptr<PrintJob> printDialog() override;
+    std::unique_ptr<PrintJob> printDialogToNewFile(const ExistingFileNotice& existing,
+                                                   std::u16string_view suggestedName = {}) override {
+        printSuggestedNames.emplace_back(suggestedName);
+        return SystemServices::printDialogToNewFile(existing, suggestedName);
+    }
     Clock& clock() override { return clock_; }
     // The source wording unless a test speaks the window's language
     // (`coreWordsU16` of the Qt side).
@@ -51,10 +56,11 @@ public:
     std::vector<RecordedMessage> messages;
     std::vector<std::u16string> openFilters;
     std::vector<std::u16string> saveFilters;
-    std::vector<std::u16string> saveStartPaths;  // empty: the folder last used
-    int busyDepth = 0;                           // current nesting of busy cursors
-    int busyCount = 0;                           // how often a busy cursor was shown
-    int pumpCount = 0;                           // calls of processPendingEvents
+    std::vector<std::u16string> saveStartPaths;       // empty: the folder last used
+    std::vector<std::u16string> printSuggestedNames;  // the PDF printer's file, one per print dialog
+    int busyDepth = 0;                                // current nesting of busy cursors
+    int busyCount = 0;                                // how often a busy cursor was shown
+    int pumpCount = 0;                                // calls of processPendingEvents
 
     // Answers, taken from the front; when empty: OK/Cancel/none.
     std::deque<MessageBoxResult> messageAnswers;
