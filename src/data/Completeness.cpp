@@ -43,4 +43,12 @@ Completeness csvCompleteness(const MeasurementRecord& r, bool headerWhole, int64
     return c;
 }
 
+std::string completenessWarning(const Completeness& c) {
+    if (c.complete) return {};
+    std::string out = "incomplete: " + std::to_string(c.samples) + " samples of " +
+                      std::to_string(c.expectedHalfSeconds) + " half-seconds";
+    if (c.trailingBytes > 0) out += "; " + std::to_string(c.trailingBytes) + " bytes past the last whole record";
+    return out;
+}
+
 }  // namespace vx31

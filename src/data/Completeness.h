@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vx31 {
 
@@ -45,5 +46,11 @@ Completeness binaryCompleteness(const MeasurementRecord& record, uint64_t fileBy
 // compared with its header: a table edited by hand may well leave rows out.
 // `trailingBytes` are the bytes after the last line end that are not blank.
 Completeness csvCompleteness(const MeasurementRecord& record, bool headerWhole, int64_t trailingBytes);
+
+// The words the folder table's `warning` and `stats --text` tell an
+// incomplete file with, in the tool's English: "incomplete: 310 samples of
+// 1798 half-seconds; 5 bytes past the last whole record" (the last part only
+// with such bytes). Empty for a complete file.
+std::string completenessWarning(const Completeness& c);
 
 }  // namespace vx31

@@ -183,7 +183,18 @@ void Plan::header() {
     text(m_.plot.right - m_.indexTitleInset, y, u"[Index]");
     text(m_.plot.left + m_.thick, y, u"rSO2[%]");
     legend();
-    if (n_ > 0 || !m_.dateLineNeedsSamples) text(m_.dateLineX, y, p_.words(measurementDateLine(r_)));
+    if (n_ > 0 || !m_.dateLineNeedsSamples) {
+        const std::u16string line = p_.words(measurementDateLine(r_));
+        text(m_.dateLineX, y, line);
+        // After the date line, in the warning colour: what is drawn ends
+        // before the end time the line names.
+        const Message note = incompleteRecordingNote(r_);
+        if (!note.empty()) {
+            s_.selectFont(m_.labelFont);
+            const int x = m_.dateLineX + s_.textWidth(line) + s_.textWidth(u" ");
+            text(x, y, p_.words(note), colors::kIncomplete);
+        }
+    }
 }
 
 void Plan::legend() {
