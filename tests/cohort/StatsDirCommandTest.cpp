@@ -280,7 +280,7 @@ TEST_F(StatsDirCommand, ACutRecordingIsToldIncompleteEverywhere) {
             EXPECT_EQ(row.at("warning"), "");
         }
     }
-    EXPECT_EQ(warned, 1);
+    EXPECT_EQ(warned, 2) << "the row of the whole recording and that of its one phase";
 }
 
 TEST(StatsDirProgress, WithoutATerminalEveryHundredFilesMakeALine) {
