@@ -18,6 +18,13 @@ void setFileName(Json& j, const std::string& name) {
     j["fileBytes"] = bytes;
 }
 
+void setCompleteness(Json& j, const Completeness& c) {
+    j["complete"] = c.complete;
+    if (c.complete) return;
+    j["incomplete"] = Json{
+        {"expectedHalfSeconds", c.expectedHalfSeconds}, {"samples", c.samples}, {"trailingBytes", c.trailingBytes}};
+}
+
 namespace {
 
 // Whole numbers as integers: nlohmann writes every double with a point.

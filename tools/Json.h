@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "data/Completeness.h"
+
 namespace vx31::tool {
 
 using Json = nlohmann::ordered_json;
@@ -14,6 +16,10 @@ using Json = nlohmann::ordered_json;
 // "fileBytes": the name's exact bytes as an array of numbers, so that a
 // file whose name is no UTF-8 can still be found.
 void setFileName(Json& j, const std::string& name);
+
+// Sets "complete" and, for a file that is not, "incomplete" with its
+// numbers: {"expectedHalfSeconds", "samples", "trailingBytes"}.
+void setCompleteness(Json& j, const Completeness& c);
 
 // A number rounded to six decimals; a whole number is written without a
 // decimal point ("50", not "50.0"); not finite gives null.

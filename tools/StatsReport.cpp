@@ -111,6 +111,7 @@ Json statsJson(const StatsReport& r) {
     const StatisticsSettings& set = r.settings;
     Json j;
     setFileName(j, r.file);
+    setCompleteness(j, r.completeness);
     Json settings;
     settings["average"] = set.smoothing.n();
     settings["threshold"] = decimal(set.thresholdPercent);
@@ -157,6 +158,8 @@ void printStatsText(const StatsReport& r) {
     const StatisticsSettings& set = r.settings;
     std::printf("file      %s\n", r.file.c_str());
     std::printf("samples   %d\n", static_cast<int>(s.samples));
+    // Only for a file cut short, so that the table of a whole one is as it was.
+    if (!r.completeness.complete) std::printf("warning   %s\n", completenessWarning(r.completeness).c_str());
     std::printf("interval  %s - %s  (%s s, samples %d..%d)\n", clock(s.startOfDayHalfSeconds).c_str(),
                 clock(s.endOfDayHalfSeconds).c_str(), fixed(s.seconds, 1).c_str(), static_cast<int>(s.interval.start),
                 static_cast<int>(s.interval.end));

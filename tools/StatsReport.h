@@ -23,6 +23,7 @@ struct PhaseReport {
 // The statistics as computed and the settings that gave them.
 struct StatsReport {
     std::string file;
+    Completeness completeness;  // of the file, whatever interval the figures are of
     StatisticsSettings settings;
     MeasurementStatistics statistics;
     // The excluded markers' intervals in elapsed seconds, from and to.

@@ -16,7 +16,9 @@ constexpr const char* kUsage =
     "usage: nirs-vx31-tool info FILE\n"
     "  FILE   a measurement (extension vmr, VMR, csv or CSV); its header and counts are printed as JSON\n"
     "\"file\" is FILE as UTF-8, each byte that is not UTF-8 written as U+FFFD; when that differs from FILE,\n"
-    "\"fileBytes\" lists FILE's bytes. Nothing is created or changed.\n";
+    "\"fileBytes\" lists FILE's bytes. \"complete\" is false for a file that ends early (a card pulled while it was\n"
+    "copied): \"incomplete\" then gives the half-seconds its header's start and end times span, the samples read and\n"
+    "the bytes past the last whole record. Nothing is created or changed.\n";
 
 Json infoJson(const std::string& file, MeasurementKind kind, const MeasurementRecord& rec) {
     long anchors = 0, restarts = 0, breaks = 0;
@@ -42,6 +44,7 @@ Json infoJson(const std::string& file, MeasurementKind kind, const MeasurementRe
     j["anchors"] = anchors;
     j["restarts"] = restarts;
     j["breakSamples"] = breaks;
+    setCompleteness(j, rec.completeness);
     return j;
 }
 

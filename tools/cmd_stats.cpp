@@ -70,8 +70,10 @@ const std::string kUsage =
     "                     threshold, below_threshold_s, below_threshold_area_pct_s,\n"
     "                     below_threshold_area_pct_min, below_threshold_events, drop_level, below_drop_s,\n"
     "                     below_drop_area_pct_s, below_drop_area_pct_min, below_drop_events, oxhb_mean,\n"
-    "                     dxhb_mean, tohb_mean, [phase, phase_start_s, phase_end_s,] error. The figures are\n"
-    "                     those of stats FILE; a value that cannot be computed is an empty cell. A file that\n"
+    "                     dxhb_mean, tohb_mean, [phase, phase_start_s, phase_end_s,] warning, error. The\n"
+    "                     figures are those of stats FILE; a value that cannot be computed is an empty cell.\n"
+    "                     warning is empty but for a file that ends early (\"incomplete: 310 samples of 1798\n"
+    "                     half-seconds\"), whose figures are those of the samples it holds. A file that\n"
     "                     cannot be read, or has no marker of --baseline-marker's LABEL, is a row with its\n"
     "                     error, and the command then exits with 1. Ends with a line counting the files\n"
     "                     converted, skipped (not measurement files) and failed; progress on standard\n"
@@ -87,7 +89,9 @@ const std::string kUsage =
     "everything derived from it (no rSO2 data in the baseline interval: the baseline and the whole drop\n"
     "level, with a warning on standard error). \"file\" is FILE as UTF-8 (bytes that are not UTF-8 as\n"
     "U+FFFD), \"fileBytes\" FILE's bytes when they differ. Nothing is created. The samples inside the\n"
-    "excluded markers of FILE.events.tsv (see markers) count as samples without data.\n";
+    "excluded markers of FILE.events.tsv (see markers) count as samples without data. \"complete\" is false\n"
+    "for a file that ends early (a card pulled while it was copied), with \"incomplete\" as info gives it;\n"
+    "--text then tells it on a warning line.\n";
 
 struct StatsOptions {
     std::string file;
@@ -176,6 +180,7 @@ int runStats(const StatsOptions& o) {
         recordingStatistics(record, markers.markers, std::move(settings.statistics), interval, o.phases);
     StatsReport report;
     report.file = o.file;
+    report.completeness = record.completeness;
     report.settings = std::move(figures.settings);
     if (o.analysis.baselineMarker) report.baselineMarker.emplace(*o.analysis.baselineMarker);
     for (const Marker& m : markers.markers)

@@ -176,6 +176,10 @@
         <source>マーカー %s（統計から除外）</source>
         <translation>Marker %s (excluded from statistics)</translation>
     </message>
+    <message>
+        <source>（不完全: 記録が途中で終わっています）</source>
+        <translation>(incomplete: the file ends early)</translation>
+    </message>
 </context>
 <context>
     <name>DialogControls</name>

@@ -13,6 +13,7 @@
 #include "cohort/Delimited.h"
 #include "cohort/RecordingRead.h"
 #include "cohort/RecordingStatistics.h"
+#include "data/Completeness.h"
 #include "data/MeasurementHeader.h"
 #include "data/Smoothing.h"
 #include "interchange/EdfPlan.h"
@@ -109,6 +110,7 @@ void appendRow(std::string& out, const std::vector<std::string>& cells, char sep
 
 struct RowHead {
     std::string file, deviceId, start;
+    std::string warning;  // the same on every row of the recording
     // The file_bytes cell, when the table has that column.
     std::optional<std::string> fileBytes;
 };
@@ -129,7 +131,7 @@ std::string fileBytesCell(const std::u16string& relative) {
 }
 
 // One row: the recording's head, the figures of `s`, the phase cells
-// (empty for the whole recording) and no error.
+// (empty for the whole recording), its warning and no error.
 void appendFigures(std::string& out, const RowHead& head, const MeasurementStatistics& s, const CohortSettings& set,
                    const PhaseStatistics* phase, char sep) {
     std::vector<std::string> c{head.file, head.deviceId, head.start};
@@ -159,6 +161,7 @@ void appendFigures(std::string& out, const RowHead& head, const MeasurementStati
         c.push_back(from);
         c.push_back(to);
     }
+    c.push_back(head.warning);
     c.emplace_back();  // error
     if (head.fileBytes) c.push_back(*head.fileBytes);
     appendRow(out, c, sep);
@@ -167,7 +170,7 @@ void appendFigures(std::string& out, const RowHead& head, const MeasurementStati
 // The row of a recording that could not be read: its file and the error.
 void appendFailure(std::string& out, const std::u16string& file, const std::string& error, const CohortSettings& set,
                    bool bytesColumn) {
-    std::vector<std::string> c(std::size(kColumns) + (set.phases ? std::size(kPhaseColumns) : 0) + 1);
+    std::vector<std::string> c(std::size(kColumns) + (set.phases ? std::size(kPhaseColumns) : 0) + 2);
     c.front() = toUtf8(file);
     c.back() = error;
     if (bytesColumn) c.push_back(fileBytesCell(file));
@@ -196,7 +199,7 @@ bool recordingRows(FileSystem& files, MeasurementRecord& record, const std::u16s
     applySmoothing(record, statistics.smoothing);
     const RecordingStatistics r = recordingStatistics(record, markers.markers, std::move(statistics),
                                                       SampleInterval{0, record.sampleCount}, set.phases);
-    RowHead head{toUtf8(relative), toUtf8(record.deviceId), {}, {}};
+    RowHead head{toUtf8(relative), toUtf8(record.deviceId), {}, completenessWarning(record.completeness), {}};
     if (bytesColumn) head.fileBytes = fileBytesCell(relative);
     if (const auto days = headerDateDays(record))
         appendIsoDateTime(head.start, *days, edfMeasurementStart(record), false);
@@ -348,6 +351,7 @@ CohortResult cohortTable(FileSystem& files, const std::u16string& folder, const 
     std::string text;
     std::vector<std::string> header(std::begin(kColumns), std::end(kColumns));
     if (settings.phases) header.insert(header.end(), std::begin(kPhaseColumns), std::end(kPhaseColumns));
+    header.emplace_back("warning");
     header.emplace_back("error");
     if (bytesColumn) header.emplace_back("file_bytes");
     appendRow(text, header, settings.separator);

@@ -11,7 +11,9 @@
 // below_drop_s, below_drop_area_pct_s, below_drop_area_pct_min,
 // below_drop_events, oxhb_mean, dxhb_mean, tohb_mean, with phases phase,
 // phase_start_s and phase_end_s (elapsed; all three empty on the row of the
-// whole recording), and error; and last, only for a folder with a name
+// whole recording), warning (empty but for a file that ends early, on every
+// row of it: "incomplete: 310 samples of 1798 half-seconds"; its figures are
+// those of the samples it holds), and error; and last, only for a folder with a name
 // that is no UTF-8, file_bytes: that name's bytes as decimal numbers
 // ("97 130 160"; empty for the other rows), since the file cell, like every
 // cell, is valid UTF-8 with U+FFFD for the bad bytes. The figures are those of

@@ -81,6 +81,10 @@ struct Walk {
         return g > 1 ? g : 1;
     }
     void afterPlain() { E = T - r + i; }
+    // The device clock's time of the last sample given, in half seconds of
+    // the day: the last time stamp or resume record and a half second a
+    // record since.
+    int64_t lastOfDay() const { return T + (i - 1 - r); }
     // The time stamp or resume record whose sample is `index`.
     void anchorAt(int64_t index, int64_t seconds) {
         r = index;
@@ -319,6 +323,7 @@ bool decodeBinaryMeasurement(MeasurementRecord& rec, const uint8_t* data, size_t
     Walk w(*header, counted.i);
     decodeSamples(w, data + kBinaryHeaderSize, records, arrays);
     rec.sampleCount = static_cast<int32_t>(w.i);
+    rec.completeness = binaryCompleteness(rec, size, counted.lastOfDay());
     return true;
 }
 
@@ -346,7 +351,10 @@ ReadFailure readBinaryFile(MeasurementRecord& rec, FileSystem& files, const std:
 
     // From here on the record is filled.
     const Arrays arrays = takeHeader(rec, *header, counted);
-    if (counted.i == 0) return ReadFailure::None;
+    if (counted.i == 0) {
+        rec.completeness = binaryCompleteness(rec, file->size(), counted.lastOfDay());
+        return ReadFailure::None;
+    }
     Walk w(*header, counted.i);
     const bool read = file->rewind() && readUpTo(*file, head, sizeof head) == headBytes &&
                       forEachPiece(*file, buffer.get(), bufferBytes, [&](const uint8_t* records, size_t count) {
@@ -356,6 +364,7 @@ ReadFailure readBinaryFile(MeasurementRecord& rec, FileSystem& files, const std:
     // Should the file change between the passes, the arrays still bound
     // what is written: never more than the first pass counted.
     rec.sampleCount = static_cast<int32_t>(w.i);
+    rec.completeness = binaryCompleteness(rec, file->size(), counted.lastOfDay());
     return read ? ReadFailure::None : ReadFailure::CannotOpen;
 }
 

@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "data/Completeness.h"
 #include "data/CsvLines.h"
 #include "data/CsvMeasurement.h"
 #include "data/CsvText.h"
@@ -193,6 +194,31 @@ struct SamplePass {
     }
 };
 
+// The text after the last line end, which no sample is read from: a line
+// cut short by the end of the file. Blanks (spaces, tabs, a carriage return,
+// the end-of-file mark some editors add, the zero bytes of UTF-16) are no
+// line.
+class UnendedLine {
+public:
+    void add(const uint8_t* piece, size_t size, bool endsLine) {
+        if (endsLine) {
+            bytes_ = 0;
+            text_ = false;
+            return;
+        }
+        bytes_ += static_cast<int64_t>(size);
+        for (size_t k = 0; k < size && !text_; ++k) {
+            const uint8_t b = piece[k];
+            text_ = !(b == 0x00 || b == '\t' || b == '\r' || b == ' ' || b == 0x1A);
+        }
+    }
+    int64_t bytes() const { return text_ ? bytes_ : 0; }
+
+private:
+    int64_t bytes_ = 0;
+    bool text_ = false;
+};
+
 // Feeds a piece of text through the character decoder into the splitter.
 template <class Handler>
 bool feedDecoded(FieldSplitter& split, const uint8_t* piece, size_t size, TextEncoding encoding, Handler& handler) {
@@ -258,9 +284,14 @@ ReadFailure decodeCsv(MeasurementRecord& rec, Open open) {
     if (!lines) return ReadFailure::CannotOpen;
     lines->skip(start.markBytes);
     lines->setEncoding(encoding);
-    for (int skipped = 0; skipped < 3 && lines->next(piece, size, startsLine, endsLine);) skipped += endsLine;
+    UnendedLine unended;
+    for (int skipped = 0; skipped < 3 && lines->next(piece, size, startsLine, endsLine);) {
+        skipped += endsLine;
+        unended.add(piece, size, endsLine);
+    }
     FieldSplitter sampleSplit;
     while (!samples.full && lines->next(piece, size, startsLine, endsLine)) {
+        unended.add(piece, size, endsLine);
         if (startsLine && endsLine && !wide && samples.asciiLine(reinterpret_cast<const char*>(piece), size)) {
             continue;
         }
@@ -271,6 +302,7 @@ ReadFailure decodeCsv(MeasurementRecord& rec, Open open) {
     rec.sampleCount = static_cast<int32_t>(samples.i);
     rec.durationHalfSeconds = computeDurationHalfSeconds(rec.startHour, rec.startMinute, rec.startSecond, rec.endHour,
                                                          rec.endMinute, rec.endSecond);
+    rec.completeness = csvCompleteness(rec, headerLines == 3, samples.full ? 0 : unended.bytes());
     return lines->failed() ? ReadFailure::CannotOpen : ReadFailure::None;
 }
 

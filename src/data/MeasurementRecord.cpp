@@ -40,6 +40,7 @@ void MeasurementRecord::initialise() {
     sampleCount = 0;
     stoppedAtMaximum = false;
     durationHalfSeconds = 0;
+    completeness = Completeness();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/Completeness.h"
 #include "platform/LargeBlocks.h"
 
 namespace vx31 {
@@ -86,6 +87,10 @@ public:
     // the rest of the file was not read. Cleared by initialise() and at the
     // start of a binary read.
     bool stoppedAtMaximum = false;
+    // Whether the file held the whole recording its header tells of
+    // (Completeness.h), set by the reader at the end of every read; the
+    // samples are the same either way.
+    Completeness completeness;
 
     // Each array holds `capacity` entries; those from sampleCount on hold
     // nothing of the measurement.

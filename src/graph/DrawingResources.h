@@ -35,6 +35,9 @@ inline constexpr Rgb kUserMarkerBand{218, 238, 243};
 inline constexpr Rgb kExcludedBand{238, 238, 238};
 inline constexpr Rgb kExcludedHatch{160, 160, 160};
 inline constexpr Rgb kExcludedText{96, 96, 96};
+// The note that a recording's file ends early: a dark red that reads as a
+// warning beside the grey date line.
+inline constexpr Rgb kIncomplete{176, 0, 0};
 }  // namespace colors
 
 // The four channels in legend order.

@@ -95,6 +95,7 @@ private:
 
     void header();
     void legend();
+    void incompleteNote(int y, const std::u16string& dateLine, const std::u16string& note);
     void restartMarkers();
     int32_t markerStop() const { return std::min(p_.frame.end, m_.marksLastSample ? n_ : n_ - 1); }
     void valueGrid();
@@ -183,7 +184,29 @@ void Plan::header() {
     text(m_.plot.right - m_.indexTitleInset, y, u"[Index]");
     text(m_.plot.left + m_.thick, y, u"rSO2[%]");
     legend();
-    if (n_ > 0 || !m_.dateLineNeedsSamples) text(m_.dateLineX, y, p_.words(measurementDateLine(r_)));
+    if (n_ > 0 || !m_.dateLineNeedsSamples) {
+        const std::u16string line = p_.words(measurementDateLine(r_));
+        text(m_.dateLineX, y, line);
+        const Message note = incompleteRecordingNote(r_);
+        if (!note.empty()) incompleteNote(y, line, p_.words(note));
+    }
+}
+
+// After the date line, in the warning colour: what is drawn ends before the
+// end time the line names. Where the row has no room for it before the
+// index title (a small window), it stands at the right of the legend's row.
+void Plan::incompleteNote(int y, const std::u16string& dateLine, const std::u16string& note) {
+    s_.selectFont(m_.labelFont);
+    const int space = s_.textWidth(u" ");
+    const int x = m_.dateLineX + s_.textWidth(dateLine) + space;
+    const int width = s_.textWidth(note);
+    const LegendStyle& l = m_.legend;
+    const int legendEnd = l.left + static_cast<int>(kLegendOrder.size()) * l.step;
+    if (x + width > m_.plot.right - m_.indexTitleInset - space && m_.plot.right - width > legendEnd + space) {
+        text(m_.plot.right - width, l.y, note, colors::kIncomplete);
+        return;
+    }
+    text(x, y, note, colors::kIncomplete);
 }
 
 void Plan::legend() {

@@ -8,4 +8,8 @@ Message measurementDateLine(const MeasurementRecord& r) {
                                                     r.startSecond, r.endHour, r.endMinute, r.endSecond});
 }
 
+Message incompleteRecordingNote(const MeasurementRecord& r) {
+    return r.completeness.complete ? Message() : Message(MessageId::IncompleteRecording);
+}
+
 }  // namespace vx31

@@ -57,6 +57,7 @@ enum class MessageId {
 
     // The graph's drawn texts and the pointer's read-out
     MeasurementDateLine,  // start year, month, day, hour, minute, second; end hour, minute, second
+    IncompleteRecording,  // after the date line: the file ends before the end time it names
     ReadoutTime,          // %s: hh:mm:ss
     ReadoutElapsed,       // %s: hh:mm:ss
     ReadoutNoData,

@@ -54,6 +54,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {MessageId::ConnectionCut, QT_TRANSLATE_NOOP("CoreWords", "接続が遮断されました。")},
     {MessageId::MeasurementDateLine,
      QT_TRANSLATE_NOOP("CoreWords", "測定日時 %d年%02d月%02d日 %02d時%02d分%02d秒 終了時刻 %02d時%02d分%02d秒")},
+    {MessageId::IncompleteRecording, QT_TRANSLATE_NOOP("CoreWords", "（不完全: 記録が途中で終わっています）")},
     {MessageId::ReadoutTime, QT_TRANSLATE_NOOP("CoreWords", "時刻 %s")},
     {MessageId::ReadoutElapsed, QT_TRANSLATE_NOOP("CoreWords", "経過 %s")},
     {MessageId::ReadoutNoData, QT_TRANSLATE_NOOP("CoreWords", "データなし")},

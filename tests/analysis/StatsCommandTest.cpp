@@ -25,7 +25,8 @@ using testing::ToolRun;
 class StatsCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        BinaryBuilder b;
+        // Ends at 10:05:39, the second of its last record: a whole file.
+        BinaryBuilder b({0x09, 0x12, 0x31, 0x10, 0x00, 0x00, 0x10, 0x05, 0x39});
         b.stamp(0x10, 0x00, 0x00);
         for (int k = 1; k < 600; ++k) b.plain(0.6f);
         for (int k = 0; k < 60; ++k) b.plain(0.45f);
@@ -48,8 +49,10 @@ QStringList keysOf(const QJsonObject& o) { return o.keys(); }  // sorted by Qt
 
 TEST_F(StatsCommand, JsonHasTheAgreedNamesAndTheDipsNumbers) {
     const QJsonObject o = json("DIP.VMR");
-    EXPECT_EQ(keysOf(o), (QStringList{"dxHb", "file", "interval", "oxHb", "rso2", "samples", "settings", "toHb"}));
+    EXPECT_EQ(keysOf(o),
+              (QStringList{"complete", "dxHb", "file", "interval", "oxHb", "rso2", "samples", "settings", "toHb"}));
     EXPECT_EQ(o["file"].toString(), "DIP.VMR");
+    EXPECT_EQ(o["complete"], QJsonValue(true));
     EXPECT_EQ(o["samples"].toInt(), 680);
     const QJsonObject interval = o["interval"].toObject();
     EXPECT_EQ(interval["start"].toString(), "10:00:00");

@@ -67,6 +67,7 @@ std::map<std::string, QString> englishWords() {
         {messageSource(M::SaveTargetExists), QStringLiteral("%s exists. Please choose another file name.")},
         {messageSource(M::MeasurementDateLine),
          QStringLiteral("Start %d-%02d-%02d %02d:%02d:%02d  End %02d:%02d:%02d")},
+        {messageSource(M::IncompleteRecording), QStringLiteral("(incomplete: the file ends early)")},
         {messageSource(M::PrintFileName), QStringLiteral("File name %s")},
         {messageSource(M::ListLineDate), QStringLiteral("%04d-%02d-%02d %02d:%02d:%02d")},
         {messageSource(M::ReadoutTime), QStringLiteral("Time %s")},
@@ -164,6 +165,13 @@ TEST(CoreWords, TheDrawingThePageAndTheReadoutTakeTheWindowsWords) {
     EXPECT_NE(page.findText(u"File name A.VMR"), nullptr);
     EXPECT_NE(page.findText(u"Start 2024-03-09 10:00:00  End 23:05:07"), nullptr);
     EXPECT_NE(print(sourceWords).findText(u"ファイル名 A.VMR"), nullptr);
+    // A file cut short says so after the date line, on screen and on paper.
+    EXPECT_EQ(draw(coreWordsU16).findText(u"(incomplete: the file ends early)"), nullptr);
+    record.completeness.complete = false;
+    EXPECT_NE(draw(coreWordsU16).findText(u"(incomplete: the file ends early)"), nullptr);
+    EXPECT_NE(print(coreWordsU16).findText(u"(incomplete: the file ends early)"), nullptr);
+    EXPECT_NE(draw(sourceWords).findText(u"（不完全: 記録が途中で終わっています）"), nullptr);
+    record.completeness.complete = true;
     const std::u16string english_readout = readout(coreWordsU16);
     EXPECT_TRUE(english_readout.starts_with(u"Time ")) << toUtf8(english_readout);
     EXPECT_NE(english_readout.find(u"\nElapsed "), std::u16string::npos);

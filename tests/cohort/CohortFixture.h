@@ -16,7 +16,9 @@ namespace vx31::testing {
 // One recording with a square dip: 300 s at 60 %, 30 s at 45 %, 10 s at
 // 60 %, from 2009-12-31 23:58:00, so that it crosses midnight.
 inline std::vector<uint8_t> dipRecording() {
-    BinaryBuilder b({0x09, 0x12, 0x31, 0x23, 0x58, 0x00, 0x00, 0x04, 0x00});
+    // Ends at 00:03:39, the second of its last record, as the device writes
+    // it: a later end time would make it a file cut short.
+    BinaryBuilder b({0x09, 0x12, 0x31, 0x23, 0x58, 0x00, 0x00, 0x03, 0x39});
     b.stamp(0x23, 0x58, 0x00);
     for (int k = 1; k < 600; ++k) b.plain(0.6f);
     for (int k = 0; k < 60; ++k) b.plain(0.45f);

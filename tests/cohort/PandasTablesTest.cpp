@@ -32,6 +32,10 @@ TEST(PandasTables, PandasReadsBothTablesWithParseDatesAlone) {
     if (!pandasAvailable()) GTEST_SKIP() << "pandas is not installed for /usr/bin/python3 (Debian: python3-pandas)";
     TempDir dir;
     testing::writeCohort(dir);
+    // A copy cut short: the one row whose warning is not empty.
+    std::vector<uint8_t> cut = dir.read("in/sub/c.VMR");
+    cut.resize(32 + 300 * 16 + 7);
+    dir.write("in/cut.VMR", cut);
     ASSERT_EQ(runTool(dir, "stats --dir in stats.csv --recursive").status, 1) << "broken.VMR is in the cohort";
     ASSERT_EQ(runTool(dir, "table in/dip.VMR dip.csv").status, 0);
     ASSERT_EQ(runTool(dir, "table in/dip.VMR dip.tsv").status, 0);

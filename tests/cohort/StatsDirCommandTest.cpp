@@ -233,6 +233,56 @@ TEST(StatsDirPhases, EveryPointMarkerKeepsItsRowAndAnEmptyPhasesShareIsEmpty) {
     EXPECT_TRUE(phases[1].toObject()["rso2"].toObject()["validPercent"].isNull());
 }
 
+// A file cut short (a card pulled mid-copy) was counted as a whole
+// recording: info, stats and the folder table now say so, with the numbers,
+// while whole recordings keep "complete": true and an empty warning.
+TEST_F(StatsDirCommand, ACutRecordingIsToldIncompleteEverywhere) {
+    std::vector<uint8_t> bytes = dir.read("in/sub/c.VMR");
+    bytes.resize(32 + 310 * 16 + 5);
+    dir.write("in/cut.VMR", bytes);
+
+    const ToolRun info = runTool(dir, "info in/cut.VMR");
+    ASSERT_EQ(info.status, 0) << info.err;
+    const QJsonObject i = QJsonDocument::fromJson(QByteArray::fromStdString(info.out)).object();
+    EXPECT_EQ(i["complete"], QJsonValue(false));
+    const QJsonObject numbers = i["incomplete"].toObject();
+    EXPECT_EQ(numbers["expectedHalfSeconds"].toInt(), i["durationHalfSeconds"].toInt());
+    EXPECT_EQ(numbers["samples"].toInt(), 310);
+    EXPECT_EQ(numbers["trailingBytes"].toInt(), 5);
+
+    const QJsonObject cut = stats("in/cut.VMR", "");
+    EXPECT_EQ(cut["complete"], QJsonValue(false));
+    EXPECT_EQ(cut["incomplete"].toObject(), numbers);
+    const QJsonObject whole = stats("in/sub/c.VMR", "");
+    EXPECT_EQ(whole["complete"], QJsonValue(true));
+    EXPECT_FALSE(whole.contains("incomplete"));
+
+    const std::string warning = "incomplete: 310 samples of " + std::to_string(numbers["expectedHalfSeconds"].toInt()) +
+                                " half-seconds; 5 bytes past the last whole record";
+    const ToolRun text = runTool(dir, "stats in/cut.VMR --text");
+    EXPECT_NE(text.out.find("\nwarning   " + warning + "\n"), std::string::npos) << text.out;
+    EXPECT_EQ(runTool(dir, "stats in/sub/c.VMR --text").out.find("warning"), std::string::npos);
+
+    runTool(dir, "stats --dir in out.csv --recursive --phases");
+    const auto rows = table("out.csv");
+    const auto header = tableRows(slurp(dir.file("out.csv"))).front();
+    ASSERT_GE(header.size(), 2u);
+    EXPECT_EQ(header[header.size() - 2], "warning");
+    EXPECT_EQ(header.back(), "error");
+    int warned = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.at("file"));
+        if (row.at("file") == "cut.VMR") {
+            EXPECT_EQ(row.at("warning"), warning);
+            EXPECT_EQ(row.at("samples"), "310");
+            ++warned;
+        } else {
+            EXPECT_EQ(row.at("warning"), "");
+        }
+    }
+    EXPECT_EQ(warned, 2) << "the row of the whole recording and that of its one phase";
+}
+
 TEST(StatsDirProgress, WithoutATerminalEveryHundredFilesMakeALine) {
     TempDir dir;
     testing::BinaryBuilder b;

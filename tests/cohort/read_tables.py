@@ -2,7 +2,7 @@
 nothing beyond parse_dates (sep="\\t" for a .tsv), and checks what they hold.
 
 read_tables.py STATS.csv TABLE.csv TABLE.tsv RSO2_MEAN
-  STATS.csv  stats --dir of the cohort (one unreadable file among them)
+  STATS.csv  stats --dir of the cohort (one unreadable file and one cut short among them)
   TABLE.*    table of dip.VMR (markers: an excluded interval, a phase)
   RSO2_MEAN  the rSO2 mean that stats FILE gives for dip.VMR
 Prints "ok"; an assertion names what differs.
@@ -20,6 +20,11 @@ for column in ["duration_s", "rso2_mean", "below_threshold_area_pct_min", "oxhb_
 broken = s[s["error"].notna()]
 assert list(broken["file"]) == ["broken.VMR"], broken
 assert broken["rso2_mean"].isna().all()
+# An empty warning is NaN: the whole recordings are those without one.
+cut = s[s["warning"].notna()]
+assert list(cut["file"]) == ["cut.VMR"], cut
+assert cut["warning"].iloc[0].startswith("incomplete: 300 samples of "), cut["warning"].iloc[0]
+assert cut["rso2_mean"].notna().all(), cut
 good = s[s["error"].isna()]
 dip = good[good["file"] == "dip.VMR"].iloc[0]
 assert dip["start"] == pd.Timestamp("2009-12-31 23:58:00"), dip["start"]

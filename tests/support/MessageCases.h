@@ -49,6 +49,7 @@ inline const std::vector<MessageCase>& messageCases() {
         {{M::ConnectionCut}, u"接続が遮断されました。"},
         {{M::MeasurementDateLine, {2026, 12, 1, 9, 5, 0, 10, 41, 27}},
          u"測定日時 2026年12月01日 09時05分00秒 終了時刻 10時41分27秒"},
+        {{M::IncompleteRecording}, u"（不完全: 記録が途中で終わっています）"},
         {{M::ReadoutTime, {u"25:00:01"}}, u"時刻 25:00:01"},
         {{M::ReadoutElapsed, {u"00:10:00"}}, u"経過 00:10:00"},
         {{M::ReadoutNoData}, u"データなし"},
