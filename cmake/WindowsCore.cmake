@@ -64,6 +64,10 @@ set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# What scripts/test-windows builds: the test programs alone, not the
+# libraries no test links (the viewer's and the tool's, without a Qt).
+add_custom_target(vx31_windows_test_programs)
+
 # A test program from the named sources of tests/<folder> (the ones that need
 # no Qt, no tool and no POSIX); `win` holds the Windows platform layer's own.
 # One wine process per program, or per shard of one with SHARDS: starting a
@@ -81,6 +85,7 @@ function(vx31_windows_tests folder)
   target_include_directories(test_${folder} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(test_${folder} PRIVATE ${T_LIBS} vx31_platform_testing gtest gmock gtest_main)
   target_compile_definitions(test_${folder} PRIVATE VX31_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_dependencies(vx31_windows_test_programs test_${folder})
   if(NOT T_SHARDS)
     add_test(NAME windows_${folder} COMMAND test_${folder} --gtest_output=xml:gtest-${folder}.xml)
     set_tests_properties(windows_${folder} PROPERTIES TIMEOUT 900)
