@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the benchmarks share: the synthesized 24-hour measurement they time
 // (172,800 records with pauses and restarts) and a temporary folder for the

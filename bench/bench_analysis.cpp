@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // All desaturation statistics of a synthesized 24-hour measurement (172,800
 // records with pauses and restarts), raw and with moving average 5 (the
 // smoothing itself is done once, outside the timing, as the viewer does).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Measurement files on a synthesized 24-hour measurement (172,800 records
 // with pauses and restarts): binary read, CSV write (to disk and formatting
 // in memory), CSV read and the moving average with N = 30, also with each of

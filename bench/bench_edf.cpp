@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // EDF+ export of the synthesized 24-hour measurement (172,800 records with
 // pauses and restarts): the whole write as the viewer does it, its steps
 // (layout in memory, encoding), and two measures to hold it against in the

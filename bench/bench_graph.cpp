@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing the graph into the Qt surface at a 1920 x 1050 screen, all four
 // channels on, moving average 5, on a synthesized 24-hour measurement;
 // the natural window also with 200 markers, spread over the day or all in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A week-long measurement (168 hours, about 1.2 million samples, made by the
 // synthesizer the tool's `synth` command uses): opened from its file to the
 // first drawn frame, the whole week drawn into the plot, and the memory the

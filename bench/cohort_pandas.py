@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """The folder statistics as a user writes them in pandas and numpy, for
 comparison with `nirs-vx31-tool stats --dir` (bench/cohort-bench runs both
 on the same recordings).

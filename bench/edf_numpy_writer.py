@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """A plain numpy writer of the EDF+ export's layout, for comparison with
 the C++ export in bench_edf (BM_EdfNumpyWriter runs it in the same run).
 

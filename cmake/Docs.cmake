@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The documentation the viewer shows in its help window, compiled into a
 # resource of `target` (registered by Q_INIT_RESOURCE(docs)):
 #   :/docs/*.md, :/docs/images/*.png   every chapter and picture of docs/, so

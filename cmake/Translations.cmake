@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The window's translations: every translations/nirs-vx31_<code>.ts is
 # compiled by lrelease (qt6-l10n-tools; Debian 12 ships no CMake module for
 # it, so the program is found and called here) into a .qm, and the .qm files

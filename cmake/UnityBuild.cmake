@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The files a unity build compiles on their own (CMAKE_UNITY_BUILD, set by
 # VX31_UNITY_BUILD in the top CMakeLists.txt): in a batch their file-local
 # names would meet a neighbour's of the same name, or their instruction-set

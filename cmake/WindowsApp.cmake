@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The viewer (nirs-vx31.exe) and the tool (nirs-vx31-tool.exe) on Windows,
 # against a Qt built for Windows (scripts/build-qt-windows). Configured
 # through that Qt's bin/qt-cmake, which finds it and its host tools; without

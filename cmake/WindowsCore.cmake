@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Windows build: the plain C++ libraries with the Windows implementations
 # of the platform interfaces (src/platform/win) and their GoogleTest suites,
 # cross-built with mingw-w64 and run under wine (scripts/test-windows); with a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Cross-building for 64-bit Windows with Debian's mingw-w64 (the posix-thread
 # variant: GoogleTest and std::thread need it). Programs run here under wine.
 set(CMAKE_SYSTEM_NAME Windows)

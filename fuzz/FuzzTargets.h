@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the fuzz targets do with one input, shared with the test suite, which
 // replays the stored corpus and every input that ever failed. Each function

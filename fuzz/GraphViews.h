@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 #pragma once
 // What the drawing fuzz target does with one input, shared with the test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the markers' fuzz targets do with one input, shared with the test
 // suite's replay of the stored corpus and past failures. Each returns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: the binary measurement reader, then the moving average
 // and the CSV export of what it read.
 

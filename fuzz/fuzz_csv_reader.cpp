@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: the CSV measurement reader in all three encodings, then
 // the moving average and the export of what it read.
 

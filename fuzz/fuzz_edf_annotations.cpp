@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: the EDF+ annotation reader on any bytes, and each text
 // it finds turned into a marker. A file that is not read gives a message
 // and no annotations; every annotation read is within the bounds.

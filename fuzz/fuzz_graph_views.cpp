@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: a fuzzed measurement (binary or CSV) drawn in random
 // views through the drawing plan, on the screen and on the page.
 

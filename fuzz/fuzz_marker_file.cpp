@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: the markers' events file read from any bytes, and the
 // list read saved and read again.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: an imported list of markers joined to a measurement's
 // own (two events files separated by a form feed).
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Makes the Debian package from a build, checks that it carries the
 # documentation of SOURCE_FOLDER (README.md, LICENSE, CHANGELOG.md when
 # present, every file of docs/) and runs lintian on it: any error fails

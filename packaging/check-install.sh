@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Installs the build into a scratch folder and checks that every file of
 # the desktop program is there, the documentation of SOURCE_FOLDER included
 # (every file of its docs/, and CHANGELOG.md when it has one).

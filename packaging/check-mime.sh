@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Builds a MIME database from our package alone in a scratch folder and
 # checks that the desktop's two lookups (gio, xdg-mime) name the measurement
 # type by file name and by content, and leave CSV files as text/csv.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Installation as a desktop program and the Debian package made from it.
 #
 #   cmake --install build [--prefix DIR]     the files below

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Writes the COMMANDS section of nirs-vx31-tool's manual page for help2man's
 # --include: each command's own --help, as the tool prints it.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Makes the viewer's artwork: the maker logo (400 x 116), the product logo
 // (400 x 65) and the application icon (128 x 128), and for the desktop the
 // icon at 16 to 256 pixels and as SVG below icons/.

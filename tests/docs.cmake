@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The documentation's own rules: README.md at most 150 lines, no paragraph
 # over 120 words, every relative link and image resolved. The cases feed the
 # check one small tree each, with the fault it must name (the whole output

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The window on a screen of device pixel ratio 2. The ratio must be set
 # before the application object exists, so these tests are a program of
 # their own with their own main (QT_SCALE_FACTOR=2).

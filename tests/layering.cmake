@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The layering of src/ and tools/: every include allowed by the including
 # folder's README, Qt only in src/app, src/platform/qt and tools, no POSIX
 # where a README says so. The other tests feed the check a tree that breaks
@@ -29,11 +30,12 @@ add_test(NAME layering_check_keeps_the_limits_of_a_readme
 set_tests_properties(layering_check_keeps_the_limits_of_a_readme PROPERTIES
   PASS_REGULAR_EXPRESSION "^src/cohort includes markers/MarkerFile.h [(]of markers only the files named[)], which src/cohort/README.md does not allow:\n +src/cohort/Table.cpp:2:[^\n]*\nsrc/cohort includes platform/PosixFileSystem.h [(]an implementation; only the platform interfaces[)], which src/cohort/README.md does not allow:\n +src/cohort/Table.cpp:3:[^\n]*\nsrc/data")
 
-# Every tracked C++ file formatted as .clang-format says; the second test
+# Every tracked C++ file formatted as .clang-format says and opening with the
+# licence line; the second test
 # feeds the check a misformatted file, so a check that passes everything
 # fails.
 add_test(NAME source_format COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/check-format ${PROJECT_SOURCE_DIR})
 add_test(NAME source_format_check_rejects_a_misformatted_file
          COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/check-format ${CMAKE_CURRENT_SOURCE_DIR}/layering/misformatted)
 set_tests_properties(source_format_check_rejects_a_misformatted_file PROPERTIES
-  PASS_REGULAR_EXPRESSION "src/Crowded.cpp:[0-9]+:[0-9]+: error: code should be clang-formatted")
+  PASS_REGULAR_EXPRESSION "src/Crowded.cpp:[0-9]+:[0-9]+: error: code should be clang-formatted(.|\n)*src/Crowded.cpp:1: the first line is not '// SPDX-License-Identifier: Apache-2.0'")

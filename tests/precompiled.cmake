@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # GoogleTest and the standard headers most tests use, compiled once per group
 # of test programs that share their compile flags (with Qt Widgets, or
 # neither Qt nor -fPIC) and reused by the group's other programs: with unity

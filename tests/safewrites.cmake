@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The shim that plays a medium refusing hard links (and exclusive renames),
 # preloaded into the tool and the viewer by the tool tests.
 add_library(vx31_refuse_link_shim SHARED ${CMAKE_CURRENT_SOURCE_DIR}/support/RefuseLinkShim.cpp)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The user guide's pictures (scripts/make-screenshots): the viewer driven
 # under the offscreen platform and grabbed. Built with the tests so that it
 # keeps compiling; never run by them and never installed.

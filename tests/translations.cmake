@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The translation catalogues are complete: lupdate over the window's sources
 # finds no text without its translation (a text added without one fails
 # here, not in a user's window). The second test feeds the check a tree with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Windows installer under wine (scripts/smoke-windows): installed, its
 # tool's outputs compared with this build's tool, the viewer photographed.
 # It cross-builds the viewer against the Qt for Windows first (about ten

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Subcommands of nirs-vx31-tool register themselves here, one file each, so
 // that the entry point never needs to know them.

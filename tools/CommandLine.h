@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The options of nirs-vx31-tool, defined once and shared by every command
 // that takes them, on CLI11: GNU conventions ("--opt value", "--opt=value",

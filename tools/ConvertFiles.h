@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Converting measurements into files of another format, for the commands
 // that write one output per measurement (csv, edf): one file, or every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The progress of a command working through a folder, on standard error:
 // a bar redrawn in place when standard error is a terminal, else one line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The JSON the subcommands print (info, stats), built with nlohmann's
 // ordered_json so that the keys keep the order they are written in.

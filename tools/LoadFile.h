@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Loading a measurement file for the subcommands: the kind comes from the
 // extension by the viewer's own rule (measurementKindOf: "vmr"/"VMR" binary,

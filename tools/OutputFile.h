@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Writing the output file of a subcommand: always through the viewer's one
 // safe writer (a new file only, complete or not at all), and a failure told

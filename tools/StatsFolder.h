@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // nirs-vx31-tool stats --dir IN_DIR OUT: the statistics of every recording
 // of a folder as one table (cohort/CohortTable.h), written through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What `stats` prints: the statistics of a measurement as JSON or as a
 // table for people, both telling the same things (the settings used, the

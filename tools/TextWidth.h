@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Columns of text tables on a terminal: how many cells a UTF-8 text takes,
 // so that a Japanese phase name or a unit with a middle dot lines up with

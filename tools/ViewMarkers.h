@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The markers `render` and `print` draw: those kept beside the measurement
 // in NAME.EXT.events.tsv, none when there is no such file.

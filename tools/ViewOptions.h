@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The view options shared by the commands that draw a measurement the way
 // the viewer shows it (render, print): the screen the window is laid out

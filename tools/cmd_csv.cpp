@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool csv FILE OUT [--average N]
 // nirs-vx31-tool csv --dir IN_DIR OUT_DIR [--average N]
 // Converts measurements to the viewer's CSV export; never replaces a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool dump FILE [--average N]: every sample as text, for diffing.
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool edf FILE OUT.edf [--average N]
 // nirs-vx31-tool edf --dir IN_DIR OUT_DIR [--average N]
 // Converts measurements to EDF+ for biosignal tools; never replaces a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool info FILE: the header and counts of a measurement as JSON.
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool markers FILE: the markers kept beside a measurement in
 // FILE.events.tsv, listed, added to, removed from or imported into. The
 // measurement file is only read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool print FILE OUT.pdf [view options] [--dpi D]: the viewer's
 // printed page, drawn by the same page code as a PDF in memory, with the
 // markers kept beside the measurement. The file name line shows FILE's full

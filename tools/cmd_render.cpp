@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool render FILE OUT.png [options]: the graph area exactly as the
 // viewer draws it for a given screen, written as a PNG, with the markers
 // kept beside the measurement; with --scale R as a window on a screen of

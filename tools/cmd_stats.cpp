@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool stats FILE [options]: the desaturation statistics of a
 // measurement (or of a stretch of its samples) as JSON, or as a table.
 

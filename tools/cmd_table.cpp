@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool table FILE OUT [--average N]
 // nirs-vx31-tool table --dir IN_DIR OUT_DIR [--average N]
 // The samples of a measurement as a table for analysis programs

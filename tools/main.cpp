@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool: batch work on measurement files with the viewer's own code.
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the desaturation statistics are computed with, as a user chooses it:
 // the moving average, the two levels, the shortest event, the bridge over

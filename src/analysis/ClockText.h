@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The clock's times as text, written once for every surface that shows a
 // sample's time beyond the graph's fixed axis: the pointer's read-out, the

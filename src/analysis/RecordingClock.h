@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one clock of a recording: the elapsed time of every sample (defined in
 // docs/analysis.md), and which samples an elapsed interval holds. Markers,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The desaturation measures clinicians otherwise compute by hand from an
 // exported CSV: per-channel summaries, the rSO2 baseline, and time, area and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The messages the window layer itself shows in message boxes, in the
 // user's language. The ones made in the subsystems come worded from the

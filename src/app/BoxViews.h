@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The window's boxes showing what the ViewerState holds: the measurement
 // list box shows the list's lines and selection (the state is the one

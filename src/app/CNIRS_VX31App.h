@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The application object: creates the main dialog, runs it modally and ends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The main window: one modal dialog with the controls of the original
 // template, whose handlers are the commands. The window owns the viewer's

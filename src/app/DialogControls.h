@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The controls of the main window's template. Their one table (in
 // DialogControls.cpp) gives each control its id, kind, typed member, layout

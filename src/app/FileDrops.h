@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Files dropped on the window: listed as one batch of the open dialog would
 // be, without the dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The measurement list's context menu: "フォルダの統計をCSVで保存…" saves the
 // statistics of every recording in the folder of the selected file (or in

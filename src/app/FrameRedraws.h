@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Redraws around the window's frame: while the pointer is on the frame the
 // graph and logos are drawn again at most once a second (a window manager

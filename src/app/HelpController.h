@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The help of the main window: F1 (an action of the main window, whatever
 // control has the focus) and the plot menu's "ヘルプ" show the one help

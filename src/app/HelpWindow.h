@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The help window (F1, "ヘルプ" in the plot's menu): the user guide in the
 // window's language, rendered from the Markdown embedded in the program with

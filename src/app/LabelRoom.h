@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The room between a label and the field it names. The style's spacing is a
 // few pixels whatever the font, and the window's faces draw some Latin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The viewer's command line: the measurement files to list and whether to
 // work in the home folder. The desktop menu entry passes kHomeFolderFlag

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Markers in the viewer: read with the measurement shown, set, edited and
 // deleted from the plot's context menu (MarkerDialog), listed in "マーカー一覧…"

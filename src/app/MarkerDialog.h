@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The small dialog of "マーカーを追加…" and "マーカーを編集…": a label from an
 // editable list, the time of day, an optional end time for an interval,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "マーカー一覧…": the markers of the measurement shown, one row each (time of
 // day, elapsed, duration, label, note), in the saved order. A double-click

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The context menu of the plot (the right button has no other role there):
 // a list of entries, each a text and the command it runs. The dialog builds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The plot's context menu (the right button has no other role there): only
 // the plot itself has it, the legend, labels and the rest of the window keep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The pointer over the graph: the drag and legend clicks (graph/Navigation),
 // the wheel and double-click navigation (graph/PointerNavigation), the

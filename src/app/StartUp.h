@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Start-up steps of the main window that need no window: the data folder,
 // the working directory, the texts of the two selection boxes and the COM

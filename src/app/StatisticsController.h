@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The statistics window of the plot's context menu ("統計…"): one window,
 // made on first use and kept while the main window lives, non-modal. It

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The statistics window's table as text: one row per measure, a column for
 // the visible time window and one for the whole measurement. Kept apart

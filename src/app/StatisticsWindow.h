@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A small non-modal window beside the viewer: the desaturation statistics of
 // a chosen stretch (the visible time window, the whole measurement or a

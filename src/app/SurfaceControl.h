@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A static control that shows a window surface: the program draws into the
 // surface (block or scaled copies) and the control repaints from it. Used for

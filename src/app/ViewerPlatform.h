@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The platform objects the main window works through besides the services:
 // the serial port and its discovery (the device link), the removable drives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The single-instance records of the viewer, owned by the main dialog and
 // passed by reference to the commands and the window's controllers: the

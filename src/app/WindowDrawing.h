@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The window's drawing resources and the two drawings made with them: the
 // graph's back buffer, copied to the graph control in one block, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The main window's event filters, one per purpose, each installed only on
 // the widgets it concerns (installWindowFilters):

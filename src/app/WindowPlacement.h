@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the main window's frame goes and how large its client area is. The
 // frame is W x (H + M) at the top-left of the work area, as the layout was

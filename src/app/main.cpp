@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31: the measurement viewer.
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The statistics of every recording in a folder as one table, a row per
 // recording (and with phases, a row per recording and phase), for pandas,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The cells of the tables for analysis programs: comma- or tab-separated,
 // quoted only where a cell holds the separator, a quote or a line break

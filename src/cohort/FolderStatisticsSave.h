@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "フォルダの統計をCSVで保存…" of the measurement list's context menu: the
 // statistics of every recording of a folder as one table (CohortTable.h),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading one measurement for a table: by the viewer's extension rule, and
 // when it fails, why, in the words the tool uses for every command, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The statistics of one recording as `nirs-vx31-tool stats FILE` computes
 // them: the excluded markers are samples without data, and the phases

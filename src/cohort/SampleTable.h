@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The samples of one recording as a table for analysis programs: the
 // header "time,elapsed_s,rso2,oxhb,dxhb,tohb" and ",event" when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The binary measurement file the device writes on its SD card: a 32-byte
 // header (magic "PZ48", BCD date and times, planned record count, 13-digit

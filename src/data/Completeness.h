@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Whether a measurement file holds the whole recording its header tells of.
 // A card pulled while a file was copied leaves a file that reads without a

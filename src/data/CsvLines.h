@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The lines of a CSV measurement file, one after another, from memory or
 // straight from the file through one read buffer of at most 16 MB, so that

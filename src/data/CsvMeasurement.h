@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The CSV measurement file the viewer exports and reads back: three header
 // lines ("VX31" and the start, the end and the smoothing, the column heads)

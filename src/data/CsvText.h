@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Character-level reading of the CSV measurement file: the bytes, decoded in
 // chunks (code page 932, UTF-8 or UTF-16 LE), are split into fields at commas

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The headers of the two measurement files, read in one place: which file a
 // path names, the binary file's 32-byte header and the CSV file's first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one measurement held in memory: header fields, counts and nine flat
 // per-sample arrays. Readers overwrite it in place; the graph, the printout

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The centred moving average that derives the four smoothed arrays from the
 // raw ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What reading a measurement file gave: the record filled, or why not and
 // the words the user is to be told. The readers show nothing and create

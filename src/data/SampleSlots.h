@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Room for samples while the CSV reader stores them. A file may deliver
 // more samples than its first pass counted (line feeds: a last line without

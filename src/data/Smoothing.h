@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The moving average a measurement is looked at with, one value everywhere:
 // N as the viewer's box offers it, 1 the raw values, 2..30 the centred

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The moving average eight samples at a time with AVX2, chosen at run time
 // when the processor has it. AVX float arithmetic rounds every operation to single
 // precision exactly as the scalar code does (no fused or reassociated adds).

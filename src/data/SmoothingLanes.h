@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The lane kernel of the moving average, written once over a small set of
 // vector operations (`Ops`) and instantiated by the SSE2 and the AVX2 source,

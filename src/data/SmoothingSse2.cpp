@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The moving average four samples at a time with SSE2, which every x86-64
 // processor has. SSE float arithmetic rounds every operation to single
 // precision exactly as the scalar code does (no fused or reassociated adds).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Shared pieces of the moving-average kernels: the arrays they read and
 // write, the extent of each sample's walks and the scalar computation of one

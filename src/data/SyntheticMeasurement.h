@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A deterministic generator of realistic binary measurement files, for the
 // tests, the benchmarks, the fuzzing seeds and the examples: rSO2 drifting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The window's request to close, as the device waits see it: the close box
 // and Cancel set it, and a wait in progress reads it on every pass and ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The device's command frames: STX, two upper-case letters, ETX; no length
 // field and no checksum.

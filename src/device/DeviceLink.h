@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The serial link to the measuring device: finding its FTDI port, opening
 // and configuring it, the handshake that marks the link as connected, the

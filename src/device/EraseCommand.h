@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The erase command of the main window (button 1028): asks for confirmation,
 // connects, erases the measurement data stored in the device and reports the

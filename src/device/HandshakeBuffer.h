@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The receive buffer of the handshake: 1024 bytes that collect whatever the
 // device sends until a reply to LN is found in them. A reply is STX 'L' 'N',

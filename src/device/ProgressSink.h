@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where a long device command shows how far it has come (a progress bar with
 // positions 0 to 100).

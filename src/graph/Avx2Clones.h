@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Marks a hot loop to be compiled twice, for processors with AVX2 and for
 // the rest, the copy picked when the program loads. The pick needs the ELF

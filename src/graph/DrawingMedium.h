@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What sets one medium of the graph drawing apart from the other: the
 // screen's back buffer and the printed page run the same drawing plan

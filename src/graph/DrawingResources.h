@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Fonts, colours and pens of the graph (and of the printout, which takes the
 // same colours). They are plain descriptions; a surface turns them into its

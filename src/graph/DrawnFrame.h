@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What one screen drawing drew, returned by it rather than written into the
 // view: the pointer handling finds the legend entries here, the window's

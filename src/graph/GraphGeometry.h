@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Pixel geometry of the graph area and of the plot inside it, derived once
 // from the screen. Every division truncates toward zero, so the picture is

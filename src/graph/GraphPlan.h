@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one drawing plan of the graph, for the screen and the printed page
 // alike: background, titles, legend, date line, the user's marker bands,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The screen drawing in two explicit steps: advanceScreenView moves the view
 // (a pending drag, the settling of the vertical offset), then renderGraph

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The scaling rules that turn the view state into pixels and labels. Pure
 // functions of the view, the record and the geometry: the screen drawing and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the plot shows: the visible stretch of samples, the vertical pan and
 // the channel switches. One instance lives for the whole run of the viewer;

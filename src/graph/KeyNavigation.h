@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Moving through a measurement from the keyboard: the arrows pan by a tenth
 // of the window (as a Shift+wheel notch does), Page Up/Down by a whole

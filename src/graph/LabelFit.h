@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A marker's label cut to the room of the plot. Cutting one UTF-16 unit at a
 // time and measuring the whole text again each time took a minute for a

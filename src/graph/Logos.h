@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The maker and product logos: recoloured once against the window's face
 // colour so they sit on the window without a white box, then painted scaled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the user's markers stand on the plot near the pointer, as plot
 // columns: the geometry of the rule that tells which marker lies under the

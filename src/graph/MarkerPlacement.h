@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the user's markers fall on a record's samples. A marker's onset is
 // elapsed time on the statistics' clock (analysis/RecordingClock.h), so its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The date line above the plot, on screen and on paper: start date and time
 // of the measurement followed by its end time, and a note when the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Moving through a measurement with the pointer and two modifier keys: a
 // drag pans the time window (or, when magnified, the value axes), Shift

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Navigation on the inputs the drag leaves free: the wheel zooms the time
 // window around the pointer (Shift+wheel pans it), a double-click in the

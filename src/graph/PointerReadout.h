@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The values under a resting pointer, as text for a tooltip: the sample's
 // time of day and elapsed time and each shown channel's value as the graph

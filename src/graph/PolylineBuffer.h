@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Batching the points of one trace run into a single connected-line call.
 // The screen graph and the printed page share the one point buffer.

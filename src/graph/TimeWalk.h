@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Walks over the samples of a window that find the time ticks and the
 // restarts, shared by the screen graph and the printed page. Times are whole

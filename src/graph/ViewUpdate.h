@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The view update that runs before every drawing: it settles the stored
 // vertical offset and, through a hook, lets the pointer navigation apply a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where every visible control of the main window goes, computed once from
 // the screen. The window is never laid out again afterwards.

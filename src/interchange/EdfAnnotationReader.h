@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reads the annotations of an EDF+ file (EDF+C or EDF+D): the header's start
 // date and time and every annotation of its "EDF Annotations" signals, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The bytes of one EDF+ file of a measurement: an EDF+C header with the
 // four signals and one annotation signal, then the data records, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Markers in EDF+: each marker is written as an annotation of the export,
 // and the annotations of an EDF+ file (one this program wrote, perhaps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // EDF+ export of a measurement for biosignal tools (EDFbrowser, MNE-Python,
 // MATLAB toolboxes): an EDF+C file with the signals "rSO2", "oxHb", "dxHb"

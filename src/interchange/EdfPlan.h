@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The EDF+ layout of a measurement, before any bytes are written: the
 // digital samples of the four signals on a gap-free half-second grid, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The commands of the measurement list: opening files, loading the selected
 // entry and removing it. They run inside the window's handlers and reach the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One line of the measurement list: the file name padded or cut to a fixed
 // number of display columns, then the recording date and time read from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "data/BinaryMeasurement.h"
 #include "data/CsvMeasurement.h"
 #include "data/MeasurementHeader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The index of the measurements the viewer can show: one entry per file,
 // shown as one line of the measurement list box, and the selected entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The SD card import: every measurement file in the root folder of a
 // removable volume is archived once into the folder of the device that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A marker: what happened at a moment of a recording (a point) or during a
 // stretch of it (an interval), as the user labelled it. Kept beside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One change of a measurement's markers as a value: a marker added, one
 // replaced by another, or one deleted. A change is applied to whatever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The markers' file, NAME.EXT.events.tsv beside the measurement NAME.EXT: a
 // UTF-8 tab-separated table whose first columns are BIDS' events columns, so

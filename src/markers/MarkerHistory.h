@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The user's changes of the markers on screen, for undo and redo: each add,
 // edit or delete one step. Steps are changes, not lists: undo applies the

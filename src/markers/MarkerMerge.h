@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Markers brought in from elsewhere (an EDF+ file's annotations, another
 // events file) joined to a measurement's own list.

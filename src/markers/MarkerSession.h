@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The markers of the measurement the viewer shows, edited and saved as they
 // change: there is no save step to forget. Each change (add, edit, delete,

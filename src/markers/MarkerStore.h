@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading a measurement's markers through the platform's file system
 // (every change is updateMarkers, MarkerUpdate.h). The measurement file is never opened for writing; the markers'

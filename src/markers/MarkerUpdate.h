@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Every change of a markers' file, by the tool or the viewer: read, changed
 // and replaced as one step under the file's lock, so that two programs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The statistics of each phase of a recording (Phases.h): what the tool's
 // `stats --phases` prints and the viewer's statistics window shows, from the

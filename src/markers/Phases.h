@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The recording split by its markers, for the statistics phase by phase:
 // the stretches between consecutive point markers (from the start to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "CSVファイルへ保存": saves the loaded measurement as a CSV file chosen in a
 // save dialog, raw or smoothed. An existing file is never replaced, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "EDF+形式で保存…": saves the loaded measurement as EDF+ for biosignal
 // tools, with the save dialog, the naming rule, the existence message and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "印刷": the graph as the view shows it, on one landscape A4 page. The page
 // runs the screen graph's drawing plan (graph/GraphPlan.h), computed in

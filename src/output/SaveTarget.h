@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the export commands share: when they are available, the smoothing
 // question, and the save dialog loop (a chosen path is named by the

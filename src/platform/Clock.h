@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The millisecond clock: milliseconds since an arbitrary start, 32 bits,
 // wrapping. Intervals are always unsigned differences, so a comparison keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Services for the command-line tool: messages a window would show in a
 // box go to standard error; dialogs are never shown (they answer "cancel").

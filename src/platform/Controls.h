@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The few control operations the commands use, so that list, combo box,
 // and button handling stays testable without a window.

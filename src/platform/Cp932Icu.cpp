@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code page 932 through ICU's "windows-31j" table, for systems without the
 // Windows conversion (the Windows build uses win/WinCp932.cpp instead).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // DeviceChangeWatcher on Linux: an inotify watch on /dev that reports terminal
 // device nodes (tty*) being created or removed, which is what plugging or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The small set of 2-D operations that the graph, the logos and the printout
 // draw through. Semantics follow the classic device-context model the viewer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a write leaves when the program is stopped in the middle of it
 // (Ctrl+C, SIGTERM from a session ending or a service manager, SIGHUP from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "platform/LargeBlocks.h"
 
 #if __has_include(<sys/mman.h>)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Memory for very large arrays that are written right after they are
 // allocated: the record's sample arrays, 5 MB each for a week and up to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A message of the plain C++ core as an identifier with its arguments, so
 // that the core decides what to tell and the window layer decides the words:

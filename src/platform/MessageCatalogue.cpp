@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The source wording of every message of the core, in one table. The texts
 // are marked the way Qt's lupdate finds them (context "CoreWords"), so the
 // translation catalogue lists each of them, while this file stays plain C++:

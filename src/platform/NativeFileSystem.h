@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The real file system of the system being built for: PosixFileSystem, or
 // WinFileSystem on Windows. The services of the viewer and the tool

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Creating a new file so that it appears complete or not at all, never
 // replaces anything and never writes through a planted symbolic link, on

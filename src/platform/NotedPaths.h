@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The files an interrupt must act on, noted where a signal handler (POSIX)
 // or the console's control thread (Windows) can read them without a lock or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a name holds, looked at without following a final symbolic link (or
 // junction): a check before a file is made, where a planted link must count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // SerialPort on a POSIX terminal device (termios).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The command line and the console of a command-line program in UTF-8, the
 // text the rest of the program speaks, on every system.

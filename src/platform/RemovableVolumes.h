@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The removable drives the SD card import looks at. A card reader shows up as
 // a removable volume; the import reads only the root folder of each one.

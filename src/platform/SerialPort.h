@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The serial line to the measuring device, the list of FTDI USB-serial ports
 // present, and a signal that the set of serial devices changed. The device

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Lists the serial ports of FTDI USB-serial converters from sysfs: every
 // entry of <sys>/class/tty whose device is driven by ftdi_sio or sits below a

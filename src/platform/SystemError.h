@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one place where a system error number becomes the words a user reads
 // ("No space left on device", "File too large"), so that every command and

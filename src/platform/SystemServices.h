@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Window and system services that the commands talk through: message boxes,
 // file dialogs, folders and files, the clock, the busy cursor and the nested

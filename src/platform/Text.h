@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Text helpers. The viewer keeps user-visible text and paths as UTF-16
 // (std::u16string) so that sorting and column counting work on UTF-16 units

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Code page 932 (Shift_JIS with the Microsoft extensions, ICU's
 // "windows-31j") and the byte-order-mark detection of text files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A sample's time as every front end tells it: its elapsed time and time of
 // day on the one clock (analysis/RecordingClock.h), in the one text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Markers to bring into a measurement's list from another file: the
 // annotations of an EDF+ file (this program's export, edited in EDFbrowser

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A marker as the user types it, read the same way by the viewer's marker
 // dialog and the tool's `markers --add`, and checked the same way there and

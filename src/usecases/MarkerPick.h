@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Which of the user's markers lies under the pointer: one rule for the
 // pointer's read-out (all of them, named) and the plot's context menu (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The statistics window's settings from one run of the viewer to the next:
 // kept in the services' remembered texts (the viewer's settings file) as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The words of the moving average for people: the --average option's help,
 // written once for every command of the tool, and the name a report gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The analysis settings as keys and values (the folder table's settings
 // file, the viewer's remembered settings): they read back as written, and a
 // damaged value never becomes a setting the window could not show.

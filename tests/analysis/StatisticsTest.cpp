@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The desaturation measures on shapes whose answers are known by hand.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool stats, run as a user runs it, on a measurement file with a
 // square dip: 300 s at 60 %, 30 s at 45 %, 10 s at 60 %, from 10:00:00.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The core's messages worded in the window layer: without a translation the
 // source wording, with one (under the context "CoreWords") the translated
 // pattern with the arguments in their places, on the message boxes' words,

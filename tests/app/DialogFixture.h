@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A main window under the offscreen platform, started in a temporary working
 // directory of its own, with scriptable services.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Golden outputs of the whole window: after each user action of a fixed
 // table, the window as grabbed (pixel for pixel) and a log of the messages
 // shown, the view's state and the files written. The window's inner

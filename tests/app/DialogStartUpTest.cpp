@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window under the offscreen platform: control inventory, start-up
 // state, the data folder and the keys that close (or do not close) it.
 

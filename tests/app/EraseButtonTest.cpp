@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The hidden erase button of the main window against a simulated device, the
 // watchdog on the window's timer and the device-change notifier.
 

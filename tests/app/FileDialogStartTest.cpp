@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the real Qt file dialogs start: the working directory at first, then
 // the folder last chosen from (kept across runs), and for a save dialog
 // shown again the path chosen before. The settings go to a file of the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "フォルダの統計をCSVで保存…" of the measurement list's context menu, as a user
 // reaches it: the table of the selected file's folder is written through the
 // safe writer, an unreadable recording is a row and a message, and a

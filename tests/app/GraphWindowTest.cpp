@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The graph and the logos in the real window (offscreen): controls placed by
 // the layout, the back buffer copied to the graph control, the logos without
 // a white box, and the timer's periodic redraw.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The help window as a user reaches it: F1 in the main window and the plot
 // menu's last entry show one window with the guide in the window's
 // language, its pictures loaded from the program itself, links that never

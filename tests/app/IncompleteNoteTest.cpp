@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A recording whose file was cut short (a card pulled mid-copy) was drawn
 // under a header naming an end time it never reaches, with nothing to tell
 // it from a whole one. The window now writes a note after the date line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window's language: which one the locale, the setting and --lang
 // choose, and the window in English as a user reaches it — every window,
 // menu and message the tests can open, walked for any Japanese left in it.

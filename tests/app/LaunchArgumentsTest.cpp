@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command line: the home-folder flag of the menu entry and the files.
 
 #include <gtest/gtest.h>

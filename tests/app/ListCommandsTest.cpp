@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The list commands driven through the real window: opening files, selecting
 // a line and removing it, with scripted dialogs and message boxes.
 

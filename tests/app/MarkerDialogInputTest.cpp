@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The marker dialog reads a typed marker by the rule `markers --add` reads
 // it: the shared table of both (tests/support/MarkerInputCases.h), each row
 // typed into the dialog's fields.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Markers in the viewer through the real main window (offscreen), the way a
 // user reaches them: the plot's context menu, the marker dialog, the list
 // window, undo and redo; the events file on disk after every change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Navigation through the real window: synthesized pointer and key events on
 // the dialog, and the protection of the two selection boxes' texts.
 

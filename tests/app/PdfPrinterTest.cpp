@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The print command on Qt's PDF printer: the page is drawn into memory and
 // the file created through the safe writer, never by QPrinter itself.
 

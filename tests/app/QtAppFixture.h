@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One QApplication for all GUI tests of this program (offscreen platform).
 

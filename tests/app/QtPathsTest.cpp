@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A path chosen in a Qt dialog back to the bytes of the file on disk.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Qt's dialogs as the program shows them: captions, Japanese texts, the
 // printers offered.
 

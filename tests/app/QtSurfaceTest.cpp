@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Qt drawing surface keeps the classic device-context semantics the
 // renderer relies on.
 

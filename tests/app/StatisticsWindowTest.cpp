@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plot's context menu and the statistics window through the real main
 // window (offscreen): the columns follow the view, the moving average and
 // the settings, and the copy gives the table as tab-separated text.

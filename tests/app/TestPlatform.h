@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The platform objects of a window under test: no serial device, no
 // removable drive, no watch on /dev. A test that needs a device passes its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window's event filters: what each one reacts to, and that they
 // watch the window's own widgets only (not the whole application).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window's frame goes to the work area's corner at the layout's
 // size, inside the work area, with the client area what the frame leaves.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A small cohort as a user keeps it: recordings with dips, pauses, restarts
 // and midnight, markers beside one of them (a phase interval, an excluded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The two tables in pandas, read with nothing beyond parse_dates: the
 // fault guarded is a table that needs options (an encoding, a skipped
 // header, a field count that changes) or whose dates, numbers and empty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cells of the table of samples, and the folder table's run: the
 // faults guarded are a value shown where the statistics see none, a time
 // that loses its day at midnight or its sign, and a cancelled or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool stats --dir, run as a user runs it over a small cohort:
 // each recording's row is what stats FILE says of it, an unreadable file is
 // a row with its error, and the table does not depend on --jobs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A folder that cannot be listed (no permission, an I/O error on a card)
 // was taken as empty: stats --dir wrote a table without its recordings and
 // said all was well. It is a row with the system's reason, counted failed.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Reads the tables of a folder whose file name is no UTF-8 and whose
 markers were saved in code page 932, with pandas' defaults (UTF-8): the
 fault guarded is a UnicodeDecodeError from bytes copied into a table.

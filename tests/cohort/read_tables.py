@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Reads the tables of stats --dir and table as an analyst would, with
 nothing beyond parse_dates (sep="\\t" for a .tsv), and checks what they hold.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The binary reader counts the samples of a file before it decodes them and
 // sizes the record's arrays once. These tests hold the counting pass to the
 // decoding pass on files with pauses, restarts and the record's maximum,

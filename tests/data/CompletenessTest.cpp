@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A file cut short (a card pulled mid-copy) reads without a fault; only the
 // completeness verdict tells it from the whole recording. Every complete
 // file must say complete, whatever its pauses, restarts and clock steps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Replays the fuzzing corpus and every input that ever made a fuzz target
 // fail through the same steps as the targets, so that an old failure can
 // never come back unnoticed in an ordinary build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The headers of both files, read in one place: the extension rule, the
 // binary header with its digit rule and cut headers, and the start of a CSV
 // file (byte-order mark and magic).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A synthesized measurement through the whole chain: binary file, CSV
 // export, CSV read, export again.
 

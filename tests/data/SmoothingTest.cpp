@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The moving average as one value: the box's range is 1..30 with 1 the raw
 // values (there is no 0 for them any more), and a file names the filter by
 // its full window, 2N+1 samples.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The measurement subcommands of nirs-vx31-tool, run as a user runs them.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A device link wired to the simulated device on a pseudo-terminal: the
 // recording port, a discovery that finds exactly the simulator, and the

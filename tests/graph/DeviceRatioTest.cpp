@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The graph drawn at a device pixel ratio (a HiDPI screen at 125 %, 150 %,
 // 200 %): the picture is made at the device resolution, not drawn at the
 // logical one and doubled, and fractional ratios leave no gaps, no blended

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Qt back buffer reuses what earlier frames left behind: a block copy
 // hands the buffer's pixels to the window shared, the buffer then continues
 // in a second image, and a frame's white background rewrites only what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Fingerprints of drawings, for the golden tests that keep the screen graph
 // and the printed page unchanged while their code moves: a hash of the

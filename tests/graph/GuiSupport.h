@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The Qt surfaces need a GUI application object; the graph tests make one
 // the first time they draw into a Qt surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The note after the date line of a file that ends early: it must never be
 // drawn over the date line or the index title, in the largest window as in
 // the smallest, and never at all for a whole file.

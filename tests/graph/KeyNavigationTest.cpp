@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keyboard's moves on a long measurement: each key against the window it
 // must give, the ends where a key changes nothing, and the zoom keys taking
 // exactly the wheel's step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A marker's label cut to the plot: the same text as cutting one unit at a
 // time (so the pixel goldens hold), with a few measurements instead of one
 // per unit. Cutting a 16 KB label unit by unit took 59 s to draw and a

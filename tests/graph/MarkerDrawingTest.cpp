@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The user's markers on the screen: where they fall on the samples, how they
 // are drawn (lines, bands, hatching, staggered labels, all inside the plot),
 // that a drawing without them stays call for call what it was, and the

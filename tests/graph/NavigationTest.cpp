@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pointer and key navigation: handlers plus the drag application that every
 // drawing runs, driven the way the window drives them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The renderer on the real Qt surface: reducing each pixel column of a run
 // to four points must not change a single pixel.
 

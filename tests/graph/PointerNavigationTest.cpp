@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Wheel, double-click and the pointer read-out on a long measurement, driven
 // through the same view state and clamps as the drag.
 

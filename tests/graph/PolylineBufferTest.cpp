@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The run writer takes the points of a column together (addColumn) as the
 // trace hands them over; what it draws must be what the points added one by
 // one draw, call for call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The screen graph over a table of screens, windows, zooms, averages,
 // offsets, channel switches and drags in progress, on measurements with
 // pauses, restarts and midnight: the pixels, the call list and what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The walks go from anchor to anchor and, between anchors, from one
 // multiple of the tick step to the next instead of visiting every sample;
 // they must find exactly the ticks and restarts of the plain walks, also

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The wide-line filler works row by row in floating point and takes
 // shortcuts (rows of a vertical or horizontal segment worked out once,
 // rounding without library calls); it must set exactly the pixels its

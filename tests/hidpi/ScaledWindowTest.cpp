@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window on a screen of device pixel ratio 2 (a 4K laptop at
 // 200 %; VX31_TEST_RATIO=1.5 runs the same tests at 150 %): the graph's back
 // buffer is made at the device resolution, the control shows it one to one,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The annotations of EDF+ files read without EDFlib (also in the Windows
 // build): what another program may write (EDF+D, several annotation
 // signals, several texts in one TAL, onsets before the start) is read, any

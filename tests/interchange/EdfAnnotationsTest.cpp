@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The export's annotations read back without EDFlib: the reader agrees with
 // EDFlib on what the export writes, and markers written into the export come
 // back as the same markers, on the recording's clock, without the export's

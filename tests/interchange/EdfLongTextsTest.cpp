@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Marker texts and counts the export must carry without growing with them:
 // the annotation signal was as wide as the fullest data record in every
 // record, so one label of 15 MB in an hour's recording asked for 5.4 GB

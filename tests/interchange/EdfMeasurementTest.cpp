@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The EDF+ export, read back with EDFlib's reader: values within half a
 // quantisation step, every sample at its time of day, every half second
 // without data inside a "BAD" annotation, and the continuation files of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The EDF+ export as an analyst reads it in MNE-Python: with the "BAD"
 // stretches left out, the rSO2 mean must be the viewer's statistics' mean
 // (raw and with the moving average of 5), and every value kept must be the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reads an EDF+ file back with EDFlib's own reader, as an analysis tool
 // would: header, per-signal digital and physical values, annotations.

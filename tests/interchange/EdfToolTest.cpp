@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // `nirs-vx31-tool edf`, run as a user runs it; the files it writes are read
 // back with EDFlib.
 

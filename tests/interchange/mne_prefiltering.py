@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """Reads EDF+ files with MNE-Python and prints, for every FILE, one line:
 "FILE|LOWPASS|PREFILTERING" where LOWPASS is raw.info["lowpass"] (MNE
 derives it from "LP:" in the prefiltering field, so a field MNE misread

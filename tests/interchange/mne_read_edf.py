@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """Reads EDF+ files with MNE-Python as an analyst would and leaves out the
 "BAD" stretches (reject_by_annotation="omit"). For every FILE it writes
 FILE.omit: the kept samples of the four signals, float64 little-endian, one

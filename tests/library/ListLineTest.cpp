@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // List lines: the name column, the date and time, and the stamps read from
 // binary and CSV headers.
 

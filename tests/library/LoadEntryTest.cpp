@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The load sequence of a list entry: reader by source and extension, then
 // window reset, moving average and redraw in that order, or one message.
 

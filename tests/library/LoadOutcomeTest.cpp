@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a file gives through the list, good or bad: its line when opened (or
 // none), the messages of loading it, in order, whether it loaded and which
 // device folder the load left behind. One table over the files a user can

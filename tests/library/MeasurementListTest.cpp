@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The list model: its lines and the selection it keeps for the list box.
 
 #include <gtest/gtest.h>

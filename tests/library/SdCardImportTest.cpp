@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The SD card import against card folders made by the test.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Replays the markers' fuzzing corpus and every input that ever made the
 // events-file or merge target fail, through the targets' own checks, so an
 // old failure cannot come back unnoticed in an ordinary build.

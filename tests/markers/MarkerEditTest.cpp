@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A change of the markers as a value, applied to whatever the file holds:
 // by the marker's value, never by a position in a list another program may
 // have changed.

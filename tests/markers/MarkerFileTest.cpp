@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The markers' file: what it says, what it reads back, and the message that
 // names the line of a malformed one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Markers joined from another file, the bounds of a recording, and the
 // baseline before a labelled marker.
 

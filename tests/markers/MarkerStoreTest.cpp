@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Markers saved beside the measurement through the real file system: the
 // measurement untouched, the previous version kept, a malformed file named.
 

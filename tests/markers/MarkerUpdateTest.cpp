@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Changes of a markers' file made while another program changes it too:
 // read, changed and replaced under the file's lock, or, on a medium without
 // locks, checked just before the replace; and never a file a reader refuses.

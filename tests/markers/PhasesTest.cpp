@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The recording split by its markers into phases.
 
 #include <gtest/gtest.h>

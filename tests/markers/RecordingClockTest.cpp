@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one clock against brute force over every sample, on synthesized
 // recordings whose device clock a restart set back: the samples of every
 // marker, exclusion and phase are exactly those whose elapsed time lies in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The EDF+ export command with scripted dialogs and real temporary folders.
 
 #include <algorithm>

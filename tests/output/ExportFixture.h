@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the export tests share: a real temporary folder, a listed and loaded
 // measurement of 60 samples (30 s from 2012-03-04 10:20:30) whose raw and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Replays the drawing fuzz target's corpus and every input that ever made it
 // fail, so that an old failure cannot come back unnoticed in an ordinary
 // build (without sanitizers it shows as a crash or a hang).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printed page at 300 and 600 dpi over a table of views, on
 // measurements with pauses, restarts and midnight: the call list the page
 // makes on a recording surface must stay exactly as recorded. A change that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The user's markers on the printed page: drawn by the screen's plan at the
 // page's own columns, their labels in the page's text calls, nothing
 // outside the plot; a page without markers stays call for call the same.

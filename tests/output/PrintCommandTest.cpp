@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool print: the printed page written as a PDF.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printed page, drawn onto the recording surface at 600 dpi for a
 // 1280-pixel screen (graph area 1250 x 660, plot top 55, width 1230, height
 // 585, text unit 16, legend unit 24).

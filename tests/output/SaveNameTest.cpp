@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The names the save dialogs suggest: the measurement's file name without
 // its extension (the folder table: the folder's name), with each save's own
 // ending, offered by the EDF+ and CSV exports and the PDF printer.

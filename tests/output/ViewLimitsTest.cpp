@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every view the state can hold reaches the one drawing plan, on the screen
 // and on the page: a window beyond the samples (typed as --start, or left
 // over when a shorter measurement is loaded), ending before it starts, an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The advisory lock every change of a markers' file takes: one holder at a
 // time, a bounded wait, a link at the lock's name never followed, and on
 // FAT through FUSE either a working lock or a plain "unsupported", never a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A folder's listing tells an empty folder from one that cannot be listed:
 // findFiles finds nothing in both, and the folder commands took an
 // unreadable folder (no permission, a failing card) for an empty one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Large blocks: aligned to a huge page and usable over all their bytes.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Removable volumes found in a fake /proc and /sys tree.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The core's messages: every identifier has its source text, worded byte for
 // byte as the viewer has always shown it, and the places of a pattern are
 // filled the way a translation may use them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The safe writer on file systems played by replacing some of its system
 // calls: ones that refuse hard links (FAT, exFAT, many shares), that refuse
 // the exclusive rename too, media that fill up, writes that come back short,

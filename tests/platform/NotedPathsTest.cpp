@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What an interrupt names as not written once an output is in place: the
 // command's own noting of it (held until the command ends, after its last
 // lines) once named a complete file as missing.

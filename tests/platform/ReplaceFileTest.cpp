@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one file replaced on purpose: the new contents or the old, never a
 // part; the previous version kept beside it; never through a symbolic link;
 // nothing left behind by a crash or a signal at any step.

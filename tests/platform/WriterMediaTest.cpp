@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The safe writer on the media it meets, the real ones included: FAT and
 // exFAT mounted through FUSE, which refuse hard links (EPERM) and the
 // exclusive rename (EINVAL), as a card or a stick does. On each: an existing

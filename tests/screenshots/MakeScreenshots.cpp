@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pictures of the user guide: the real viewer under the offscreen
 // platform, driven as a user drives it, each window grabbed and written as a
 // PNG through the program's one safe writer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A measurement whose clock goes back at sample 4, so that its EDF+ export
 // needs a continuation file, written as the viewer's CSV for the tool tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A small FAT or exFAT file system made in a temporary folder and mounted
 // through FUSE (fusefat; exfat-fuse on a loop device, since it mounts only

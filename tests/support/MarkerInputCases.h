@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One table of typed markers and what becomes of them, for both ways a user
 // types one: the viewer's marker dialog (tests/app) and the tool's

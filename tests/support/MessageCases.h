@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Every message of the core with arguments of its kind and the words the
 // viewer has always shown for it: the source wording must stay these bytes,

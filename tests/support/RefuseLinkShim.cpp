@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Preloaded into the programs under test to play a medium that refuses
 // hard links (FAT, exFAT, many network shares) and, when asked, the
 // exclusive rename as well. VX31_REFUSE names what is refused: "link" or

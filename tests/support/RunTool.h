@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Running nirs-vx31-tool (or the viewer) in a test as a user runs it from a
 // shell, and catching what it says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Stops the safe writer at every one of its steps: a child process writes a
 // file and sends itself a signal just before the writer's n-th system call

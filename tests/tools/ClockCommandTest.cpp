@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one clock through the tool, on synthesized recordings whose device
 // clock a restart set back: 80 minutes measured as an hour from the start,
 // then a restart stamped 30 minutes back for 20 minutes (elapsed 1800 s to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command line of nirs-vx31-tool, the same for every command: GNU
 // conventions, values checked against their range, and one line naming
 // what was wrong (no longer the whole help, no longer a different format

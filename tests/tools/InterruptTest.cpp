@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool stopped by SIGTERM while it writes, as a user or a session
 // manager stops it, on the local disk and on a FAT stick mounted through
 // FUSE: it ends with 143, says which file was not written, and leaves no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool render and print draw the markers kept beside the
 // measurement; a malformed markers' file is named with its line and nothing
 // is drawn.

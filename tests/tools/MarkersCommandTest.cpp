@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // nirs-vx31-tool markers, run as a user runs it, on a measurement of 600 s
 // from 23:55:00 (so that its markers' times of day cross midnight).
 

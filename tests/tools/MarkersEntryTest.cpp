@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // `markers --add` read by the same rule as the viewer's dialog (the shared
 // table), an export of whatever was accepted imported back, writers that
 // meet on one events file keeping every marker, and a list of a million

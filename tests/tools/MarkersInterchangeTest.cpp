@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The markers with the tool as a user works with them: added by hand, read
 // by pandas, split into phases whose figures numpy computes alike, exported
 // to EDF+ where MNE-Python reads them, imported back from the export or

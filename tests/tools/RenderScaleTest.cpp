@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // render --scale R: the picture a window on a screen of device pixel ratio R
 // shows. Scale 1 is the picture render always made, byte for byte; other
 // ratios are R times its size; a ratio that is no positive number up to 4

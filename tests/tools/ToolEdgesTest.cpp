@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the system refuses the tool, and a stop at its very end: a thread
 // that cannot be started, or SIGTERM while the last lines go out after the
 // output is in place. Each once aborted (134) or called a complete output

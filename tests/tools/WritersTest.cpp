@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every command that writes a file, run as a user runs it, on every kind of
 // medium (hard links refused as on FAT, the exclusive rename refused too)
 // and against the faults that lose data: a name taken or planted as a link,

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """Checks a measurement's markers as other programs see them, independently
 of nirs-vx31-tool's own code:
 

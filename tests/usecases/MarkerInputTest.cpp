@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A typed marker time read once for the dialog and the tool: the forms the
 // table of both front ends does not spell out one by one.
 

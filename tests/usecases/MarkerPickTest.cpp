@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which marker lies under the pointer: one rule for the read-out and the
 // context menu, which used to pick by two (the read-out by the sample, the
 // menu by the pixel, an interval's edge reachable from one only).

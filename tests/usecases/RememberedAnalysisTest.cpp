@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The statistics window's settings kept between runs: only what the window
 // edits is kept, so the box's moving average and the tool's baseline marker
 // never come back as the window's.

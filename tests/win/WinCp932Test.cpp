@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code page 932 through the system's conversion gives what the ICU build
 // gives: the NEC and IBM extensions, control bytes as themselves, and
 // U+FFFD (not the system's U+30FB) for every invalid sequence.

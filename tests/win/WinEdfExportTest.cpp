@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The EDF+ export written through the Windows file system: a continuation
 // file where a restart goes back in time, all or nothing when a name is
 // taken or a write fails, and headers that say what was written. (The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file system on the Win32 wide-character API: searches matched by the
 // viewer's own rules, Japanese names, reads that refuse what is not a
 // regular file (devices, pipes, folders), and limits checked before a byte

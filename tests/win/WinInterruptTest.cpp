@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A console's Ctrl+C (or its close box) in the middle of a write: the
 // temporary files are removed, the outputs not made are named, and the
 // program ends as the system's own handler would end it. The handler is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Windows safe writer on media played by replacing some of its Win32
 // calls: one that fills up, writes that come back short, a flush that fails,
 // a redirector that cannot rename, and names taken or planted while the

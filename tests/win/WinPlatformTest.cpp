@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rest of the Windows platform layer: paths between UTF-8 and UTF-16,
 // error codes, the clock, removable drives, FTDI port discovery, the serial
 // port and the polling device watcher.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The markers file, the one file replaced on purpose, on Windows: the new
 // contents or the old, the previous version kept beside it, never written
 // through a link or junction planted at its name.

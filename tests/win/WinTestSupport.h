@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Helpers of the Windows platform tests: a fresh folder below the user's
 // temporary folder, and whole-file reads and writes that go through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The fonts a program carries beside it, in the "fonts" folder of its own
 // folder: the Windows installation brings the IPA Gothic faces the graph is

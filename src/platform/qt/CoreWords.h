@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The core's messages (platform/Message.h) in the language the viewer runs
 // in: each source text is looked up under the context "CoreWords" in the

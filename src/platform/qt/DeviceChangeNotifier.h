@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Delivers a DeviceChangeWatcher's signal through the Qt event loop: when a
 // serial device appears or goes away, `onChange` runs on the user-interface

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a memory image remembers of its last large fill: the rectangle, the
 // colour, and which 16 x 16 tiles anything has been drawn into since. The

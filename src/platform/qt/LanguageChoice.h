@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Which language the viewer speaks. The window's texts are written in
 // Japanese and translated; Japanese stays the language wherever the user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The faces of the window's texts in its language. The Japanese faces (IPA
 // Gothic, MS Gothic) draw the ellipsis "…" full width and centred on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The folder the open and save dialogs start in: the one last chosen from,
 // kept in the user's settings between runs, or the working directory.

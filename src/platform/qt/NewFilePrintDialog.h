@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The print dialog of a command that never replaces a file. When the PDF
 // printer is chosen, Qt's dialog checks the file name on "印刷" itself: an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Paths coming from Qt (file dialogs) back to the viewer's lossless UTF-16
 // form. Qt decodes a file name that is not valid UTF-8 with U+FFFD in place

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The print job of Qt's PDF printer. Left to itself, QPrinter writes the PDF
 // into the chosen file as it goes: it replaces a file of that name, writes

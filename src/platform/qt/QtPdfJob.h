@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A print job that draws the page as a PDF into memory (QPdfWriter on a
 // buffer). The caller writes the finished bytes through the safe file

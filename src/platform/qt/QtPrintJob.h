@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A print job on a QPrinter: the page is a QtSurface in device pixels.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Window and system services on Qt (dialogs, message boxes, cursor, event
 // pump) and the system's own file system (NativeFileSystem: files, folders)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // DrawingSurface on Qt: an off-screen QImage (memory and window surfaces) or
 // any QPaintDevice such as a printer. One-pixel lines on images are drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The translations the viewer installs: its own English catalogue (embedded
 // as :/translations/nirs-vx31_en.qm, compiled from translations/ at build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Short lists of texts kept in the viewer's user settings between runs (the
 // marker labels used before), beside the dialogs' last folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Wide solid lines with round caps and joins, rasterised directly into a
 // 32-bit image: a pixel is set when its centre lies within half the pen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Test double of DrawingSurface: records every call in order, with the pen,
 // font, brush and text colours in force, so tests can check what was drawn

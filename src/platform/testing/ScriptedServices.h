@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Test double of the window and system services: records every message box
 // and answers dialogs from queues. File operations are the real ones (POSIX,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Test doubles of the serial link: a simulated device on a pseudo-terminal
 // pair, a serial port that records what happens to it, and a discovery that

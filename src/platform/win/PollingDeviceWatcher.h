@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // DeviceChangeWatcher without a notification channel: each takeChanges()
 // lists the FTDI ports again and reports whether the set differs from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The millisecond clock on Windows: the multimedia timer's count, the clock
 // the device link and the redraw timing were made with. It wraps after 49.7
 // days like every clock behind this interface.

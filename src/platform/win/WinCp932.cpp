@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code page 932 through the system's own conversion, which is the one the
 // device's Windows software wrote its files with: MultiByteToWideChar and
 // WideCharToMultiByte, so no ICU is needed on Windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // FileSystem on the Win32 wide-character API. Paths are the viewer's UTF-16
 // as they are; '/' and '\\' both separate folders.

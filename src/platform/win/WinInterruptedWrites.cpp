@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "platform/InterruptedWrites.h"
 
 // The Windows form of the cleanup: a console's Ctrl+C, Ctrl+Break, its close

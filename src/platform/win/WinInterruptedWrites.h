@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The console events that end a program on Windows (platform/InterruptedWrites.h
 // tells what is cleaned up).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The safe writer on Windows. Same promise as platform/NewFile.h: a new file
 // appears complete or not at all and never replaces anything.

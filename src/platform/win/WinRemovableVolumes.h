@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Removable volumes on Windows: the drive letters whose type is
 // DRIVE_REMOVABLE (card readers, USB sticks), from A: to Z:, as "E:\".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The serial ports of FTDI USB-serial converters on Windows, as the device's
 // own software finds them: every present device whose instance ID contains

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // SerialPort on a Windows communications port ("\\.\COM5"). Opened without
 // sharing, so a port another program holds is refused; reads return at once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Win32 error codes in the terms the rest of the viewer uses: the errno
 // value the portable callers compare with (EEXIST, ENOSPC, ...), so that a

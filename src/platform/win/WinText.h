@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Text and paths between the viewer and the Win32 wide-character API.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Two texts of a window: one translated in the catalogue beside it, one
 // added later without its translation.
 #include <QCoreApplication>
