@@ -12,6 +12,7 @@
 #include "app/AppMessages.h"
 #include "app/MarkerDialog.h"
 #include "app/MarkerListWindow.h"
+#include "app/WindowPlacement.h"
 #include "graph/GraphScale.h"
 #include "graph/MarkerPlacement.h"
 #include "graph/Navigation.h"
@@ -130,6 +131,21 @@ void MarkerController::remove(size_t index) {
                                   [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
 }
 
+void MarkerController::remove(const std::vector<size_t>& indexes) {
+    // Each by value, the last first: a deletion one by one, as from the
+    // plot, each its own step of undo; one that fails stops the rest.
+    std::vector<Marker> doomed;
+    for (size_t k : indexes)
+        if (k < state_.markers.markers().size()) doomed.push_back(state_.markers.markers()[k]);
+    for (auto m = doomed.rbegin(); m != doomed.rend(); ++m) {
+        const MarkerSession::Outcome outcome =
+            state_.markers.change(services_, MarkerEdit{*m, std::nullopt},
+                                  [this](MarkerSession::Overwrite why) { return mayOverwrite(why); });
+        changed(outcome);
+        if (!outcome.saved.ok() || (!outcome.changed && !outcome.goneElsewhere)) return;
+    }
+}
+
 void MarkerController::undo() {
     changed(state_.markers.undo(services_, [this](MarkerSession::Overwrite why) { return mayOverwrite(why); }));
 }
@@ -174,11 +190,20 @@ void MarkerController::rememberLabel(const std::string& label) {
 
 void MarkerController::showList() {
     if (!list_) {
-        list_ = new MarkerListWindow([this](size_t k) { centreOn(k); }, font_(), &window_);
+        MarkerListCommands commands;
+        commands.show = [this](size_t k) { centreOn(k); };
+        commands.edit = [this](size_t k) { edit(k); };
+        commands.remove = [this](const std::vector<size_t>& k) { remove(k); };
+        list_ = new MarkerListWindow(std::move(commands), font_(), &window_);
         list_->addActions({undo_, redo_});
     }
     list_->setMarkers(state_.markers.markers(), state_.markers.startHalfSeconds());
-    list_->show();
+    if (!list_->isVisible()) {
+        // Opened again where it belongs; while open it stays where the user put it.
+        placeOver(*list_, window_);
+        list_->show();
+        placeOver(*list_, window_);
+    }
     list_->raise();
     list_->activateWindow();
 }

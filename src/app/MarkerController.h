@@ -42,6 +42,8 @@ public:
     void add(int64_t onsetHalfSeconds);
     void edit(size_t index);
     void remove(size_t index);
+    // Several markers of the list, each its own step of undo.
+    void remove(const std::vector<size_t>& indexes);
     void undo();
     void redo();
     void showList();

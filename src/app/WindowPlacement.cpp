@@ -20,6 +20,26 @@ WindowPlacement placeMainWindow(const ScreenMetrics& screen, const QRect& workAr
     return p;
 }
 
+QRect keptInside(const QRect& frame, const QRect& workArea) {
+    const QSize size(std::min(frame.width(), workArea.width()), std::min(frame.height(), workArea.height()));
+    const int x = std::clamp(frame.left(), workArea.left(), workArea.left() + workArea.width() - size.width());
+    const int y = std::clamp(frame.top(), workArea.top(), workArea.top() + workArea.height() - size.height());
+    return QRect(QPoint(x, y), size);
+}
+
+void placeOver(QWidget& window, const QWidget& over) {
+    const QScreen* screen = over.screen() ? over.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // Before the first show the frame's margins are zero; the frame grows
+    // by them once framed, which is why the check runs after a show again.
+    const QMargins margins = frameMarginsOf(window);
+    QRect frame(QPoint(), window.size().grownBy(margins));
+    frame.moveCenter(over.frameGeometry().center());
+    const QRect inside = keptInside(frame, screen->availableGeometry());
+    window.resize(inside.size().shrunkBy(margins));
+    window.move(inside.topLeft());
+}
+
 QMargins frameMarginsOf(const QWidget& window) {
     const QRect frame = window.frameGeometry(), client = window.geometry();
     return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),

@@ -25,6 +25,15 @@ struct WindowPlacement {
 // window has been framed).
 WindowPlacement placeMainWindow(const ScreenMetrics& screen, const QRect& workArea, const QMargins& frameMargins);
 
+// A window's frame moved (and, when larger, shrunk) to lie wholly inside
+// the work area: a tool window centred on the main window, or one whose
+// size comes from a large font, would otherwise hang below the screen.
+QRect keptInside(const QRect& frame, const QRect& workArea);
+
+// Places `window` (not the main window) centred over `over` and wholly
+// inside the work area of the screen `over` is on.
+void placeOver(QWidget& window, const QWidget& over);
+
 // The window manager's decoration around `window`'s client area; zero until
 // the window has been framed.
 QMargins frameMarginsOf(const QWidget& window);
