@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "DialogFixture.h"
@@ -306,38 +308,175 @@ TEST_F(MarkerEditingTest, AnotherMeasurementBringsItsOwnMarkersAndNoneWithoutAFi
     EXPECT_FALSE(dlg->state().markers.editable());
 }
 
-TEST_F(MarkerEditingTest, ADoubleClickInTheListCentresTheViewOnTheMarker) {
-    writeEvents(kHeader + "60\t0\tA\t-\t0\tn/a\n2400\t0\t大動脈遮断\t-\t0\tクランプ\n");
-    open();
-    ASSERT_TRUE(choose(plotX(100), QStringLiteral("マーカー一覧…")));
-    MarkerListWindow* w = markers().listWindow();
-    ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->isVisible());
-    QTableWidget* t = w->table();
-    ASSERT_EQ(t->rowCount(), 2);
+// The list's rows as a user reaches them: a double-click, a key, the row's
+// context menu.
+class MarkerListTest : public MarkerEditingTest {
+protected:
+    void SetUp() override {
+        MarkerEditingTest::SetUp();
+        writeEvents(kHeader + "60\t0\tA\t-\t0\tn/a\n2400\t0\t大動脈遮断\t-\t0\tクランプ\n3000\t20\tC\t-\t0\tn/a\n");
+        open();
+        loaded = dlg->state().markers.markers();
+        ASSERT_EQ(loaded.size(), 3u);
+        ASSERT_TRUE(choose(plotX(100), QStringLiteral("マーカー一覧…")));
+        w = markers().listWindow();
+        ASSERT_NE(w, nullptr);
+        t = w->table();
+    }
+    void TearDown() override {
+        if (w && w->rowMenu()) w->rowMenu()->close();
+        MarkerEditingTest::TearDown();
+    }
+    QPoint rowPoint(int row) const { return t->visualItemRect(t->item(row, 3)).center(); }
+    void doubleClick(int row) {
+        const QPoint p = rowPoint(row);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+            QMouseEvent e(type, p, t->viewport()->mapToGlobal(p), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(t->viewport(), &e);
+        }
+    }
+    void key(int row, Qt::Key k) {
+        t->setCurrentCell(row, 3);
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(t, &e);
+    }
+    QMenu* rowMenu(int row) {
+        const QPoint p = rowPoint(row);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, t->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(t->viewport(), &e);
+        return w->rowMenu();
+    }
+    std::vector<Marker> loaded;
+    MarkerListWindow* w = nullptr;
+    QTableWidget* t = nullptr;
+};
+
+TEST_F(MarkerListTest, EditOpensTheFormForTheMarkerOfItsRowNotAnotherOne) {
     EXPECT_EQ(t->item(1, 1)->text(), QStringLiteral("0:40:00"));
-    EXPECT_EQ(t->item(1, 3)->text(), QStringLiteral("大動脈遮断"));
     EXPECT_EQ(t->item(1, 4)->text(), QStringLiteral("クランプ"));
     EXPECT_EQ(t->item(1, 0)->text(), timeOfDayText(dlg->state().markers.startHalfSeconds() + 4800));
-
+    struct Case {
+        const char* how;
+        int row;
+        std::function<void(int)> act;
+    };
+    const Case cases[] = {
+        {"double-click", 1, [this](int r) { doubleClick(r); }},
+        {"Enter", 2, [this](int r) { key(r, Qt::Key_Return); }},
+        {"keypad Enter", 0, [this](int r) { key(r, Qt::Key_Enter); }},
+        {"button", 2,
+         [this](int r) {
+             t->selectRow(r);
+             w->editButton()->click();
+         }},
+    };
     const GraphView before = dlg->state().view;
-    const QPoint p = t->visualItemRect(t->item(1, 3)).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
-        QMouseEvent e(type, p, t->viewport()->mapToGlobal(p), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(t->viewport(), &e);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.act(c.row);
+        MarkerDialog* d = markers().dialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->labelBox()->currentText(), QString::fromStdString(loaded[static_cast<size_t>(c.row)].label));
+        d->close();
     }
-    const GraphView& v = dlg->state().view;
-    EXPECT_EQ(v.windowEnd - v.windowStart, before.windowEnd - before.windowStart) << "the window keeps its length";
-    const int32_t centre = (v.windowStart + v.windowEnd) / 2;
-    const auto elapsed = elapsedOfSamples(dlg->state().record);
-    EXPECT_NEAR(static_cast<double>(elapsed[static_cast<size_t>(centre)]), 4800.0, 2.0);
+    EXPECT_EQ(dlg->state().view.windowStart, before.windowStart) << "editing does not move the view";
 
-    // The list follows a change made elsewhere.
-    markers().remove(0);
-    EXPECT_EQ(t->rowCount(), 1);
+    // The edit saved through the form changes that marker in the file.
+    doubleClick(1);
+    markers().dialog()->labelBox()->setCurrentText(QStringLiteral("B2"));
+    markers().dialog()->okButton()->click();
+    ASSERT_EQ(markersOnDisk().size(), 3u);
+    EXPECT_EQ(markersOnDisk()[1].label, "B2");
+    EXPECT_EQ(t->item(1, 3)->text(), QStringLiteral("B2")) << "the list follows";
 }
 
+TEST_F(MarkerListTest, TheRowsMenuShowsEditsAndDeletesThatRowsMarker) {
+    QMenu* menu = rowMenu(1);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entryTexts(menu), QStringList({QStringLiteral("表示"), QStringLiteral("編集…"), QStringLiteral("削除")}));
+
+    const GraphView before = dlg->state().view;
+    menu->actions()[0]->trigger();
+    menu->close();
+    const GraphView& v = dlg->state().view;
+    EXPECT_EQ(v.windowEnd - v.windowStart, before.windowEnd - before.windowStart) << "the window keeps its length";
+    const auto elapsed = elapsedOfSamples(dlg->state().record);
+    EXPECT_NEAR(static_cast<double>(elapsed[static_cast<size_t>((v.windowStart + v.windowEnd) / 2)]), 4800.0, 2.0);
+
+    menu = rowMenu(2);
+    ASSERT_NE(menu, nullptr);
+    menu->actions()[1]->trigger();
+    menu->close();
+    ASSERT_NE(markers().dialog(), nullptr);
+    EXPECT_EQ(markers().dialog()->labelBox()->currentText(), QStringLiteral("C"));
+    markers().dialog()->close();
+
+    // A right click on an unselected row acts on that row, not the selection.
+    t->selectRow(0);
+    menu = rowMenu(1);
+    ASSERT_NE(menu, nullptr);
+    menu->actions()[2]->trigger();
+    menu->close();
+    EXPECT_EQ(markersOnDisk(), std::vector<Marker>({loaded[0], loaded[2]}));
+}
+
+TEST_F(MarkerListTest, DeleteRemovesTheSelectedMarkersAndUndoBringsThemBack) {
+    EXPECT_TRUE(w->actions().contains(markers().undoAction())) << "Ctrl+Z works in the list window";
+    key(1, Qt::Key_Delete);
+    EXPECT_EQ(markersOnDisk(), std::vector<Marker>({loaded[0], loaded[2]}));
+    EXPECT_EQ(t->rowCount(), 2);
+    markers().undoAction()->trigger();
+    EXPECT_EQ(markersOnDisk(), loaded) << "the marker is back, note included";
+    EXPECT_EQ(t->rowCount(), 3);
+
+    // Two rows at once: each deletion one step of undo.
+    t->clearSelection();
+    t->selectionModel()->select(t->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    t->selectionModel()->select(t->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w->deleteButton()->click();
+    EXPECT_EQ(markersOnDisk(), std::vector<Marker>({loaded[1]}));
+    markers().undoAction()->trigger();
+    markers().undoAction()->trigger();
+    EXPECT_EQ(markersOnDisk(), loaded);
+
+    t->clearSelection();
+    t->setCurrentCell(-1, -1);
+    EXPECT_FALSE(w->deleteButton()->isEnabled()) << "nothing selected, nothing to delete";
+}
+
+TEST_F(MarkerListTest, TheColumnsDoNotNarrowWhenTheRowsChange) {
+    markers().edit(1);
+    markers().dialog()->labelBox()->setCurrentText(QStringLiteral("とても長いラベルのマーカーその一"));
+    markers().dialog()->okButton()->click();
+    std::vector<int> widths;
+    for (int c = 0; c < 4; ++c) widths.push_back(t->columnWidth(c));
+    EXPECT_GE(widths[3], t->sizeHintForColumn(3)) << "a long label fits";
+    markers().remove(1);
+    markers().remove(0);
+    ASSERT_EQ(t->rowCount(), 1);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(t->columnWidth(c), widths[static_cast<size_t>(c)]) << "column " << c;
+}
+
+TEST_F(MarkerListTest, TheListOpensWithItsWholeFrameInsideTheScreensWorkArea) {
+    const QRect work = dlg->screen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QRect where;
+    };
+    const Case cases[] = {
+        {"left below the screen", QRect(work.right() - 100, work.bottom() - 50, 400, 300)},
+        {"above and left of it", QRect(work.left() - 500, work.top() - 500, 400, 300)},
+        {"larger than the screen", QRect(work.topLeft(), work.size() + QSize(300, 300))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->hide();
+        w->setGeometry(c.where);
+        markers().showList();
+        EXPECT_TRUE(work.contains(w->frameGeometry())) << work.width() << "x" << work.height();
+    }
+}
 // On a week with restarts, some of them back, the dialog said 経過 89:36:36.5
 // where the read-out said 17:36:36 and the table 322596 s. The dialog's time
 // field and elapsed label and the list tell the clock's own times of the
