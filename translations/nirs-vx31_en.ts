@@ -462,16 +462,28 @@
         <translation>Note</translation>
     </message>
     <message>
-        <source>ダブルクリックでそのマーカーを表示</source>
-        <translation>Double-click to show the marker</translation>
-    </message>
-    <message>
         <source>閉じる</source>
         <translation>Close</translation>
     </message>
     <message>
         <source> (除外)</source>
         <translation> (excluded)</translation>
+    </message>
+    <message>
+        <source>ダブルクリックまたは Enter で編集、Delete で削除</source>
+        <translation>Double-click or Enter to edit, Delete to delete</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>編集…</source>
+        <translation>Edit…</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
     </message>
 </context>
 <context>
