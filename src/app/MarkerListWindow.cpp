@@ -50,9 +50,8 @@ MarkerListWindow::MarkerListWindow(MarkerListCommands commands, const QFont& fon
     const QString widest[] = {QStringLiteral("00:00:00"), QStringLiteral("000:00:00.5"), QStringLiteral("000:00:00.5"),
                               QStringLiteral("0000000000000000")};
     for (int c = 0; c < kColumns - 1; ++c)
-        table_->setColumnWidth(c,
-                               std::max(header->sectionSizeFromContents(c).width(),
-                                        fm.horizontalAdvance(widest[c]) + 2 * fm.horizontalAdvance(QLatin1Char('0'))));
+        table_->setColumnWidth(c, std::max(header->sectionSizeHint(c), fm.horizontalAdvance(widest[c]) +
+                                                                           2 * fm.horizontalAdvance(QLatin1Char('0'))));
     table_->setToolTip(
         QCoreApplication::translate("MarkerListWindow", "ダブルクリックまたは Enter で編集、Delete で削除"));
 
@@ -100,7 +99,8 @@ void MarkerListWindow::setMarkers(const std::vector<Marker>& markers, int64_t st
     }
     // Widen a column a new text does not fit; never narrow one.
     for (int c = 0; c < kColumns - 1; ++c)
-        table_->setColumnWidth(c, std::max(table_->columnWidth(c), table_->sizeHintForColumn(c)));
+        table_->setColumnWidth(
+            c, std::max(table_->columnWidth(c), static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(c)));
     selectionChanged();
 }
 

@@ -9,6 +9,7 @@
 // merge with others' changes and undo behave alike. Non-modal; the
 // controller fills it after every change.
 
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -16,7 +17,6 @@
 
 #include "markers/Marker.h"
 
-class QMenu;
 class QPushButton;
 class QTableWidget;
 

@@ -451,7 +451,7 @@ TEST_F(MarkerListTest, TheColumnsDoNotNarrowWhenTheRowsChange) {
     markers().dialog()->okButton()->click();
     std::vector<int> widths;
     for (int c = 0; c < 4; ++c) widths.push_back(t->columnWidth(c));
-    EXPECT_GE(widths[3], t->sizeHintForColumn(3)) << "a long label fits";
+    EXPECT_GE(widths[3], static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(3)) << "a long label fits";
     markers().remove(1);
     markers().remove(0);
     ASSERT_EQ(t->rowCount(), 1);
