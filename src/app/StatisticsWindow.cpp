@@ -154,6 +154,18 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     tabs_ = new QTabWidget(this);
     tabs_->addTab(table_, QCoreApplication::translate("StatisticsWindow", "統計"));
     tabs_->addTab(phaseTable_, QCoreApplication::translate("StatisticsWindow", "全区間"));
+    eventTable_ = cellTable(static_cast<int>(eventHeadings().size()), controlFont, this);
+    eventTable_->setHorizontalHeaderLabels(eventHeadings());
+    // A row is chosen to be shown in the plot.
+    eventTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    eventTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    eventTable_->setToolTip(QCoreApplication::translate("StatisticsWindow", "ダブルクリックでグラフに表示"));
+    tabs_->addTab(eventTable_, QCoreApplication::translate("StatisticsWindow", "イベント"));
+    connect(eventTable_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (row < 0 || row >= static_cast<int>(events_.size()) || !showEvent_) return;
+        const EventRow& e = events_[static_cast<size_t>(row)];
+        showEvent_(e.firstSample, e.endSample);
+    });
 
     copy_ = new QPushButton(QCoreApplication::translate("StatisticsWindow", "表をコピー"), this);
     auto* close = new QPushButton(QCoreApplication::translate("StatisticsWindow", "閉じる"), this);
@@ -255,7 +267,8 @@ CopiedInterval StatisticsWindow::copiedInterval() const {
 
 void StatisticsWindow::offerPhases() {
     QStringList titles;
-    for (const PhaseStatistics& p : phases_) titles << phaseTitle(p.phase);
+    const int64_t startOfDay = RecordingClock(record_).startOfDay();
+    for (const PhaseStatistics& p : phases_) titles << phaseTitle(p.phase, startOfDay);
     QStringList offered;
     for (int k = 2; k < range_->count(); ++k) offered << range_->itemText(k);
     if (titles == offered) return;
@@ -303,13 +316,23 @@ void StatisticsWindow::refresh() {
     table_->horizontalHeaderItem(1)->setText(name);
     copied_ = copiedIntervalOf(chosen, clock, name);
     shown_ = std::move(in);
+    events_ = eventRows(chosen, settings);
     fillTable();
-    fillPhaseTable(settings);
+    fillPhaseTable(settings, clock.startOfDay());
+    fillEventTable();
 }
 
-void StatisticsWindow::fillPhaseTable(const StatisticsSettings& settings) {
+void StatisticsWindow::fillEventTable() {
+    eventTable_->setRowCount(static_cast<int>(events_.size()));
+    for (int r = 0; r < static_cast<int>(events_.size()); ++r) {
+        const QStringList& cells = events_[static_cast<size_t>(r)].cells;
+        for (int c = 0; c < cells.size(); ++c) setCell(eventTable_, r, c, cells[c], c == 0);
+    }
+}
+
+void StatisticsWindow::fillPhaseTable(const StatisticsSettings& settings, int64_t startOfDay) {
     phaseHeadings_ = phaseHeadings(settings);
-    phaseRows_ = phaseRows(phases_);
+    phaseRows_ = phaseRows(phases_, startOfDay);
     phaseTable_->setHorizontalHeaderLabels(phaseHeadings_);
     phaseTable_->setRowCount(static_cast<int>(phaseRows_.size()));
     for (int r = 0; r < static_cast<int>(phaseRows_.size()); ++r)
@@ -328,8 +351,17 @@ void StatisticsWindow::fillTable() {
 
 // The table of the tab shown.
 void StatisticsWindow::copyTable() {
-    QGuiApplication::clipboard()->setText(tabs_->currentIndex() == 1 ? phaseTsv(phaseHeadings_, phaseRows_)
-                                                                     : statisticsCopy(copiedInterval(), rows_));
+    QString text;
+    if (tabs_->currentWidget() == phaseTable_) {
+        text = phaseTsv(phaseHeadings_, phaseRows_);
+    } else if (tabs_->currentWidget() == eventTable_) {
+        std::vector<QStringList> rows;
+        for (const EventRow& e : events_) rows.push_back(e.cells);
+        text = phaseTsv(eventHeadings(), rows);
+    } else {
+        text = statisticsCopy(copiedInterval(), rows_);
+    }
+    QGuiApplication::clipboard()->setText(text);
 }
 
 }  // namespace vx31
