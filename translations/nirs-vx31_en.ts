@@ -611,10 +611,6 @@
         <translation>start</translation>
     </message>
     <message>
-        <source>下回った時間 (秒)</source>
-        <translation>Time below (s)</translation>
-    </message>
-    <message>
         <source>面積 (%·秒)</source>
         <translation>Area (%·s)</translation>
     </message>
@@ -639,14 +635,6 @@
         <translation>(s)</translation>
     </message>
     <message>
-        <source>有効データ (%)</source>
-        <translation>Valid data (%)</translation>
-    </message>
-    <message>
-        <source>平均 (%)</source>
-        <translation>Mean (%)</translation>
-    </message>
-    <message>
         <source>水準</source>
         <translation>Level</translation>
     </message>
@@ -661,6 +649,34 @@
     <message>
         <source>最低 rSO2 (%)</source>
         <translation>Lowest rSO2 (%)</translation>
+    </message>
+    <message>
+        <source>面積</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>(%·秒)</source>
+        <translation>(%·s)</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>閾値</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>低下</source>
+        <translation>Drop</translation>
+    </message>
+    <message>
+        <source>下回り</source>
+        <translation>Below</translation>
+    </message>
+    <message>
+        <source>有効</source>
+        <translation>Valid</translation>
     </message>
 </context>
 <context>

@@ -137,9 +137,16 @@ QString dropName(const StatisticsSettings& settings) {
 
 QStringList phaseHeadings(const StatisticsSettings& settings) {
     const QChar line = QLatin1Char('\n');
-    const QString t = thresholdName(settings) + line, d = dropName(settings) + line;
-    const QString below = QCoreApplication::translate("StatisticsTable", "下回った時間 (秒)");
-    const QString area = QCoreApplication::translate("StatisticsTable", "面積 (%·秒)");
+    // The level's name and its value on lines of their own: the widest
+    // line sets a column's width.
+    const QString t = QCoreApplication::translate("StatisticsTable", "閾値") + line +
+                      fixed(settings.thresholdPercent, 1) + QStringLiteral(" %") + line;
+    const QString d = QCoreApplication::translate("StatisticsTable", "低下") + line + fixed(settings.dropPercent, 1) +
+                      QStringLiteral(" %") + line;
+    const QString below = QCoreApplication::translate("StatisticsTable", "下回り") + line +
+                          QCoreApplication::translate("StatisticsTable", "(秒)");
+    const QString area = QCoreApplication::translate("StatisticsTable", "面積") + line +
+                         QCoreApplication::translate("StatisticsTable", "(%·秒)");
     const QString events = QCoreApplication::translate("StatisticsTable", "イベント数");
     return {QCoreApplication::translate("StatisticsTable", "区間"),
             QCoreApplication::translate("StatisticsTable", "開始") + line +
@@ -148,8 +155,10 @@ QStringList phaseHeadings(const StatisticsSettings& settings) {
                 QCoreApplication::translate("StatisticsTable", "時刻 (経過)"),
             QCoreApplication::translate("StatisticsTable", "長さ") + line +
                 QCoreApplication::translate("StatisticsTable", "(秒)"),
-            QStringLiteral("rSO2") + line + QCoreApplication::translate("StatisticsTable", "有効データ (%)"),
-            QStringLiteral("rSO2") + line + QCoreApplication::translate("StatisticsTable", "平均 (%)"),
+            QStringLiteral("rSO2") + line + QCoreApplication::translate("StatisticsTable", "有効") + line +
+                QStringLiteral("(%)"),
+            QStringLiteral("rSO2") + line + QCoreApplication::translate("StatisticsTable", "平均") + line +
+                QStringLiteral("(%)"),
             t + below,
             t + area,
             t + events,

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/LabelRoom.h"
 #include "graph/GraphView.h"
@@ -151,6 +152,9 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     table_ = cellTable(3, controlFont, this);
     table_->setHorizontalHeaderLabels(statisticsHeadings());
     phaseTable_ = cellTable(12, controlFont, this);
+    // Two lines a row: the start and end show the time of day above the
+    // elapsed time, so that the table fits a 1280-pixel screen.
+    phaseTable_->verticalHeader()->setDefaultSectionSize(2 * QFontMetrics(controlFont).height() + 4);
     tabs_ = new QTabWidget(this);
     tabs_->addTab(table_, QCoreApplication::translate("StatisticsWindow", "統計"));
     tabs_->addTab(phaseTable_, QCoreApplication::translate("StatisticsWindow", "全区間"));
@@ -182,6 +186,7 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     for (QDoubleSpinBox* b : {threshold_, drop_, minEvent_, bridge_, baselineFrom_, baselineTo_})
         connect(b, &QDoubleSpinBox::valueChanged, this, [this](double) { settingsEdited(); });
     connect(range_, &QComboBox::currentIndexChanged, this, [this](int) { refresh(); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { widenToTab(); });
     connect(copy_, &QPushButton::clicked, this, [this] { copyTable(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     pending_.setSingleShot(true);
@@ -202,6 +207,19 @@ void StatisticsWindow::fitToTable() {
     if (const QScreen* screen = this->screen()) room = screen->availableGeometry().size() - QSize(40, 200);
     table_->setMinimumSize(wanted.boundedTo(room));
     adjustSize();
+}
+
+void StatisticsWindow::widenToTab() {
+    // The wide tables (phases, events) shown whole when the screen has room,
+    // instead of scrolled sideways; the window never narrows on its own.
+    auto* t = qobject_cast<QTableWidget*>(tabs_->currentWidget());
+    if (!t || t == table_) return;
+    t->resizeColumnsToContents();
+    const int extra = t->horizontalHeader()->length() + 2 * t->frameWidth() + 4 - t->viewport()->width();
+    if (extra <= 0) return;
+    int wanted = width() + extra;
+    if (const QScreen* screen = this->screen()) wanted = std::min(wanted, screen->availableGeometry().width() - 20);
+    if (wanted > width()) resize(wanted, height());
 }
 
 void StatisticsWindow::settingsEdited() {
@@ -336,8 +354,12 @@ void StatisticsWindow::fillPhaseTable(const StatisticsSettings& settings, int64_
     phaseTable_->setHorizontalHeaderLabels(phaseHeadings_);
     phaseTable_->setRowCount(static_cast<int>(phaseRows_.size()));
     for (int r = 0; r < static_cast<int>(phaseRows_.size()); ++r)
-        for (int c = 0; c < phaseRows_[static_cast<size_t>(r)].size(); ++c)
-            setCell(phaseTable_, r, c, phaseRows_[static_cast<size_t>(r)][c], c == 0);
+        for (int c = 0; c < phaseRows_[static_cast<size_t>(r)].size(); ++c) {
+            QString text = phaseRows_[static_cast<size_t>(r)][c];
+            // "hh:mm:ss (h:mm:ss)" on the two lines of the row; the copy keeps one.
+            if (c == 1 || c == 2) text.replace(QStringLiteral(" ("), QStringLiteral("\n("));
+            setCell(phaseTable_, r, c, text, c == 0);
+        }
 }
 
 void StatisticsWindow::fillTable() {

@@ -101,6 +101,7 @@ private:
     // The selector's items for the phases, keeping the choice while it exists.
     void offerPhases();
     void fitToTable();
+    void widenToTab();
     void copyTable();
     // A box changed: into the shared settings, kept, and computed.
     void settingsEdited();

@@ -451,8 +451,6 @@ TEST(Statistics, SamplesBetweenElapsedTimesFollowTheClockOverARestart) {
 }
 
 }  // namespace
-}  // namespace vx31
-
 // Each event's area is its own run's: an area carried over from the run
 // before doubled the second dip's.
 TEST(Statistics, EachEventHoldsTheAreaOfItsOwnRun) {
@@ -463,3 +461,5 @@ TEST(Statistics, EachEventHoldsTheAreaOfItsOwnRun) {
     for (const DesaturationEvent& e : s.threshold.events) EXPECT_NEAR(e.areaPercentSeconds, 500.0, 1e-3);
     EXPECT_NEAR(s.threshold.areaPercentSeconds, 1000.0, 1e-3);
 }
+
+}  // namespace vx31

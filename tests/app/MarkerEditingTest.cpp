@@ -442,7 +442,9 @@ TEST_F(MarkerEditingTest, TheStatisticsWindowHasOneRowPerPhaseAndLeavesExcludedI
     ASSERT_EQ(t->rowCount(), 4) << "start, 手術開始, 手術終了, and the interval 人工心肺; the artefact is no phase";
     for (int row = 0; row < t->rowCount(); ++row)
         for (int c = 0; c < t->columnCount(); ++c)
-            EXPECT_EQ(t->item(row, c)->text(), rows[static_cast<size_t>(row)][c]) << row << "," << c;
+            EXPECT_EQ(t->item(row, c)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                      rows[static_cast<size_t>(row)][c])
+                << row << "," << c;
     EXPECT_EQ(t->item(3, 0)->text(), QStringLiteral("人工心肺"));
     // A phase's start as the time of day, the elapsed time in brackets: a
     // table of elapsed times alone left the clock on the wall to be worked out.
@@ -450,7 +452,7 @@ TEST_F(MarkerEditingTest, TheStatisticsWindowHasOneRowPerPhaseAndLeavesExcludedI
         return QString::asprintf("%02lld:%02lld:%02lld", static_cast<long long>(half / 7200),
                                  static_cast<long long>(half / 120 % 60), static_cast<long long>(half / 2 % 60));
     };
-    EXPECT_EQ(t->item(1, 1)->text(), dayClock(clock.startOfDay() + 1200) + QStringLiteral(" (0:10:00)"));
+    EXPECT_EQ(t->item(1, 1)->text(), dayClock(clock.startOfDay() + 1200) + QStringLiteral("\n(0:10:00)"));
     EXPECT_EQ(w->tabs()->tabText(1), QStringLiteral("全区間"));
     // The copy takes the table of the tab shown.
     w->tabs()->setCurrentIndex(1);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -251,7 +252,7 @@ TEST_F(StatisticsWindowTest, EventsTabListsTheStretchsEventsAndADoubleClickShows
     StatisticsWindow* w = openStatistics();
     ASSERT_NE(w, nullptr);
     w->rangeBox()->setCurrentIndex(1);  // 測定全体
-    w->thresholdBox()->setValue(65.0);  // the synthetic rSO2 drifts through 65 %
+    w->thresholdBox()->setValue(70.0);  // the synthetic rSO2 drifts about 70 %
     w->dropBox()->setValue(5.0);
     const MeasurementRecord& r = dlg->state().record;
     const StatisticsSettings s = w->settings();
@@ -259,7 +260,7 @@ TEST_F(StatisticsWindowTest, EventsTabListsTheStretchsEventsAndADoubleClickShows
     ASSERT_FALSE(whole.threshold.events.empty());
     ASSERT_TRUE(whole.drop && !whole.drop->events.empty());
     std::vector<std::pair<QString, DesaturationEvent>> expected;
-    for (const DesaturationEvent& e : whole.threshold.events) expected.emplace_back(QStringLiteral("閾値 65.0 %"), e);
+    for (const DesaturationEvent& e : whole.threshold.events) expected.emplace_back(QStringLiteral("閾値 70.0 %"), e);
     for (const DesaturationEvent& e : whole.drop->events) expected.emplace_back(QStringLiteral("低下 5.0 %"), e);
 
     const auto dayClock = [](int64_t half) {
@@ -286,7 +287,10 @@ TEST_F(StatisticsWindowTest, EventsTabListsTheStretchsEventsAndADoubleClickShows
 
     // An event out of view, a view's length clear of the end (where the
     // view stops).
-    const GraphView& v = dlg->state().view;
+    GraphView& v = dlg->state().view;
+    v.windowStart = 0;
+    v.windowEnd = 1200;  // ten minutes from the start
+    dlg->renderGraph();
     const int32_t span = v.windowEnd - v.windowStart;
     int chosen = -1;
     for (int k = 0; k < t->rowCount() && chosen < 0; ++k) {
