@@ -607,14 +607,6 @@
         <translation>toHb mean (min–max)</translation>
     </message>
     <message>
-        <source>開始 (経過)</source>
-        <translation>Start (elapsed)</translation>
-    </message>
-    <message>
-        <source>終了 (経過)</source>
-        <translation>End (elapsed)</translation>
-    </message>
-    <message>
         <source>ファイル</source>
         <translation>File</translation>
     </message>
@@ -629,6 +621,74 @@
     <message>
         <source>開始</source>
         <translation>start</translation>
+    </message>
+    <message>
+        <source>面積 (%·秒)</source>
+        <translation>Area (%·s)</translation>
+    </message>
+    <message>
+        <source>イベント数</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>時刻 (経過)</source>
+        <translation>Time (elapsed)</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>長さ</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>(秒)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>水準</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>開始 時刻 (経過)</source>
+        <translation>Start time (elapsed)</translation>
+    </message>
+    <message>
+        <source>終了 時刻 (経過)</source>
+        <translation>End time (elapsed)</translation>
+    </message>
+    <message>
+        <source>最低 rSO2 (%)</source>
+        <translation>Lowest rSO2 (%)</translation>
+    </message>
+    <message>
+        <source>面積</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>(%·秒)</source>
+        <translation>(%·s)</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>閾値</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>低下</source>
+        <translation>Drop</translation>
+    </message>
+    <message>
+        <source>下回り</source>
+        <translation>Below</translation>
+    </message>
+    <message>
+        <source>有効</source>
+        <translation>Valid</translation>
     </message>
 </context>
 <context>
@@ -712,6 +772,14 @@
     <message>
         <source>閉じる</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>ダブルクリックでグラフに表示</source>
+        <translation>Double-click to show in the plot</translation>
+    </message>
+    <message>
+        <source>イベント</source>
+        <translation>Events</translation>
     </message>
 </context>
 </TS>

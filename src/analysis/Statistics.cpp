@@ -27,10 +27,12 @@ public:
             runStart_ = i;
             nadir_ = v;
             runSamples_ = 0;
+            runArea_ = 0.0;
         } else {
             nadir_ = std::min(nadir_, v);
         }
         ++runSamples_;
+        runArea_ += out_.level - v;
         gap_ = 0;
         runEnd_ = i + 1;
     }
@@ -58,6 +60,7 @@ public:
             e.endOfDayHalfSeconds = clock_.startOfDay() + e.endElapsedHalfSeconds;
             e.seconds = seconds;
             e.nadir = nadir_;
+            e.areaPercentSeconds = 0.5 * runArea_;
             out_.events.push_back(e);
         }
         runStart_ = -1;
@@ -77,7 +80,8 @@ private:
     double bridgeSeconds_;
     const RecordingClock& clock_;
     int64_t count_ = 0;
-    double area_ = 0.0;  // sum of (level - value), one sample at a time
+    double area_ = 0.0;     // sum of (level - value), one sample at a time
+    double runArea_ = 0.0;  // the same over the run alone
     int32_t runStart_ = -1;
     int32_t runEnd_ = 0;      // one past the run's last sample below the level
     int64_t runSamples_ = 0;  // below the level, gaps left out

@@ -55,6 +55,8 @@ struct DesaturationEvent {
     int64_t endElapsedHalfSeconds = 0;
     double seconds = 0.0;
     double nadir = 0.0;  // lowest rSO2 of the run
+    // The run's share of its level's area (bridged gaps add none).
+    double areaPercentSeconds = 0.0;
 };
 
 struct LevelStatistics {

@@ -53,7 +53,7 @@ CNIRS_VX31Dlg::CNIRS_VX31Dlg(SystemServices& services, ViewerPlatform platform, 
     ui_ = createTemplateControls(this);
     // The statistics settings of the last run, for the window and the folder table.
     state_.analysis = rememberedAnalysisSettings(services_);
-    statistics_ = std::make_unique<StatisticsController>(state_, services_, *this);
+    statistics_ = std::make_unique<StatisticsController>(state_, services_, *this, [this] { renderGraph(); });
     pointer_ = std::make_unique<PointerController>(state_, *this, *ui_.graph, [this] { renderGraph(); });
     plotMenu_ = std::make_unique<PlotMenuController>(state_, services_, *this, *statistics_, *pointer_,
                                                      [this] { renderGraph(); });

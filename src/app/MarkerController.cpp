@@ -10,6 +10,7 @@
 
 #include "analysis/Statistics.h"
 #include "app/AppMessages.h"
+#include "app/CentreView.h"
 #include "app/MarkerDialog.h"
 #include "app/MarkerListWindow.h"
 #include "app/WindowPlacement.h"
@@ -214,11 +215,7 @@ void MarkerController::centreOn(size_t index) {
     if (index >= markers.size() || r.sampleCount <= 0) return;
     const Marker& m = markers[index];
     // An interval's middle, so that its band shows whole when it fits.
-    const int32_t i = sampleAt(RecordingClock(r), m.onsetHalfSeconds + m.durationHalfSeconds / 2);
-    const VisibleRange range = visibleRange(state_.view.windowStart, state_.view.windowEnd, r.sampleCount);
-    const int32_t span = std::max(range.span, state_.layout.graph.samplesPerWidth);
-    state_.view.windowEnd = state_.view.windowStart + span;
-    panWindowInSamples(state_.view, i - span / 2, r.sampleCount, state_.layout.graph.samplesPerWidth);
+    centreViewOn(state_, sampleAt(RecordingClock(r), m.onsetHalfSeconds + m.durationHalfSeconds / 2));
     redraw_();
 }
 

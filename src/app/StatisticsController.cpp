@@ -3,6 +3,7 @@
 
 #include <QScreen>
 
+#include "app/CentreView.h"
 #include "app/StatisticsWindow.h"
 #include "usecases/RememberedAnalysis.h"
 
@@ -15,6 +16,11 @@ void StatisticsController::show(const QFont& font) {
             [this] { return state_.markers.markers(); }, [this] { return state_.markers.measurementPath(); },
             state_.analysis, [this](const AnalysisSettings& s) { rememberAnalysisSettings(services_, s); }, font,
             &owner_);
+        // An event double-clicked: its middle in the middle of the plot.
+        window_->onShowEvent([this](int32_t first, int32_t end) {
+            centreViewOn(state_, first + (end - first) / 2);
+            if (redraw_) redraw_();
+        });
         // First shown at the top right of the screen, clear of the plot's
         // left part and of the controls below it.
         if (const QScreen* screen = owner_.screen()) {

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 #include "app/ViewerState.h"
 
@@ -22,8 +23,9 @@ class StatisticsController : public QObject {
 public:
     // `owner` is the main window, the statistics window's parent.
     // The window's settings are kept through `services` for the next run.
-    StatisticsController(ViewerState& state, SystemServices& services, QWidget& owner)
-        : state_(state), services_(services), owner_(owner) {}
+    // `redraw` draws the graph again (an event's row centred the view).
+    StatisticsController(ViewerState& state, SystemServices& services, QWidget& owner, std::function<void()> redraw)
+        : state_(state), services_(services), owner_(owner), redraw_(std::move(redraw)) {}
 
     // Shows the window (made and placed on first use), raised and active.
     void show(const QFont& font);
@@ -35,6 +37,7 @@ private:
     ViewerState& state_;
     SystemServices& services_;
     QWidget& owner_;
+    std::function<void()> redraw_;
     QPointer<StatisticsWindow> window_;
 };
 

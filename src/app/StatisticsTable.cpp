@@ -113,36 +113,67 @@ QString phaseName(const Phase& phase) {
     return QString::fromStdString(phase.name);
 }
 
-QString phaseTitle(const Phase& phase) {
-    return QStringLiteral("%1 (%2–%3)")
-        .arg(phaseName(phase), elapsedClock(phase.startHalfSeconds), elapsedClock(phase.endHalfSeconds));
+// "hh:mm:ss (h:mm:ss)": time of day, then elapsed.
+static QString dayAndElapsed(int64_t startOfDay, int64_t elapsedHalfSeconds) {
+    return QStringLiteral("%1 (%2)").arg(clock(startOfDay + elapsedHalfSeconds), elapsedClock(elapsedHalfSeconds));
 }
+
+QString phaseTitle(const Phase& phase, int64_t startOfDay) {
+    return QStringLiteral("%1 (%2–%3, %4–%5)")
+        .arg(phaseName(phase), clock(startOfDay + phase.startHalfSeconds), clock(startOfDay + phase.endHalfSeconds),
+             elapsedClock(phase.startHalfSeconds), elapsedClock(phase.endHalfSeconds));
+}
+
+namespace {
+
+QString thresholdName(const StatisticsSettings& settings) {
+    return QCoreApplication::translate("StatisticsTable", "閾値 %1 %").arg(fixed(settings.thresholdPercent, 1));
+}
+QString dropName(const StatisticsSettings& settings) {
+    return QCoreApplication::translate("StatisticsTable", "低下 %1 %").arg(fixed(settings.dropPercent, 1));
+}
+
+}  // namespace
 
 QStringList phaseHeadings(const StatisticsSettings& settings) {
-    const QString t =
-        QCoreApplication::translate("StatisticsTable", "閾値 %1 %").arg(fixed(settings.thresholdPercent, 1));
-    const QString d = QCoreApplication::translate("StatisticsTable", "低下 %1 %").arg(fixed(settings.dropPercent, 1));
+    const QChar line = QLatin1Char('\n');
+    // The level's name and its value on lines of their own: the widest
+    // line sets a column's width.
+    const QString t = QCoreApplication::translate("StatisticsTable", "閾値") + line +
+                      fixed(settings.thresholdPercent, 1) + QStringLiteral(" %") + line;
+    const QString d = QCoreApplication::translate("StatisticsTable", "低下") + line + fixed(settings.dropPercent, 1) +
+                      QStringLiteral(" %") + line;
+    const QString below = QCoreApplication::translate("StatisticsTable", "下回り") + line +
+                          QCoreApplication::translate("StatisticsTable", "(秒)");
+    const QString area = QCoreApplication::translate("StatisticsTable", "面積") + line +
+                         QCoreApplication::translate("StatisticsTable", "(%·秒)");
+    const QString events = QCoreApplication::translate("StatisticsTable", "イベント数");
     return {QCoreApplication::translate("StatisticsTable", "区間"),
-            QCoreApplication::translate("StatisticsTable", "開始 (経過)"),
-            QCoreApplication::translate("StatisticsTable", "終了 (経過)"),
-            QCoreApplication::translate("StatisticsTable", "長さ (秒)"),
-            QCoreApplication::translate("StatisticsTable", "rSO2 有効データ (%)"),
-            QCoreApplication::translate("StatisticsTable", "rSO2 平均 (%)"),
-            QCoreApplication::translate("StatisticsTable", "%1 下回った時間 (秒)").arg(t),
-            QCoreApplication::translate("StatisticsTable", "%1 面積 (%·秒)").arg(t),
-            QCoreApplication::translate("StatisticsTable", "%1 イベント数").arg(t),
-            QCoreApplication::translate("StatisticsTable", "%1 下回った時間 (秒)").arg(d),
-            QCoreApplication::translate("StatisticsTable", "%1 面積 (%·秒)").arg(d),
-            QCoreApplication::translate("StatisticsTable", "%1 イベント数").arg(d)};
+            QCoreApplication::translate("StatisticsTable", "開始") + line +
+                QCoreApplication::translate("StatisticsTable", "時刻 (経過)"),
+            QCoreApplication::translate("StatisticsTable", "終了") + line +
+                QCoreApplication::translate("StatisticsTable", "時刻 (経過)"),
+            QCoreApplication::translate("StatisticsTable", "長さ") + line +
+                QCoreApplication::translate("StatisticsTable", "(秒)"),
+            QStringLiteral("rSO2") + line + QCoreApplication::translate("StatisticsTable", "有効") + line +
+                QStringLiteral("(%)"),
+            QStringLiteral("rSO2") + line + QCoreApplication::translate("StatisticsTable", "平均") + line +
+                QStringLiteral("(%)"),
+            t + below,
+            t + area,
+            t + events,
+            d + below,
+            d + area,
+            d + events};
 }
 
-std::vector<QStringList> phaseRows(const std::vector<PhaseStatistics>& phases) {
+std::vector<QStringList> phaseRows(const std::vector<PhaseStatistics>& phases, int64_t startOfDay) {
     std::vector<QStringList> rows;
     for (const PhaseStatistics& p : phases) {
         const MeasurementStatistics& s = p.statistics;
         const LevelStatistics* drop = s.drop ? &*s.drop : nullptr;
-        rows.push_back({phaseName(p.phase), elapsedClock(p.phase.startHalfSeconds),
-                        elapsedClock(p.phase.endHalfSeconds), fixed(s.seconds, 1),
+        rows.push_back({phaseName(p.phase), dayAndElapsed(startOfDay, p.phase.startHalfSeconds),
+                        dayAndElapsed(startOfDay, p.phase.endHalfSeconds), fixed(s.seconds, 1),
                         s.rso2.share ? fixed(100.0 * *s.rso2.share, 1) : kNone,
                         s.rso2.valid > 0 ? fixed(s.rso2.mean, 2) : kNone, fixed(s.threshold.seconds, 1),
                         fixed(s.threshold.areaPercentSeconds, 1), QString::number(s.threshold.events.size()),
@@ -152,8 +183,36 @@ std::vector<QStringList> phaseRows(const std::vector<PhaseStatistics>& phases) {
     return rows;
 }
 
+QStringList eventHeadings() {
+    return {QCoreApplication::translate("StatisticsTable", "水準"),
+            QCoreApplication::translate("StatisticsTable", "開始 時刻 (経過)"),
+            QCoreApplication::translate("StatisticsTable", "終了 時刻 (経過)"),
+            QCoreApplication::translate("StatisticsTable", "長さ (秒)"),
+            QCoreApplication::translate("StatisticsTable", "最低 rSO2 (%)"),
+            QCoreApplication::translate("StatisticsTable", "面積 (%·秒)")};
+}
+
+std::vector<EventRow> eventRows(const MeasurementStatistics& statistics, const StatisticsSettings& settings) {
+    std::vector<EventRow> rows;
+    // The recording's start of day: an event's time of day less its elapsed time.
+    const auto add = [&rows](const QString& level, const LevelStatistics& l) {
+        for (const DesaturationEvent& e : l.events) {
+            const int64_t startOfDay = e.startOfDayHalfSeconds - e.startElapsedHalfSeconds;
+            rows.push_back({{level, dayAndElapsed(startOfDay, e.startElapsedHalfSeconds),
+                             dayAndElapsed(startOfDay, e.endElapsedHalfSeconds), fixed(e.seconds, 1), fixed(e.nadir, 2),
+                             fixed(e.areaPercentSeconds, 1)},
+                            e.firstSample,
+                            e.endSample});
+        }
+    };
+    add(thresholdName(settings), statistics.threshold);
+    if (statistics.drop) add(dropName(settings), *statistics.drop);
+    return rows;
+}
+
 QString phaseTsv(const QStringList& headings, const std::vector<QStringList>& rows) {
-    QString out = headings.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    // A two-line heading is one cell of a spreadsheet's row.
+    QString out = headings.join(QLatin1Char('\t')).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('\n');
     for (const QStringList& r : rows) out += r.join(QLatin1Char('\t')) + QLatin1Char('\n');
     return out;
 }

@@ -41,15 +41,28 @@ struct CopiedInterval {
 // say which stretch of which recording they are.
 QString statisticsCopy(const CopiedInterval& interval, const std::vector<StatisticsRow>& rows);
 
-// The "全区間" table: one row per phase, its name, elapsed start and end,
-// and the rSO2 measures of both levels.
+// The "全区間" table: one row per phase, its name, start and end (time of
+// day with the elapsed time in brackets; `startOfDay` is the recording's
+// start as half seconds of the day), and the rSO2 measures of both levels.
+// The level headings take two lines (the level, then the measure) so that
+// the table fits a 1280-pixel screen.
 QStringList phaseHeadings(const StatisticsSettings& settings);
-std::vector<QStringList> phaseRows(const std::vector<PhaseStatistics>& phases);
-// The headings and the rows, tab-separated.
+std::vector<QStringList> phaseRows(const std::vector<PhaseStatistics>& phases, int64_t startOfDay);
+// The headings (on one line each) and the rows, tab-separated.
 QString phaseTsv(const QStringList& headings, const std::vector<QStringList>& rows);
 
-// A phase as the selector names it: "name (h:mm:ss–h:mm:ss)", elapsed.
-QString phaseTitle(const Phase& phase);
+// The "イベント" table: every event below the threshold, then every event
+// below the drop level, of one stretch, as the statistics found them.
+struct EventRow {
+    QStringList cells;
+    int32_t firstSample = 0, endSample = 0;  // for showing the event in the plot
+};
+QStringList eventHeadings();
+std::vector<EventRow> eventRows(const MeasurementStatistics& statistics, const StatisticsSettings& settings);
+
+// A phase as the selector names it: "name (hh:mm:ss–hh:mm:ss, h:mm:ss–h:mm:ss)",
+// time of day and elapsed.
+QString phaseTitle(const Phase& phase, int64_t startOfDay);
 // A phase's name as the window shows it: the opening phase in the window's
 // language ("開始"), a marker's phase by the marker's label as it was chosen.
 QString phaseName(const Phase& phase);

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/LabelRoom.h"
 #include "graph/GraphView.h"
@@ -151,9 +152,24 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     table_ = cellTable(3, controlFont, this);
     table_->setHorizontalHeaderLabels(statisticsHeadings());
     phaseTable_ = cellTable(12, controlFont, this);
+    // Two lines a row: the start and end show the time of day above the
+    // elapsed time, so that the table fits a 1280-pixel screen.
+    phaseTable_->verticalHeader()->setDefaultSectionSize(2 * QFontMetrics(controlFont).height() + 4);
     tabs_ = new QTabWidget(this);
     tabs_->addTab(table_, QCoreApplication::translate("StatisticsWindow", "統計"));
     tabs_->addTab(phaseTable_, QCoreApplication::translate("StatisticsWindow", "全区間"));
+    eventTable_ = cellTable(static_cast<int>(eventHeadings().size()), controlFont, this);
+    eventTable_->setHorizontalHeaderLabels(eventHeadings());
+    // A row is chosen to be shown in the plot.
+    eventTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    eventTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    eventTable_->setToolTip(QCoreApplication::translate("StatisticsWindow", "ダブルクリックでグラフに表示"));
+    tabs_->addTab(eventTable_, QCoreApplication::translate("StatisticsWindow", "イベント"));
+    connect(eventTable_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (row < 0 || row >= static_cast<int>(events_.size()) || !showEvent_) return;
+        const EventRow& e = events_[static_cast<size_t>(row)];
+        showEvent_(e.firstSample, e.endSample);
+    });
 
     copy_ = new QPushButton(QCoreApplication::translate("StatisticsWindow", "表をコピー"), this);
     auto* close = new QPushButton(QCoreApplication::translate("StatisticsWindow", "閉じる"), this);
@@ -170,6 +186,7 @@ StatisticsWindow::StatisticsWindow(const MeasurementRecord& record, const GraphV
     for (QDoubleSpinBox* b : {threshold_, drop_, minEvent_, bridge_, baselineFrom_, baselineTo_})
         connect(b, &QDoubleSpinBox::valueChanged, this, [this](double) { settingsEdited(); });
     connect(range_, &QComboBox::currentIndexChanged, this, [this](int) { refresh(); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { widenToTab(); });
     connect(copy_, &QPushButton::clicked, this, [this] { copyTable(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     pending_.setSingleShot(true);
@@ -190,6 +207,19 @@ void StatisticsWindow::fitToTable() {
     if (const QScreen* screen = this->screen()) room = screen->availableGeometry().size() - QSize(40, 200);
     table_->setMinimumSize(wanted.boundedTo(room));
     adjustSize();
+}
+
+void StatisticsWindow::widenToTab() {
+    // The wide tables (phases, events) shown whole when the screen has room,
+    // instead of scrolled sideways; the window never narrows on its own.
+    auto* t = qobject_cast<QTableWidget*>(tabs_->currentWidget());
+    if (!t || t == table_) return;
+    t->resizeColumnsToContents();
+    const int extra = t->horizontalHeader()->length() + 2 * t->frameWidth() + 4 - t->viewport()->width();
+    if (extra <= 0) return;
+    int wanted = width() + extra;
+    if (const QScreen* screen = this->screen()) wanted = std::min(wanted, screen->availableGeometry().width() - 20);
+    if (wanted > width()) resize(wanted, height());
 }
 
 void StatisticsWindow::settingsEdited() {
@@ -255,7 +285,8 @@ CopiedInterval StatisticsWindow::copiedInterval() const {
 
 void StatisticsWindow::offerPhases() {
     QStringList titles;
-    for (const PhaseStatistics& p : phases_) titles << phaseTitle(p.phase);
+    const int64_t startOfDay = RecordingClock(record_).startOfDay();
+    for (const PhaseStatistics& p : phases_) titles << phaseTitle(p.phase, startOfDay);
     QStringList offered;
     for (int k = 2; k < range_->count(); ++k) offered << range_->itemText(k);
     if (titles == offered) return;
@@ -303,18 +334,32 @@ void StatisticsWindow::refresh() {
     table_->horizontalHeaderItem(1)->setText(name);
     copied_ = copiedIntervalOf(chosen, clock, name);
     shown_ = std::move(in);
+    events_ = eventRows(chosen, settings);
     fillTable();
-    fillPhaseTable(settings);
+    fillPhaseTable(settings, clock.startOfDay());
+    fillEventTable();
 }
 
-void StatisticsWindow::fillPhaseTable(const StatisticsSettings& settings) {
+void StatisticsWindow::fillEventTable() {
+    eventTable_->setRowCount(static_cast<int>(events_.size()));
+    for (int r = 0; r < static_cast<int>(events_.size()); ++r) {
+        const QStringList& cells = events_[static_cast<size_t>(r)].cells;
+        for (int c = 0; c < cells.size(); ++c) setCell(eventTable_, r, c, cells[c], c == 0);
+    }
+}
+
+void StatisticsWindow::fillPhaseTable(const StatisticsSettings& settings, int64_t startOfDay) {
     phaseHeadings_ = phaseHeadings(settings);
-    phaseRows_ = phaseRows(phases_);
+    phaseRows_ = phaseRows(phases_, startOfDay);
     phaseTable_->setHorizontalHeaderLabels(phaseHeadings_);
     phaseTable_->setRowCount(static_cast<int>(phaseRows_.size()));
     for (int r = 0; r < static_cast<int>(phaseRows_.size()); ++r)
-        for (int c = 0; c < phaseRows_[static_cast<size_t>(r)].size(); ++c)
-            setCell(phaseTable_, r, c, phaseRows_[static_cast<size_t>(r)][c], c == 0);
+        for (int c = 0; c < phaseRows_[static_cast<size_t>(r)].size(); ++c) {
+            QString text = phaseRows_[static_cast<size_t>(r)][c];
+            // "hh:mm:ss (h:mm:ss)" on the two lines of the row; the copy keeps one.
+            if (c == 1 || c == 2) text.replace(QStringLiteral(" ("), QStringLiteral("\n("));
+            setCell(phaseTable_, r, c, text, c == 0);
+        }
 }
 
 void StatisticsWindow::fillTable() {
@@ -328,8 +373,17 @@ void StatisticsWindow::fillTable() {
 
 // The table of the tab shown.
 void StatisticsWindow::copyTable() {
-    QGuiApplication::clipboard()->setText(tabs_->currentIndex() == 1 ? phaseTsv(phaseHeadings_, phaseRows_)
-                                                                     : statisticsCopy(copiedInterval(), rows_));
+    QString text;
+    if (tabs_->currentWidget() == phaseTable_) {
+        text = phaseTsv(phaseHeadings_, phaseRows_);
+    } else if (tabs_->currentWidget() == eventTable_) {
+        std::vector<QStringList> rows;
+        for (const EventRow& e : events_) rows.push_back(e.cells);
+        text = phaseTsv(eventHeadings(), rows);
+    } else {
+        text = statisticsCopy(copiedInterval(), rows_);
+    }
+    QGuiApplication::clipboard()->setText(text);
 }
 
 }  // namespace vx31

@@ -3,7 +3,8 @@
 // A small non-modal window beside the viewer: the desaturation statistics of
 // a chosen stretch (the visible time window, the whole measurement or a
 // phase between markers) beside those of the whole measurement, and in the
-// "全区間" tab one row per phase, with the levels and the baseline interval
+// "全区間" tab one row per phase, in the "イベント" tab every event of the
+// chosen stretch, with the levels and the baseline interval
 // editable. The markers' excluded intervals are no data in all of them. The main dialog tells it
 // when the view or the moving average changed; it recomputes once the event
 // loop is idle, and only when what it computes from has changed.
@@ -44,6 +45,9 @@ public:
                      std::function<std::vector<Marker>()> markers, std::function<std::u16string()> file,
                      AnalysisSettings& shared, std::function<void(const AnalysisSettings&)> remember,
                      const QFont& controlFont, QWidget* parent);
+    // A double-click on an event's row hands its samples [first, end) to
+    // `show`, which centres the plot on them.
+    void onShowEvent(std::function<void(int32_t first, int32_t end)> show) { showEvent_ = std::move(show); }
 
     // The view, the moving average or the measurement may have changed.
     void viewChanged();
@@ -62,6 +66,9 @@ public:
     // The stretch of the first column: "表示範囲", "測定全体", then the phases.
     QComboBox* rangeBox() const { return range_; }
     QTableWidget* phaseTable() const { return phaseTable_; }
+    // The "イベント" tab: the events of the first column's stretch.
+    QTableWidget* eventTable() const { return eventTable_; }
+    const std::vector<EventRow>& events() const { return events_; }
     QTabWidget* tabs() const { return tabs_; }
     QDoubleSpinBox* thresholdBox() const { return threshold_; }
     QDoubleSpinBox* dropBox() const { return drop_; }
@@ -89,10 +96,12 @@ private:
     CopiedInterval copiedIntervalOf(const MeasurementStatistics& s, const RecordingClock& clock,
                                     const QString& name) const;
     void fillTable();
-    void fillPhaseTable(const StatisticsSettings& settings);
+    void fillPhaseTable(const StatisticsSettings& settings, int64_t startOfDay);
+    void fillEventTable();
     // The selector's items for the phases, keeping the choice while it exists.
     void offerPhases();
     void fitToTable();
+    void widenToTab();
     void copyTable();
     // A box changed: into the shared settings, kept, and computed.
     void settingsEdited();
@@ -107,6 +116,9 @@ private:
     CopiedInterval copied_;
     QTableWidget* table_ = nullptr;
     QTableWidget* phaseTable_ = nullptr;
+    QTableWidget* eventTable_ = nullptr;
+    std::function<void(int32_t, int32_t)> showEvent_;
+    std::vector<EventRow> events_;
     QTabWidget* tabs_ = nullptr;
     QComboBox* range_ = nullptr;
     QDoubleSpinBox *threshold_ = nullptr, *drop_ = nullptr, *minEvent_ = nullptr, *bridge_ = nullptr,

@@ -93,6 +93,7 @@ TEST(Statistics, StraightDipBelowThresholdAndBelowTheDropFromBaseline) {
     EXPECT_EQ(e.endElapsedHalfSeconds, 900);
     EXPECT_DOUBLE_EQ(e.seconds, 99.5);
     EXPECT_FLOAT_EQ(e.nadir, 40.0f);
+    EXPECT_NEAR(e.areaPercentSeconds, 500.0, 1e-3) << "the only event holds the level's whole area";
 
     // Drop of 20 % from 60: level 48, k = 121 .. 279.
     ASSERT_TRUE(s.drop.has_value());
@@ -450,4 +451,15 @@ TEST(Statistics, SamplesBetweenElapsedTimesFollowTheClockOverARestart) {
 }
 
 }  // namespace
+// Each event's area is its own run's: an area carried over from the run
+// before doubled the second dip's.
+TEST(Statistics, EachEventHoldsTheAreaOfItsOwnRun) {
+    Recording rec;
+    rec.repeat(600, 60.0f).linearDip().repeat(100, 60.0f).linearDip().repeat(100, 60.0f);
+    const MeasurementStatistics s = rec.stats();
+    ASSERT_EQ(s.threshold.events.size(), 2u);
+    for (const DesaturationEvent& e : s.threshold.events) EXPECT_NEAR(e.areaPercentSeconds, 500.0, 1e-3);
+    EXPECT_NEAR(s.threshold.areaPercentSeconds, 1000.0, 1e-3);
+}
+
 }  // namespace vx31

@@ -575,15 +575,23 @@ TEST_F(MarkerEditingTest, TheStatisticsWindowHasOneRowPerPhaseAndLeavesExcludedI
     s.excluded = excludedSamples(dlg->state().markers.markers(), clock);
     ASSERT_EQ(s.excluded.size(), 1u);
     const std::vector<PhaseStatistics> expected = statisticsByPhase(r, dlg->state().markers.markers(), s, clock);
-    const std::vector<QStringList> rows = phaseRows(expected);
+    const std::vector<QStringList> rows = phaseRows(expected, clock.startOfDay());
 
     QTableWidget* t = w->phaseTable();
     ASSERT_EQ(t->rowCount(), 4) << "start, 手術開始, 手術終了, and the interval 人工心肺; the artefact is no phase";
     for (int row = 0; row < t->rowCount(); ++row)
         for (int c = 0; c < t->columnCount(); ++c)
-            EXPECT_EQ(t->item(row, c)->text(), rows[static_cast<size_t>(row)][c]) << row << "," << c;
+            EXPECT_EQ(t->item(row, c)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                      rows[static_cast<size_t>(row)][c])
+                << row << "," << c;
     EXPECT_EQ(t->item(3, 0)->text(), QStringLiteral("人工心肺"));
-    EXPECT_EQ(t->item(1, 1)->text(), QStringLiteral("0:10:00"));
+    // A phase's start as the time of day, the elapsed time in brackets: a
+    // table of elapsed times alone left the clock on the wall to be worked out.
+    const auto dayClock = [](int64_t half) {
+        return QString::asprintf("%02lld:%02lld:%02lld", static_cast<long long>(half / 7200),
+                                 static_cast<long long>(half / 120 % 60), static_cast<long long>(half / 2 % 60));
+    };
+    EXPECT_EQ(t->item(1, 1)->text(), dayClock(clock.startOfDay() + 1200) + QStringLiteral("\n(0:10:00)"));
     EXPECT_EQ(w->tabs()->tabText(1), QStringLiteral("全区間"));
     // The copy takes the table of the tab shown.
     w->tabs()->setCurrentIndex(1);
@@ -600,7 +608,10 @@ TEST_F(MarkerEditingTest, TheStatisticsWindowHasOneRowPerPhaseAndLeavesExcludedI
 
     // The selector: the visible window, the whole, then each phase.
     ASSERT_EQ(w->rangeBox()->count(), 6);
-    EXPECT_EQ(w->rangeBox()->itemText(5), phaseTitle(expected[3].phase));
+    EXPECT_EQ(w->rangeBox()->itemText(5), phaseTitle(expected[3].phase, clock.startOfDay()));
+    EXPECT_EQ(w->rangeBox()->itemText(5), QStringLiteral("人工心肺 (") + dayClock(clock.startOfDay() + 2400) +
+                                              QStringLiteral("–") + dayClock(clock.startOfDay() + 3000) +
+                                              QStringLiteral(", 0:20:00–0:25:00)"));
     w->rangeBox()->setCurrentIndex(5);
     EXPECT_EQ(w->table()->horizontalHeaderItem(1)->text(), QStringLiteral("人工心肺"));
     const auto phaseRowsNow = statisticsRows(expected[3].statistics, whole, s);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -241,3 +242,85 @@ TEST_F(StatisticsWindowTest, ChangedSettingsAreKeptForTheFolderTableAndTheNextRu
 }
 
 }  // namespace
+
+// The events tab lists the very events the statistics found for the chosen
+// stretch (those `stats` prints for the same settings), threshold first,
+// then drop: a second event finder, or the events of another stretch, would
+// differ here. A double-click on a row that lies out of view brings it into
+// the middle of the plot, and the copy is the table as tab-separated text.
+TEST_F(StatisticsWindowTest, EventsTabListsTheStretchsEventsAndADoubleClickShowsOne) {
+    StatisticsWindow* w = openStatistics();
+    ASSERT_NE(w, nullptr);
+    w->rangeBox()->setCurrentIndex(1);  // 測定全体
+    w->thresholdBox()->setValue(70.0);  // the synthetic rSO2 drifts about 70 %
+    w->dropBox()->setValue(5.0);
+    const MeasurementRecord& r = dlg->state().record;
+    const StatisticsSettings s = w->settings();
+    const MeasurementStatistics whole = computeStatistics(r, {0, r.sampleCount}, s);
+    ASSERT_FALSE(whole.threshold.events.empty());
+    ASSERT_TRUE(whole.drop && !whole.drop->events.empty());
+    std::vector<std::pair<QString, DesaturationEvent>> expected;
+    for (const DesaturationEvent& e : whole.threshold.events) expected.emplace_back(QStringLiteral("閾値 70.0 %"), e);
+    for (const DesaturationEvent& e : whole.drop->events) expected.emplace_back(QStringLiteral("低下 5.0 %"), e);
+
+    const auto dayClock = [](int64_t half) {
+        return QString::asprintf("%02lld:%02lld:%02lld", static_cast<long long>(half / 7200),
+                                 static_cast<long long>(half / 120 % 60), static_cast<long long>(half / 2 % 60));
+    };
+    const auto elapsed = [](int64_t half) {
+        return QString::asprintf("%lld:%02lld:%02lld", static_cast<long long>(half / 7200),
+                                 static_cast<long long>(half / 120 % 60), static_cast<long long>(half / 2 % 60));
+    };
+    QTableWidget* t = w->eventTable();
+    ASSERT_EQ(t->rowCount(), static_cast<int>(expected.size()));
+    for (int k = 0; k < t->rowCount(); ++k) {
+        const auto& [level, e] = expected[static_cast<size_t>(k)];
+        const QStringList want = {level,
+                                  dayClock(e.startOfDayHalfSeconds) + " (" + elapsed(e.startElapsedHalfSeconds) + ")",
+                                  dayClock(e.endOfDayHalfSeconds) + " (" + elapsed(e.endElapsedHalfSeconds) + ")",
+                                  QString::number(e.seconds, 'f', 1),
+                                  QString::number(e.nadir, 'f', 2),
+                                  QString::number(e.areaPercentSeconds, 'f', 1)};
+        for (int c = 0; c < want.size(); ++c) EXPECT_EQ(t->item(k, c)->text(), want[c]) << k << "," << c;
+        EXPECT_GT(e.areaPercentSeconds, 0.0) << "a run below its level has area";
+    }
+
+    // An event out of view, a view's length clear of the end (where the
+    // view stops).
+    GraphView& v = dlg->state().view;
+    v.windowStart = 0;
+    v.windowEnd = 1200;  // ten minutes from the start
+    dlg->renderGraph();
+    const int32_t span = v.windowEnd - v.windowStart;
+    int chosen = -1;
+    for (int k = 0; k < t->rowCount() && chosen < 0; ++k) {
+        const DesaturationEvent& c = expected[static_cast<size_t>(k)].second;
+        if (c.firstSample > v.windowEnd && c.endSample < r.sampleCount - span) chosen = k;
+    }
+    ASSERT_GE(chosen, 0);
+    const DesaturationEvent& e = expected[static_cast<size_t>(chosen)].second;
+    emit t->cellDoubleClicked(chosen, 2);
+    const int32_t middle = e.firstSample + (e.endSample - e.firstSample) / 2;
+    EXPECT_LE(v.windowStart, middle);
+    EXPECT_GE(v.windowEnd, middle);
+    EXPECT_LE(std::abs((v.windowStart + v.windowEnd) / 2 - middle), 2);
+
+    w->tabs()->setCurrentWidget(t);
+    QApplication::clipboard()->clear();
+    w->copyButton()->click();
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), t->rowCount() + 2);
+    EXPECT_EQ(lines.at(0), eventHeadings().join(QLatin1Char('\t')));
+    for (int k = 0; k < t->rowCount(); ++k)
+        EXPECT_EQ(lines.at(k + 1), w->events()[static_cast<size_t>(k)].cells.join(QLatin1Char('\t')));
+}
+
+// The 全区間 table with its widest numbers fits a 1280-pixel screen: its
+// one-line headings made the window scroll sideways.
+TEST_F(StatisticsWindowTest, ThePhaseTableFitsA1280PixelScreen) {
+    StatisticsWindow* w = openStatistics();
+    ASSERT_NE(w, nullptr);
+    QTableWidget* t = w->phaseTable();
+    t->resizeColumnsToContents();
+    EXPECT_LT(t->horizontalHeader()->length() + 2 * t->frameWidth(), 1280 - 60);
+}
